@@ -1,0 +1,39 @@
+// The system's block in LORD's MAINT.BAT and the scan for its key line.
+#include "lib/maint_block.h"
+
+#include "lib/text.h"
+#include "platform/files.h"
+
+std::array<std::string, 5> MaintBlockLines(std::string_view program_dir,
+                                           std::string_view lord_path) {
+  std::string lord = UpperCase(lord_path);
+  return {std::string(program_dir.substr(0, 2)), MaintKeyLine(program_dir),
+          "VIGILORN.EXE", lord.substr(0, 2), CutText("CD " + lord)};
+}
+
+std::string MaintKeyLine(std::string_view program_dir) {
+  return CutText("CD " + std::string(program_dir));
+}
+
+MaintScan ScanMaintBatch(std::string_view batch_dos_name,
+                         std::string_view key_line) {
+  MaintScan scan;
+  TextFile batch;
+  scan.error = TextOpen(batch, batch_dos_name, TextMode::kRead);
+  if (scan.error != 0) return scan;
+  // Like the DOS original, the first line is read even from an empty file.
+  std::string line;
+  int count = 0;
+  do {
+    scan.error = TextReadLine(batch, line);
+    if (scan.error != 0) break;
+    ++count;
+    if (UpperCase(line) == key_line) {
+      scan.key_line_number = count;
+      break;
+    }
+  } while (!TextEof(batch));
+  scan.at_end = TextEof(batch);
+  TextClose(batch);
+  return scan;
+}

@@ -1,0 +1,28 @@
+// The system's five-line block in LORD's MAINT.BAT, and the scan for its key
+// line ("CD " + the program directory, matched after upper-casing).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// The five lines: the program directory's drive, "CD " + program_dir,
+// "VIGILORN.EXE", LORD's drive (upper-cased), "CD " + lord_path upper-cased.
+// A directory shorter than two characters gives what there is as its drive.
+std::array<std::string, 5> MaintBlockLines(std::string_view program_dir,
+                                           std::string_view lord_path);
+
+// "CD " + program_dir.
+std::string MaintKeyLine(std::string_view program_dir);
+
+struct MaintScan {
+  int error = 0;            // DOS error of a failed open or read; 0 when fine
+  int key_line_number = 0;  // 1-based number of the first matching line; 0 if none
+  bool at_end = true;       // the scan reached the end of the file: no match,
+                            // or the match was the last line
+};
+
+// Reads the batch file line by line (the first line even from an empty file)
+// and stops at the first line that, upper-cased, equals key_line.
+MaintScan ScanMaintBatch(std::string_view batch_dos_name,
+                         std::string_view key_line);

@@ -1,0 +1,37 @@
+// Fields of fixed-size records, read and written at explicit offsets.
+// Integers are little-endian two's complement; a text is one length byte and
+// then its characters, taking its full width (capacity + 1 bytes). Bytes
+// behind a text's length are left as they are when the text is written.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct TextField {
+  int offset;
+  int capacity;  // characters; the field takes capacity + 1 bytes
+};
+struct Int8Field {
+  int offset;
+};
+struct Int16Field {
+  int offset;
+};
+struct Int32Field {
+  int offset;
+};
+
+// A text whose length byte is above the capacity is cut to the capacity;
+// nothing beyond the field is read.
+std::string GetText(std::span<const uint8_t> record, TextField field);
+// Writes the length and the characters, cut to the capacity.
+void PutText(std::span<uint8_t> record, TextField field, std::string_view text);
+
+uint8_t GetInt8(std::span<const uint8_t> record, Int8Field field);
+void PutInt8(std::span<uint8_t> record, Int8Field field, uint8_t value);
+int16_t GetInt16(std::span<const uint8_t> record, Int16Field field);
+void PutInt16(std::span<uint8_t> record, Int16Field field, int16_t value);
+int32_t GetInt32(std::span<const uint8_t> record, Int32Field field);
+void PutInt32(std::span<uint8_t> record, Int32Field field, int32_t value);

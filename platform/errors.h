@@ -1,0 +1,34 @@
+// The run-time error report, and DOS error numbers for host failures.
+#pragma once
+
+#include <string>
+
+// DOS I/O error numbers.
+enum DosError {
+  kDosOk = 0,
+  kDosFileNotFound = 2,
+  kDosPathNotFound = 3,
+  kDosTooManyOpenFiles = 4,
+  kDosAccessDenied = 5,
+  kDosInvalidHandle = 6,
+  kDosDiskRead = 100,  // a read that failed or came up short
+  kDosDiskWrite = 101,
+  kDosFileNotOpen = 103,
+};
+
+// Maps an errno value to the DOS error number.
+int DosErrorFromErrno(int err);
+
+// The host's own words for the last file failure (strerror of the errno
+// captured where the call failed), or "" when none.
+std::string LastHostErrorText();
+void SetLastHostError(int err);
+
+// Restores the terminal, writes "Runtime error <code> at <place>." to
+// standard error (and a second line with the host's words when known), and
+// exits with code as the exit status.
+[[noreturn]] void RunError(int code, const std::string& place);
+
+// Ends the program because no key can ever come: restores the terminal,
+// writes one line to standard error, exit code 1.
+[[noreturn]] void EndOfInput();

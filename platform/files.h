@@ -1,0 +1,82 @@
+// Files with DOS-style names. A backslash is a directory separator; an
+// existing file or directory is found whatever the case of each part of its
+// name; a new file gets the name as spelled. Every call returns a DOS error
+// number (0 for success) and keeps the host's errno for LastHostErrorText().
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The host path for a DOS-style name: backslashes become '/', and each part
+// that exists under another case is replaced by its real spelling.
+std::string ResolvePath(std::string_view dos_name);
+
+// Yes only for a file that can be opened for reading; a directory is no.
+bool HostFileReadable(std::string_view dos_name);
+
+// ---- Text files: lines end in CR LF when written; reading accepts CR LF, a
+// lone LF, a last line without an end, and Ctrl-Z (26) as end of file. A line
+// read is cut to 255 characters and the rest of the line is skipped.
+
+enum class TextMode { kRead, kCreate, kAppend };
+
+struct TextFile {
+  int fd = -1;
+  std::string path;       // host path
+  TextMode mode = TextMode::kRead;
+  std::string buffer;     // read-ahead or pending output
+  size_t pos = 0;         // read position in buffer
+  bool at_eof = false;    // no more input in the file (or Ctrl-Z seen)
+};
+
+// kCreate replaces any existing file; kAppend creates it when missing.
+int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode);
+// Reads one line (without its end) into line. At end of file gives "" and 0.
+int TextReadLine(TextFile& file, std::string& line);
+// True when no further line can be read.
+bool TextEof(TextFile& file);
+int TextWrite(TextFile& file, std::string_view text);
+int TextWriteLine(TextFile& file, std::string_view text);  // text + CR LF
+// Writes pending output and closes. Safe on a closed file (returns 0).
+int TextClose(TextFile& file);
+
+// ---- Files of fixed-size records.
+
+enum class RecordMode { kReadWrite, kCreate, kReadOnly };
+
+struct RecordFile {
+  int fd = -1;
+  std::string path;  // host path
+  int record_size = 0;
+  long position = 0;  // byte position
+};
+
+// kCreate makes an empty file (replacing any); kReadWrite opens an existing
+// one for reading and writing at position 0.
+int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
+            RecordMode mode);
+int RecSeek(RecordFile& file, long index);
+// Reads one record at the position; a short read is error 100.
+int RecRead(RecordFile& file, uint8_t* record);
+int RecWrite(RecordFile& file, const uint8_t* record);
+// Whole records in the file, and the bytes of a trailing fragment.
+int RecCount(RecordFile& file, long& records, long* fragment_bytes);
+// Reads the whole file from byte 0 in one go (for one-pass scans).
+int RecReadAll(RecordFile& file, std::vector<uint8_t>& bytes);
+// Cuts the file at the current position.
+int RecTruncate(RecordFile& file);
+int RecClose(RecordFile& file);
+
+// ---- Whole files.
+
+int FileDelete(std::string_view dos_name);
+int FileRename(std::string_view from_dos_name, std::string_view to_dos_name);
+// Atomic replace: writes contents to a temporary file in the same directory,
+// flushes it to disk, and renames it over dos_name.
+int FileReplace(std::string_view dos_name, std::string_view contents);
+// Renames from over to, replacing to in one step (rename(2)).
+int FileRenameOver(std::string_view from_dos_name, std::string_view to_dos_name);
+// Reads a whole file's bytes.
+int FileReadAll(std::string_view dos_name, std::string& contents);

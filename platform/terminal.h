@@ -1,0 +1,89 @@
+// The text console: one current attribute, 80 columns, CP437 characters,
+// and key input, standing in for the PC's text screen and keyboard.
+//
+// On a terminal, output is CP437 translated to UTF-8. The only escape
+// sequences emitted are:
+//   ESC [ 0 ; <fg> ; <bg> [; 5] m   select graphic rendition (colour/blink),
+//                                   written only when the attribute changes
+//   ESC [ 2 J  ESC [ H              clear screen, cursor home (after the SGR
+//                                   of the current attribute, so the screen
+//                                   is filled in that attribute)
+//   ESC [ 0 m                       reset rendition at exit
+// Bytes 7 (beep), 8 (cursor left, never past column 1), 10 and 13 act as on
+// the DOS console; every other byte is shown as its CP437 glyph. The console
+// wraps at column 80 whatever the terminal's width.
+//
+// When standard output is not a terminal, plain UTF-8 text and line ends are
+// written, with no escape sequences, clears or beeps.
+//
+// Keys: raw mode while keys are read, restored on every way out. Arrows,
+// Home, End, PgUp/PgDn, Ins, Del and F1..F10 arrive as 0 followed by the PC
+// scan code; Backspace (127) as 8; Enter as 13; a lone Escape as 27. When
+// standard input is not a terminal, keys are its raw bytes. When no key can
+// ever come (end of input), the program ends with a message on standard
+// error and exit code 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The PC text attribute: bits 0-3 foreground, bits 4-6 background, bit 7
+// blink.
+uint8_t ConAttribute();
+
+// Sets the text colour: 0..15 sets the foreground and clears blink; above 15
+// sets the foreground to value mod 16 and sets blink. Background untouched.
+// Values are taken mod 256 first, so -4 acts as 252.
+void ConSetTextColor(int value);
+
+// Sets the background from the low three bits of value.
+void ConSetBackground(int value);
+
+// Writes bytes at the cursor in the current attribute.
+void ConWrite(std::string_view bytes);
+void ConWriteChar(uint8_t ch);
+
+// Ends the line (CR LF).
+void ConEndLine();
+
+// Fills the screen with spaces in the current attribute, cursor at top left.
+void ConClearScreen();
+
+// Sends buffered output to the terminal. Done automatically before every key
+// read, before a beep and at exit.
+void ConFlush();
+
+// Waits for one key, without echo. Returns 0..255.
+uint8_t ConReadKey();
+
+// A test seam: while a recording is set, all console output is kept in it
+// (one attribute per byte) and keys come from its script instead of the
+// terminal. When the script runs out, the end-of-input path is taken exactly
+// as on a closed standard input. Pass nullptr to go back to the real console.
+struct ConRecording {
+  std::string text;           // every byte written, CR, LF and 8 included
+  std::string attrs;          // attribute in force for each byte of text
+  int clears = 0;             // number of ConClearScreen calls
+  std::string text_at_clear;  // copy of text at the last clear (for tests)
+  int beeps = 0;              // number of beeps
+  std::string keys;           // the keys to hand out, in order
+  size_t next_key = 0;        // index of the next key in keys
+};
+void ConRecordTo(ConRecording* recording);
+
+// Statistics of the real output, for measuring: bytes and write calls made.
+struct ConOutputStats {
+  long bytes_written = 0;
+  long write_calls = 0;
+};
+ConOutputStats ConStats();
+
+// The key decoder, alone, for tests: turns the raw bytes of a terminal into
+// the keys the programs see (see the header comment). A lone ESC at the end
+// of the bytes is a lone Escape key.
+std::string DecodeTerminalKeys(std::string_view raw);
+
+// The CP437 -> UTF-8 translation of one byte as the terminal shows it
+// (control bytes 0..31 and 127 as their glyphs).
+std::string Cp437ToUtf8(uint8_t ch);
