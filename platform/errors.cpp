@@ -1,0 +1,1 @@
+// errors: being written.

@@ -1,0 +1,1 @@
+// speaker: being written.

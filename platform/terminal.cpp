@@ -1,0 +1,1 @@
+// terminal: being written.
