@@ -1,1 +1,47 @@
-// clock: being written.
+// The host's local clock and calendar, with a fixed clock for tests.
+#include "platform/clock.h"
+
+#include <time.h>
+
+namespace {
+
+bool time_fixed = false;
+bool date_fixed = false;
+ClockTime fixed_time;
+CalendarDate fixed_date;
+
+// Local time now, with the nanoseconds of the same reading.
+void ReadHostClock(struct tm& local, long& nanoseconds) {
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  time_t seconds = now.tv_sec;
+  localtime_r(&seconds, &local);
+  nanoseconds = now.tv_nsec;
+}
+
+}  // namespace
+
+ClockTime GetClockTime() {
+  if (time_fixed) return fixed_time;
+  struct tm local;
+  long ns;
+  ReadHostClock(local, ns);
+  return ClockTime{local.tm_hour, local.tm_min,
+                   local.tm_sec > 59 ? 59 : local.tm_sec,
+                   static_cast<int>(ns / 10000000)};
+}
+
+CalendarDate GetCalendarDate() {
+  if (date_fixed) return fixed_date;
+  struct tm local;
+  long ns;
+  ReadHostClock(local, ns);
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void SetFixedClock(const ClockTime* time, const CalendarDate* date) {
+  time_fixed = time != nullptr;
+  if (time_fixed) fixed_time = *time;
+  date_fixed = date != nullptr;
+  if (date_fixed) fixed_date = *date;
+}

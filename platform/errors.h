@@ -14,10 +14,18 @@ enum DosError {
   kDosDiskRead = 100,  // a read that failed or came up short
   kDosDiskWrite = 101,
   kDosFileNotOpen = 103,
+  kDosNotOpenForInput = 104,
+  kDosNotOpenForOutput = 105,
 };
 
-// Maps an errno value to the DOS error number.
+// What the failed call was doing: the same errno means a different DOS error
+// for an open, a read or a write (EIO is 100 on a read, 101 on a write).
+enum class HostOp { kOpen, kRead, kWrite };
+
+// Maps an errno value to the DOS error number (for an open, unless told).
+// ENOENT gives 2; files.cpp tells a missing directory on the way (3) itself.
 int DosErrorFromErrno(int err);
+int DosErrorFromErrno(int err, HostOp op);
 
 // The host's own words for the last file failure (strerror of the errno
 // captured where the call failed), or "" when none.

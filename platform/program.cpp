@@ -1,1 +1,29 @@
-// program: being written.
+// The common start of every program: the command line, and the console's
+// restore at exit and on signals.
+#include "platform/program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal.h"
+
+void StartProgram(int argc, char** argv, const char* program_name,
+                  const char* help_text) {
+  ConInstallExitHandlers();
+  if (argc <= 1) return;
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(help_text, stdout);
+    size_t n = std::strlen(help_text);
+    if (n == 0 || help_text[n - 1] != '\n') std::fputc('\n', stdout);
+    std::fflush(stdout);
+    std::exit(0);
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("Vigilorn 3.0\n", stdout);
+    std::fflush(stdout);
+    std::exit(0);
+  }
+  std::fprintf(stderr, "usage: %s [--help | --version]\n", program_name);
+  std::exit(2);
+}

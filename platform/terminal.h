@@ -3,18 +3,29 @@
 //
 // On a terminal, output is CP437 translated to UTF-8. The only escape
 // sequences emitted are:
-//   ESC [ 0 ; <fg> ; <bg> [; 5] m   select graphic rendition (colour/blink),
-//                                   written only when the attribute changes
+//   ESC [ 0 ; <fg> ; <bg> [; 5] m   select graphic rendition, the whole state
+//                                   each time (fg 30-37 for PC colours 0-7,
+//                                   90-97 for 8-15; bg 40-47; 5 blink),
+//                                   written only before a character (or a
+//                                   line feed, which may scroll a line in)
+//                                   whose attribute differs from the last one
+//                                   sent
 //   ESC [ 2 J  ESC [ H              clear screen, cursor home (after the SGR
 //                                   of the current attribute, so the screen
 //                                   is filled in that attribute)
-//   ESC [ 0 m                       reset rendition at exit
+//   ESC D                           line feed in mid-line (index: down one
+//                                   line, same column, as the PC did)
+//   ESC [ 0 m                       reset rendition at exit and on a signal
+// Besides UTF-8 text, the control bytes written are BEL (beep), BS (cursor
+// left, only when not in column 1), CR, LF (in column 1), and CR LF after a
+// character written in column 80.
 // Bytes 7 (beep), 8 (cursor left, never past column 1), 10 and 13 act as on
 // the DOS console; every other byte is shown as its CP437 glyph. The console
 // wraps at column 80 whatever the terminal's width.
 //
 // When standard output is not a terminal, plain UTF-8 text and line ends are
-// written, with no escape sequences, clears or beeps.
+// written, with no escape sequences, clears or beeps (byte 8 is written as it
+// is, byte 7 is left out, and nothing wraps).
 //
 // Keys: raw mode while keys are read, restored on every way out. Arrows,
 // Home, End, PgUp/PgDn, Ins, Del and F1..F10 arrive as 0 followed by the PC
@@ -78,6 +89,18 @@ struct ConOutputStats {
   long write_calls = 0;
 };
 ConOutputStats ConStats();
+
+// The recording in force, or nullptr (for the speaker).
+ConRecording* ConCurrentRecording();
+
+// The way out, for program.cpp and errors.cpp: sends buffered output, resets
+// the rendition and restores the terminal's modes. Safe to call again.
+void ConShutdown();
+
+// Registers ConShutdown at exit, and handlers that restore the terminal on
+// SIGINT, SIGTERM and SIGHUP and then end the program by the same signal.
+// Done once; the console also does it itself on first use.
+void ConInstallExitHandlers();
 
 // The key decoder, alone, for tests: turns the raw bytes of a terminal into
 // the keys the programs see (see the header comment). A lone ESC at the end
