@@ -1,0 +1,165 @@
+// The warning-list editor's main routine: one entry per screen, edits stored
+// at once at the entry's record, deletes that close the gap in the file.
+#include "editor/edit_warn_list.h"
+
+#include <string>
+
+#include "editor/command_key.h"
+#include "editor/editor_screens.h"
+#include "editor/visible_range.h"
+#include "editor/warn_list_file.h"
+#include "lib/console.h"
+#include "lib/text.h"
+#include "platform/terminal.h"
+
+namespace {
+
+void EditName(EditorState& state) {
+  ConClearScreen();
+  ShowEditorBanner();
+  ClassWrite("Player's Name: ", 13);
+  PutText(state.Entry.bytes, kWarnName,
+          LineInput(GetText(state.Entry.bytes, kWarnName), 80));
+}
+
+void EditRealName(EditorState& state) {
+  ConClearScreen();
+  ShowEditorBanner();
+  ClassWrite("Player's Real Name: ", 13);
+  PutText(state.Entry.bytes, kWarnRealName,
+          LineInput(GetText(state.Entry.bytes, kWarnRealName), 80));
+}
+
+void EditDaysLeft(EditorState& state) {
+  ConClearScreen();
+  ShowEditorBanner();
+  ClassWriteLn("Please Note:  Any Value Above 7 Will Effectively", 15);
+  ClassWriteLn("              Remove The User From The Data File.", 15);
+  ConEndLine();
+  ClassWrite("Days Before Being Penalized: ", 13);
+  int32_t days = NumberInput(GetInt16(state.Entry.bytes, kDaysLeft));
+  // The field holds 16 bits: a larger number keeps its low 16 bits.
+  PutInt16(state.Entry.bytes, kDaysLeft,
+           static_cast<int16_t>(static_cast<uint16_t>(days & 0xFFFF)));
+}
+
+// After Y to "Are You Sure": the only shown entry ends the editor, any other
+// one leaves the next entry to show.
+void ConfirmedDelete(EditorState& state) {
+  if (state.LastVisible != state.FirstVisible) {
+    DeleteEntry(state);
+    return;
+  }
+  if (state.RecordCount == 1) {
+    DeleteWarnFile(state);
+  } else {
+    RemoveEntryRecord(state, state.CurrentIndex);
+  }
+  state.LastKey = kEscKey;
+}
+
+// One pass of the entry loop: show the current entry, or step over it when
+// it is hidden, then handle one key.
+void RunEntryPass(EditorState& state) {
+  ConClearScreen();
+  ShowEditorBanner();
+  if (state.CurrentIndex >= state.RecordCount) {
+    ShowNoEntriesMessage();
+    state.LastKey = kEscKey;
+    return;
+  }
+  ReadEntry(state, state.CurrentIndex);
+  if (IsHiddenEntry(state.Entry)) {
+    if (state.MovingBack) {
+      --state.CurrentIndex;
+      if (state.CurrentIndex < state.FirstVisible) state.LastKey = kEscKey;
+    } else if (state.CurrentIndex < state.LastVisible) {
+      ++state.CurrentIndex;
+    } else {
+      state.LastKey = kEscKey;
+    }
+    return;
+  }
+
+  state.MovingBack = false;
+  ShowEntry(state);
+  state.LastKey = GetCommandKey("ABCDEX><\x1B");
+  switch (state.LastKey) {
+    case 'A':
+      EditName(state);
+      break;
+    case 'B':
+      EditRealName(state);
+      break;
+    case 'C':
+      EditDaysLeft(state);
+      break;
+    case 'D':
+      PutInt8(state.Entry.bytes, kTriedDragon,
+              Toggle(GetInt8(state.Entry.bytes, kTriedDragon)));
+      break;
+    case 'E':
+      PutInt8(state.Entry.bytes, kGraceGiven,
+              Toggle(GetInt8(state.Entry.bytes, kGraceGiven)));
+      break;
+    case 'X':
+      ConEndLine();
+      ClassWriteLn("Are You Sure [y/N]?", 13);
+      state.LastKey = GetCommandKey("YN\r");
+      if (state.LastKey == 'Y') ConfirmedDelete(state);
+      return;
+    case '<':
+      if (state.CurrentIndex > state.FirstVisible) {
+        --state.CurrentIndex;
+        state.MovingBack = true;
+      }
+      return;
+    case '>':
+      if (state.CurrentIndex < state.LastVisible) ++state.CurrentIndex;
+      return;
+    default:  // ESC
+      return;
+  }
+
+  // A to E: stored before anything else is shown, so nothing is lost later.
+  SaveEntry(state);
+  if (state.LastKey == 'C' && IsHiddenEntry(state.Entry)) {
+    FindFirstVisible(state);
+    FindLastVisible(state);
+    state.CurrentIndex = state.FirstVisible;
+    state.MovingBack = true;
+  }
+}
+
+}  // namespace
+
+void DeleteEntry(EditorState& state) {
+  RemoveEntryRecord(state, state.CurrentIndex);
+  if (state.CurrentIndex == state.LastVisible) {
+    state.LastVisible = state.CurrentIndex - 1;
+    FindLastVisible(state);
+  } else {
+    --state.LastVisible;
+    FindFirstVisible(state);
+  }
+}
+
+void EditWarningList() {
+  if (!FileExists(kWarnFileName) || !FileExists("CONFIG.DAT")) {
+    ShowNotFoundScreen();
+    return;
+  }
+  EditorState state;
+  OpenWarnList(state);
+  state.MovingBack = false;
+  state.FirstVisible = 0;
+  state.LastVisible = state.RecordCount - 1;
+  FindFirstVisible(state);
+  FindLastVisible(state);
+  state.CurrentIndex = state.FirstVisible;
+  do {
+    RunEntryPass(state);
+  } while (state.LastKey != kEscKey);
+  CloseWarnList(state);
+  ConClearScreen();
+}

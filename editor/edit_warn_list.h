@@ -1,0 +1,13 @@
+// The warning-list editor: start-up checks, the entry loop, edits and
+// deletes, each stored in VIGILORN.DAT at once.
+#pragma once
+
+#include "editor/editor_state.h"
+
+// Runs the whole editor in the current directory. Returns when it ends
+// normally; failures end the program with the run-time error report.
+void EditWarningList();
+
+// Deletes the current entry when more than one entry is shown, and moves
+// to the entry that follows it, or to the one before when it was the last.
+void DeleteEntry(EditorState& state);
