@@ -1,0 +1,247 @@
+// Tests of the installer's whole run in-process, keys scripted and the
+// console recorded: CONFIG.DAT's new lines, the path answer, the MAINT.BAT
+// block, and the texts and colours of every screen.
+#include "upgrade/installer.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "platform/terminal.h"
+#include "tests/test_support.h"
+#include "upgrade/upgrade_test_support.h"
+
+namespace {
+
+const std::vector<std::string> kSevenLines = {
+    "LORD", "358", "The BBS", "Sysop Sam", "Y", "", "15,000,000"};
+
+// A Vigilorn directory after vglconv: the old list with one entry, seven
+// lines of CONFIG.DAT, and LORD's directory "LORD" beside it.
+class Installer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBytes(dir_.File("VIGILORN.DAT"), OldEntryBytes("Alice", Countdown{}));
+    WriteBytes(dir_.File("CONFIG.DAT"), DosLines(kSevenLines));
+    mkdir(dir_.File("LORD").c_str(), 0755);
+    WriteBytes(dir_.File("LORD/PLAYER.DAT"), PlayerBytes("Alice", "Al Smith"));
+  }
+  int Run(const std::string& keys) {
+    screen_ = ConRecording{};
+    screen_.keys = keys;
+    ScopedCurrentDir in(dir_.path());
+    ConRecordTo(&screen_);
+    const int code = RunInstaller();
+    ConRecordTo(nullptr);
+    return code;
+  }
+  std::string Config() { return ReadBytes(dir_.File("CONFIG.DAT")); }
+  std::string Batch() { return ReadBytes(dir_.File("LORD/MAINT.BAT")); }
+  // Expects text on the recorded screen, in the given colours (one hex
+  // digit per byte).
+  void ExpectShown(const std::string& text, const std::string& colours) {
+    const size_t at = screen_.text.find(text);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(Colours(screen_.attrs.substr(at, text.size())), colours)
+        << text;
+  }
+
+  ScopedTempDir dir_;
+  ConRecording screen_;
+};
+
+const std::vector<std::string> kBlock = {"C:", "CD C:\\DOORS\\VGL",
+                                         "VIGILORN.EXE", "LO", "CD LORD"};
+
+std::vector<std::string> Join(std::vector<std::string> a,
+                              const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(Installer, WithMaintBatchAsksForTheDirectoryAndAddsTheBlock) {
+  const std::vector<std::string> batch = {"@ECHO OFF", "CD C:\\LORD"};
+  WriteBytes(dir_.File("LORD/MAINT.BAT"), DosLines(batch));
+  EXPECT_EQ(Run("C:\\DOORS\\VGL\\\r"), 0);
+
+  EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT")),
+            NewEntryBytes("Alice", Countdown{}, "Al Smith"));
+  EXPECT_EQ(Config(),
+            DosLines(Join(kSevenLines, {"N", "Y", "C:\\DOORS\\VGL"})));
+  EXPECT_EQ(Batch(), DosLines(Join(batch, kBlock)));
+
+  EXPECT_EQ(screen_.clears, 3);
+  EXPECT_EQ(screen_.text,
+            "Now Updating VIGILORN.DAT.."
+            "Now Updating CONFIG.DAT....\r\n"
+            "Enter The Path To VIGILORN.EXE --> C:\\DOORS\\VGL\\\r\n"
+            "Vigilorn 3.0 Is Now Installed.\r\n"
+            "Run VGLSETUP.EXE To See The New Options!\r\n\r\n");
+  ExpectShown("Now Updating CONFIG.DAT....\r\n",
+              "B333B33333333BBBBBB9BBB9" "999" "99");
+  // The answer is echoed in the white that "-->" leaves.
+  ExpectShown("Enter The Path To VIGILORN.EXE --> C:\\DOORS\\VGL\\\r\n",
+              "A22222A222A2222A22AAAAAAAAFAAAAFFFF"
+              "FFFFFFFFFFFFF" "FF");
+  ExpectShown("Vigilorn 3.0 Is Now Installed.\r\n",
+              "555555DDDDDDFFFFFFDDDDDD555555" "55");
+  ExpectShown("Run VGLSETUP.EXE To See The New Options!\r\n\r\n",
+              "22222222AAAAAAAAFFFFFFFFAAAAAAAA22222222" "2222");
+}
+
+TEST_F(Installer, WithoutMaintBatchAddsTwoLinesAndAsksNothing) {
+  EXPECT_EQ(Run("!"), 0);
+  EXPECT_EQ(screen_.next_key, 0u);
+  EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N", "Y"})));
+  EXPECT_FALSE(PathExists(dir_.File("LORD/MAINT.BAT")));
+  EXPECT_EQ(screen_.clears, 2);
+  EXPECT_EQ(screen_.text_at_clear, "Now Updating VIGILORN.DAT..");
+  EXPECT_EQ(screen_.text,
+            "Now Updating VIGILORN.DAT..Now Updating CONFIG.DAT....\r\n");
+}
+
+TEST_F(Installer, TakesOffOneTrailingBackslashAndUpperCases) {
+  struct Case {
+    std::string answer;
+    std::string program_dir;
+  } cases[] = {
+      {"C:\\DOORS\\VGL\\", "C:\\DOORS\\VGL"},
+      {"c:\\doors\\vgl", "C:\\DOORS\\VGL"},
+      {"c:\\doors\\vgl\\\\", "C:\\DOORS\\VGL\\"},
+      {"d:\\v\xe4gl", "D:\\V\xe4GL"},  // only a..z change
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    SetUp();
+    WriteBytes(dir_.File("LORD/MAINT.BAT"), "");
+    EXPECT_EQ(Run(c.answer + "\r"), 0);
+    EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N", "Y", c.program_dir})));
+    EXPECT_EQ(Batch(), DosLines({c.program_dir.substr(0, 2),
+                                 "CD " + c.program_dir, "VIGILORN.EXE", "LO",
+                                 "CD LORD"}));
+  }
+}
+
+TEST_F(Installer, AppendsTheBlockUnlessTheKeyLineHasLinesAfterIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> batch;
+    bool appended;
+  } cases[] = {
+      {"empty file", {}, true},
+      {"no key line", {"@ECHO OFF", "CD C:\\LORD"}, true},
+      {"key line last", {"@ECHO OFF", "C:", "CD C:\\DOORS\\VGL"}, true},
+      {"key line followed by others",
+       {"@ECHO OFF", "C:", "CD C:\\DOORS\\VGL", "VIGILORN.EXE", "C:",
+        "CD C:\\LORD", "ECHO done"},
+       false},
+      {"lower-case key line followed by a line",
+       {"cd c:\\doors\\vgl", "REM"},
+       false},
+      {"key line with an extra blank", {"CD  C:\\DOORS\\VGL", "REM"}, true},
+      {"another directory's block",
+       {"C:", "CD C:\\OLD", "VIGILORN.EXE", "C:", "CD C:\\LORD"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    WriteBytes(dir_.File("LORD/MAINT.BAT"), DosLines(c.batch));
+    EXPECT_EQ(Run("C:\\DOORS\\VGL\r"), 0);
+    EXPECT_EQ(Batch(), DosLines(c.appended ? Join(c.batch, kBlock) : c.batch));
+    EXPECT_EQ(Config(),
+              DosLines(Join(kSevenLines, {"N", "Y", "C:\\DOORS\\VGL"})));
+  }
+}
+
+// Appended lines start on a line of their own, also behind a last line
+// without its end, and a Ctrl-Z that ends a DOS text file is written over.
+TEST_F(Installer, AppendsOnALineOfItsOwn) {
+  const std::string config = DosLines(kSevenLines);
+  const std::string config_end = DosLines({"N", "Y", "C:\\DOORS\\VGL"});
+  const std::string block = DosLines(kBlock);
+  struct Case {
+    const char* what;
+    std::string config, batch, config_after, batch_after;
+  } cases[] = {
+      {"no final line ends", config.substr(0, config.size() - 2), "ECHO done",
+       config + config_end, "ECHO done\r\n" + block},
+      {"Ctrl-Z at the end", config + "\x1a", "ECHO done\r\n\x1a",
+       config + config_end, "ECHO done\r\n" + block},
+      {"Ctrl-Z behind a last line without its end",
+       config.substr(0, config.size() - 2) + "\x1a", "ECHO done\x1a",
+       config + config_end, "ECHO done\r\n" + block},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    WriteBytes(dir_.File("CONFIG.DAT"), c.config);
+    WriteBytes(dir_.File("LORD/MAINT.BAT"), c.batch);
+    EXPECT_EQ(Run("C:\\DOORS\\VGL\r"), 0);
+    EXPECT_EQ(Config(), c.config_after);
+    EXPECT_EQ(Batch(), c.batch_after);
+  }
+}
+
+TEST_F(Installer, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
+  for (const char* missing : {"VIGILORN.DAT", "CONFIG.DAT"}) {
+    SCOPED_TRACE(missing);
+    ScopedTempDir other;
+    const std::string kept = std::string(missing) == "CONFIG.DAT"
+                                 ? "VIGILORN.DAT"
+                                 : "CONFIG.DAT";
+    WriteBytes(other.File(kept), "keep me\r\n");
+    ConRecording screen;
+    screen.keys = "!";
+    {
+      ScopedCurrentDir in(other.path());
+      ConRecordTo(&screen);
+      EXPECT_EQ(RunInstaller(), 0);
+      ConRecordTo(nullptr);
+    }
+    EXPECT_EQ(screen.clears, 0);
+    EXPECT_EQ(screen.next_key, 0u);
+    EXPECT_EQ(screen.text, "This MUST Be Run From Your Vigilorn Directory!\r\n");
+    EXPECT_EQ(Colours(screen.attrs),
+              "D5555DDDDDD55D555D5555D5555D55555555D55555555F" "FF");
+    EXPECT_EQ(ReadBytes(other.File(kept)), "keep me\r\n");
+    EXPECT_FALSE(PathExists(other.File(missing)));
+  }
+}
+
+// A list already in today's form (or anything not made of 262-byte entries)
+// is refused before anything is touched.
+TEST_F(Installer, RefusesAListThatIsNotInTheOldForm) {
+  const std::string list = NewEntryBytes("Alice", Countdown{}, "Al Smith");
+  WriteBytes(dir_.File("VIGILORN.DAT"), list);
+  WriteBytes(dir_.File("LORD/MAINT.BAT"), DosLines({"@ECHO OFF"}));
+  EXPECT_EQ(Run("C:\\DOORS\\VGL\r"), 1);
+  EXPECT_EQ(screen_.next_key, 0u);
+  EXPECT_EQ(screen_.clears, 0);
+  EXPECT_EQ(screen_.text,
+            "VIGILORN.DAT Is Not An Earlier Version's Warning List!\r\n"
+            "Its Size Is Not A Whole Number Of 262-Byte Entries; Nothing Was "
+            "Changed.\r\n");
+  EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT")), list);
+  EXPECT_EQ(Config(), DosLines(kSevenLines));
+  EXPECT_EQ(Batch(), DosLines({"@ECHO OFF"}));
+  EXPECT_FALSE(PathExists(dir_.File("T$E$M$P.TMP")));
+}
+
+// No entry kept: the list becomes empty and the run goes on as usual.
+TEST_F(Installer, GoesOnWhenNoEntryIsKept) {
+  WriteBytes(dir_.File("VIGILORN.DAT"), OldEntryBytes("alice", Countdown{}) +
+                                            OldEntryBytes("X", Countdown{}));
+  WriteBytes(dir_.File("LORD/MAINT.BAT"), "");
+  EXPECT_EQ(Run("C:\\DOORS\\VGL\r"), 0);
+  bool exists = false;
+  EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT"), &exists), "");
+  EXPECT_TRUE(exists);
+  EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N", "Y", "C:\\DOORS\\VGL"})));
+  EXPECT_EQ(Batch(), DosLines(kBlock));
+  EXPECT_NE(screen_.text.find("Vigilorn 3.0 Is Now Installed."),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// Converts the earliest settings file to the first seven lines of today's
+// CONFIG.DAT.
+#include "upgrade/settings_converter.h"
+
+#include <limits>
+
+#include "platform/files.h"
+#include "upgrade/io_check.h"
+
+static constexpr const char* kConfigName = "Config.dat";
+
+bool ParseLongInt(const std::string& text, int32_t& value) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == text.size()) return false;
+  // Gathered as a negative number, which reaches one further than a
+  // positive one: -2147483648 is a valid value.
+  int64_t n = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    n = n * 10 - (text[i] - '0');
+    if (n < std::numeric_limits<int32_t>::min()) return false;
+  }
+  if (!negative) {
+    n = -n;
+    if (n > std::numeric_limits<int32_t>::max()) return false;
+  }
+  value = static_cast<int32_t>(n);
+  return true;
+}
+
+static bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// The number that begins old line 2: blanks and line ends before it are
+// skipped, so an empty line 2 takes the number from the line after; the rest
+// of the line that holds it is passed over. At the end of the file the
+// number is 0.
+static int32_t ReadOldNumber(TextFile& config) {
+  while (!TextEof(config)) {
+    std::string line;
+    CheckIo(TextReadLine(config, line), "ReadOldSettings", kConfigName);
+    size_t start = 0;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    if (start == line.size()) continue;
+    size_t end = start;
+    while (end < line.size() && end - start < 32 && !IsBlank(line[end])) ++end;
+    int32_t value = 0;
+    if (!ParseLongInt(line.substr(start, end - start), value)) {
+      RunError(kInvalidNumericFormat,
+               std::string("ReadOldSettings (") + kConfigName + ")");
+    }
+    return value;
+  }
+  return 0;
+}
+
+OldSettings ReadOldSettings() {
+  OldSettings old;
+  TextFile config;
+  CheckIo(TextOpen(config, kConfigName, TextMode::kRead), "ReadOldSettings",
+          kConfigName);
+  CheckIo(TextReadLine(config, old.lord_path), "ReadOldSettings", kConfigName);
+  old.penalty_digits = ReadOldNumber(config);
+  CheckIo(TextReadLine(config, old.line3), "ReadOldSettings", kConfigName);
+  CheckIo(TextReadLine(config, old.line4), "ReadOldSettings", kConfigName);
+  CheckIo(TextReadLine(config, old.line5), "ReadOldSettings", kConfigName);
+  CheckIo(TextClose(config), "ReadOldSettings", kConfigName);
+  return old;
+}
+
+std::string BuildNewSettings(const OldSettings& old) {
+  std::string text;
+  for (const std::string& line :
+       {old.lord_path, std::to_string(old.penalty_digits), old.line4,
+        old.line3, old.line5, std::string(), std::string("15,000,000")}) {
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+void ConvertSettings() {
+  const OldSettings old = ReadOldSettings();
+  // The old content stays whole on disk until the new one is complete.
+  CheckIo(FileReplace(kConfigName, BuildNewSettings(old)), "ConvertSettings",
+          kConfigName);
+}

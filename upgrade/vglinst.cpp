@@ -1,0 +1,17 @@
+// VGLINST: brings an earlier installation's warning list and CONFIG.DAT up
+// to version 3.0 and adds the system's block to LORD's MAINT.BAT.
+#include "platform/program.h"
+#include "upgrade/installer.h"
+
+static const char kHelp[] =
+    "Usage: vglinst\n"
+    "Run once in the Vigilorn directory after installing version 3.0 over an\n"
+    "earlier version (after vglconv). Converts VIGILORN.DAT to the new form,\n"
+    "taking each player's real name from LORD's PLAYER.DAT, adds the new\n"
+    "settings to CONFIG.DAT and, when LORD has a MAINT.BAT, asks for the\n"
+    "Vigilorn directory and adds the lines that run VIGILORN.EXE from it.\n";
+
+int main(int argc, char** argv) {
+  StartProgram(argc, argv, "vglinst", kHelp);
+  return RunInstaller();
+}

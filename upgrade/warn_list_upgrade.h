@@ -1,0 +1,31 @@
+// The conversion of the earlier warning list (262-byte OldWarnEntry records)
+// to today's 518-byte WarnEntry records, each given the RealName of the LORD
+// player whose Name it carries.
+#pragma once
+
+#include <string>
+
+// The temporary file the new list is written to before it replaces the old.
+constexpr const char* kNewWarnFileName = "T$E$M$P.TMP";
+
+// True when VIGILORN.DAT's size is a whole number of 262-byte entries (an
+// empty file included). Anything else is not an earlier list (a list already
+// converted, for one) and must not be read as one.
+bool IsOldWarnList();
+
+// Searches LORD's player file from its first record for the first player
+// named exactly name (same length, byte for byte, case distinct) and gives
+// that player's RealName. A Name whose length byte is above 20 is compared
+// on its first 20 characters. The first record is read even from an empty
+// file, so an empty or missing player file ends the program with the
+// run-time error report.
+bool FindPlayerRealName(const std::string& player_file, const std::string& name,
+                        std::string& real_name);
+
+// Clears the screen and rewrites VIGILORN.DAT in today's form, showing one
+// dot per old entry. Kept entries keep their order; entries of players no
+// longer in LORD are dropped. Reads lord_path from line 1 of CONFIG.DAT on
+// the way. Returns the number of entries kept. A failed file operation ends
+// the program with the run-time error report; VIGILORN.DAT is then still the
+// old list.
+int ConvertWarnList(std::string& lord_path);
