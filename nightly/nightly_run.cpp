@@ -1,0 +1,218 @@
+// The driver of the nightly program: what happens, in which order, from the
+// test for CONFIG.DAT to the closing of the run log.
+#include "nightly/nightly_run.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "lib/console.h"
+#include "lib/text.h"
+#include "nightly/mail.h"
+#include "nightly/nightly_state.h"
+#include "nightly/penalties.h"
+#include "nightly/player_file.h"
+#include "nightly/run_log.h"
+#include "nightly/settings.h"
+#include "nightly/warn_list.h"
+#include "platform/speaker.h"
+#include "platform/terminal.h"
+
+// The beep that goes with every message the sysop must act on.
+static void SoundBeep() { Beep(220, 800); }
+
+void ShowTitle() {
+  ColorWriteLn("          _  _ _ ____ _ _    ____ ____ _  _", 1);
+  ColorWriteLn("          |  | | | __ | |    |  | |__/ |\\ |", 5);
+  ColorWriteLn("           \\/  | |__] | |___ |__| |  \\ | \\|", 13);
+  ConEndLine();
+  ClassWriteLn("                  Vigilorn Version 3.0", 10);
+  ConEndLine();
+  ConEndLine();
+}
+
+bool CheckPlayerFile() {
+  if (FileExists(Night.player_file_name)) return true;
+  ConClearScreen();
+  SoundBeep();
+  ShowTitle();
+  BandWriteLn(
+      "    You need to have had some players in LORD before this program will "
+      "work!",
+      13);
+  Night.processed = -1;
+  LogEntry({"File \"PLAYER.DAT\" not found.  Vigilorn exited"});
+  return false;
+}
+
+void ScanPlayers() {
+  Night.player_index = -1;
+  std::vector<uint8_t> bytes;
+  int error = LoadPlayerFile(bytes);
+  std::string reason = error != 0 ? ErrorReason(error) : "";
+  ConClearScreen();
+  ShowTitle();
+  if (error != 0) {
+    // Without the whole file in hand nobody can be processed; the report of
+    // a quiet night would be wrong, so the run counts as stopped.
+    ReportProblem({"Could not " +
+                       std::string(Night.player_file_open
+                                       ? "read "
+                                       : "open ") +
+                       Night.player_file_name +
+                       (Night.player_file_open ? ":"
+                                               : " for reading and writing:"),
+                   reason + ".  Nobody was processed."});
+    Night.processed = -1;
+    return;
+  }
+  size_t records = bytes.size() / kPlayerRecordSize;
+  size_t fragment = bytes.size() % kPlayerRecordSize;
+  if (fragment != 0) {
+    ReportProblem({Night.player_file_name + " has a trailing fragment of " +
+                       IntToStr(static_cast<int32_t>(fragment)) + " bytes;",
+                   "it is not a player record and was left as it is."});
+  }
+  for (size_t i = 0; i < records; ++i) {
+    Night.player_index = static_cast<int>(i);
+    std::copy_n(bytes.begin() + i * kPlayerRecordSize, kPlayerRecordSize,
+                Night.player.bytes.begin());
+    if (GetInt32(Night.player.bytes, kExperience) > Night.threshold) {
+      ProcessPlayer();
+      SavePlayer(Night.player_index);
+    }
+  }
+}
+
+static void WarnOnConsole(int16_t days_left, const std::string& name) {
+  LetterClassWrite("Now Warning Player " + IntToStr(Night.player_index) + ", ",
+                   13);
+  CodeWrite(name + ". (", 12);
+  LetterClassWrite(IntToStr(days_left), 13);
+  ClassWrite(" Day", 10);
+  if (days_left > 1) ClassWrite("s", 10);
+  ClassWriteLn(" Before Being Penalized!)", 10);
+}
+
+static void LogWarning(int16_t days_left, const std::string& name) {
+  LogEntry({"Player " + IntToStr(Night.player_index) + ", " + name +
+                " was warned on " + DateString() + ", at " + TimeString() +
+                " with",
+            IntToStr(days_left) + " day" + (days_left > 1 ? "s" : "") +
+                " before being penalized."});
+}
+
+static void GiveGracePeriod(const std::string& name) {
+  LetterClassWrite("Now Penalizing Player " + IntToStr(Night.player_index) + ", ",
+                   13);
+  ClassWriteLn(name + ".", 12);
+  WriteGraceMail();
+  PutInt8(Night.entry.bytes, kGraceGiven, 1);
+  LogEntry({"Player " + IntToStr(Night.player_index) + ", " + name +
+                " would have been penalized on " + DateString() + ", at " +
+                TimeString() + ",",
+            "But because of their efforts at killing the dragon, ",
+            "they were given another 7 days to try."});
+}
+
+void ProcessPlayer() {
+  auto& player = Night.player.bytes;
+  auto& entry = Night.entry.bytes;
+  Night.new_entry = false;
+
+  EnsureWarnFile();
+  std::string real_name = GetText(player, kPlayerRealName);
+  std::optional<long> found = FindWarnEntry(real_name);
+  Night.entry_index = found ? *found : AppendWarnEntry();
+
+  Night.she = GetInt8(player, kSex) == 5;
+  if (GetInt16(player, kDragonMarkA) == 5 && GetInt8(player, kDragonMarkB) == 5) {
+    PutInt8(entry, kTriedDragon, 1);
+  }
+  if (GetInt16(entry, kLastDayStamp) == GetInt16(player, kPlayDayStamp) &&
+      !Night.new_entry) {
+    return;  // not played since the last countdown step
+  }
+  if (GetInt16(player, kLevel) < 7 &&
+      UpperCase(Night.settings.penalize_low_levels) != "Y") {
+    return;
+  }
+
+  ++Night.processed;
+  PutInt16(entry, kLastDayStamp, GetInt16(player, kPlayDayStamp));
+  auto days_left = static_cast<int16_t>(GetInt16(entry, kDaysLeft) - 1);
+  PutInt16(entry, kDaysLeft, days_left);
+  SaveWarning(Night.entry_index);
+
+  if (GetText(entry, kWarnName) == "X") return;  // inactive entry
+  std::string name = GetText(player, kPlayerName);
+  if (days_left != 0) {
+    WarnOnConsole(days_left, name);
+    LogWarning(days_left, name);
+    WriteWarningMail();
+    return;
+  }
+  OpenPlayerMail();
+  if (GetInt8(entry, kTriedDragon) == 1 &&
+      Night.settings.grace_period == "Y" && GetInt8(entry, kGraceGiven) == 0) {
+    GiveGracePeriod(name);
+  } else {
+    ApplyPenalties();
+    WritePenaltyMail();
+  }
+  PutInt16(entry, kDaysLeft, 8);
+  ClosePlayerMail();
+  SaveWarning(Night.entry_index);
+}
+
+static void ReportNobodyProcessed() {
+  ConClearScreen();
+  ShowTitle();
+  BandWriteLn("No Players in LORD to warn or penalize at this time!", 13);
+  ConEndLine();
+  LetterClassWriteLn("Either No One Is At " + Night.threshold_text +
+                         " Experience, Yet, Or No One With That Much",
+                     12);
+  ClassWriteLn("Experience Has Played Since The Last Time Warned/Penalized.",
+               12);
+  LogEntry({"No players to warn or penalize on " + DateString() + ", at " +
+            TimeString() + "."});
+}
+
+int RunNightly() {
+  ResetNightlyState();
+  if (!FileExists("CONFIG.DAT")) {
+    ConClearScreen();
+    ShowTitle();
+    SoundBeep();
+    BandWrite("You need to run", 13);
+    ClassWrite(" VGLSETUP", 15);
+    BandWriteLn(" first!", 13);
+    Night.processed = -1;
+    return 0;
+  }
+  OpenRunLog();
+  ReadSettings(Night.settings);
+  if (!Night.settings.penalty_is_number) {
+    ConClearScreen();
+    ShowTitle();
+    ReportProblem({"The penalty setting on line 2 of CONFIG.DAT is not a "
+                   "number.",
+                   "Run VGLSETUP to choose the penalties again."});
+    Night.processed = -1;
+    CloseRunLog();
+    return 0;
+  }
+  Night.player_file_name = Night.settings.lord_path + "\\PLAYER.DAT";
+  Night.threshold =
+      ThresholdFromText(Night.settings.warn_threshold, Night.threshold_text);
+  Night.processed = 0;
+  Night.new_entry = false;
+  if (CheckPlayerFile()) {
+    ScanPlayers();
+    ClosePlayerFile();
+  }
+  CloseWarnList();
+  if (Night.processed == 0) ReportNobodyProcessed();
+  CloseRunLog();
+  return 0;
+}

@@ -1,0 +1,178 @@
+// The penalties applied when a warned player's days have run out, and the
+// re-roll of a random level with statistics to match.
+#include "nightly/penalties.h"
+
+#include "lib/console.h"
+#include "lib/text.h"
+#include "nightly/nightly_state.h"
+#include "nightly/run_log.h"
+#include "platform/random.h"
+
+static constexpr std::array<const char*, 13> kWeapons = {
+    "Stick",         "Dagger",        "Short Sword",   "Long Sword",
+    "Huge Axe",      "Bone Cruncher", "Twin Swords",   "Power Axe",
+    "Able's Sword",  "Wan's Weapon",  "Spear Of Gold", "Crystal Shard",
+    "Niras's Teeth"};
+static constexpr std::array<const char*, 13> kArmours = {
+    "Coat",          "Heavy Coat",      "Leather Vest",     "Bronze Armour",
+    "Iron Armour",   "Graphite Armour", "Erdrick's Armour", "Armour of Death",
+    "Able's Armour", "Full Body Armour", "Blood Armour",    "Magic Protection",
+    "Belar's Mail"};
+
+const char* WeaponName(int number) {
+  return number >= 1 && number <= 13 ? kWeapons[number - 1] : "";
+}
+const char* ArmourName(int number) {
+  return number >= 1 && number <= 13 ? kArmours[number - 1] : "";
+}
+
+// Pool, item, experience, defense, strength: range then base; money range;
+// Word121 and Word156, group A and group B: range then base; draw count.
+const std::array<LevelRollRow, 11> LevelRoll = {{
+    {30, 1, 3, 1, 91, 0, 4, 1, 13, 1, 1501, 6, 0, 6, 0, 3, 0, 4, 0, 1},
+    {31, 15, 3, 2, 171, 130, 4, 2, 13, 10, 2501, 8, 0, 6, 0, 4, 2, 6, 2, 1},
+    {31, 30, 4, 3, 311, 190, 6, 3, 16, 15, 4001, 11, 0, 6, 0, 6, 3, 9, 3, 1},
+    {41, 35, 4, 4, 801, 700, 10, 5, 31, 35, 6001, 15, 0, 6, 0, 5, 5, 5, 4, 1},
+    {56, 60, 3, 5, 3001, 2500, 15, 14, 26, 50, 8501, 20, 0, 6, 0, 5, 6, 6, 5,
+     1},
+    {76, 110, 4, 5, 10001, 8000, 36, 30, 51, 75, 11501, 24, 0, 6, 0, 6, 6, 7,
+     6, 1},
+    {101, 180, 4, 6, 30001, 30000, 41, 65, 66, 135, 15001, 30, 0, 6, 0, 5, 8,
+     9, 7, 1},
+    {196, 270, 5, 6, 60001, 80000, 56, 125, 46, 215, 19001, 39, 0, 6, 0, 7, 9,
+     11, 8, 2},
+    {111, 500, 5, 7, 10001, 300000, 71, 220, 76, 280, 23501, 21, 5, 6, 0, 8, 9,
+     11, 9, 5},
+    {181, 700, 6, 7, 55001, 80000, 91, 325, 81, 390, 28501, 28, 5, 6, 0, 10,
+     10, 12, 11, 17},
+    {331, 1050, 6, 8, 20001, 3200000, 126, 441, 140, 505, 34001, 36, 5, 6, 5,
+     10, 11, 13, 13, 59},
+}};
+
+static std::span<uint8_t> Rec() { return Night.player.bytes; }
+
+// R(n): only the low 16 bits of a range take part in a draw.
+static int32_t R(int32_t range) { return RandomBelow(range & 0xFFFF); }
+
+void ResetToLevelOne() {
+  PutInt16(Rec(), kPoolMax, 20);
+  PutInt16(Rec(), kWeaponNumber, 1);
+  PutText(Rec(), kWeaponName, "Stick");
+  PutInt16(Rec(), kLevel, 1);
+  PutText(Rec(), kArmourName, "Coat");
+  PutInt16(Rec(), kArmourNumber, 1);
+  PutInt32(Rec(), kMoney, 500);
+  PutInt32(Rec(), kLong113, 0);
+  PutInt8(Rec(), kByte155, 0);
+  PutInt32(Rec(), kExperience, 1);
+  PutInt16(Rec(), kDefense, 1);
+  PutInt16(Rec(), kStrength, 10);
+  PutInt16(Rec(), kPool, 20);
+}
+
+void ResetPlayer() {
+  PutInt16(Rec(), kWord180, 0);
+  PutInt16(Rec(), kWord210, 0);
+  PutInt16(Rec(), kWord166, 0);
+  PutInt16(Rec(), kWord227, 0);
+  PutInt8(Rec(), kByte214, 0);
+  PutInt8(Rec(), kByte215, 0);
+  PutInt8(Rec(), kByte216, 0);
+  PutInt8(Rec(), kByte217, 1);
+  PutInt8(Rec(), kByte218, 0);
+  PutInt8(Rec(), kByte219, 0);
+  ResetToLevelOne();
+}
+
+void ForceDragonKill() {
+  ResetToLevelOne();
+  PutInt16(Rec(), kDragonKills,
+           static_cast<int16_t>(GetInt16(Rec(), kDragonKills) + 1));
+}
+
+void LowerStrength() { PutInt16(Rec(), kStrength, 1000); }
+void LowerDefense() { PutInt16(Rec(), kDefense, 800); }
+void LowerWeaponNumber() { PutInt16(Rec(), kWeaponNumber, 12); }
+
+void LesserWeapon() {
+  PutInt16(Rec(), kWeaponNumber, 12);
+  PutText(Rec(), kWeaponName, "Crystal Shard");
+}
+
+void LowerArmourNumber() { PutInt16(Rec(), kArmourNumber, 12); }
+
+void LesserArmour() {
+  PutInt16(Rec(), kArmourNumber, 12);
+  PutText(Rec(), kArmourName, "Magic Protection");
+}
+
+void RandomizePlayer() {
+  SeedFromClock();
+  int level = RandomUpTo(11);
+  PutInt16(Rec(), kLevel, static_cast<int16_t>(level));
+  RollStats(LevelRoll[level - 1]);
+}
+
+// The order of the draws is part of the roll: with the same seed the same
+// record comes out.
+void RollStats(const LevelRollRow& row) {
+  auto put16 = [](Int16Field field, int32_t value) {
+    PutInt16(Rec(), field, static_cast<int16_t>(value));
+  };
+  auto put8 = [](Int8Field field, int32_t value) {
+    PutInt8(Rec(), field, static_cast<uint8_t>(value));
+  };
+  SeedFromClock();
+  put16(kWord210, R(4));
+  put16(kPoolMax, row.pool_base + R(row.pool_range));
+  put16(kWeaponNumber, row.item_base + R(row.item_range));
+  put16(kArmourNumber, row.item_base + R(row.item_range));
+  int32_t experience = row.experience_base + R(row.experience_range);
+  for (int32_t i = 1; i < row.experience_draws; ++i) {
+    experience += R(60000) + 1;
+  }
+  PutInt32(Rec(), kExperience, experience);
+  put16(kDefense, row.defense_base + R(row.defense_range));
+  put16(kStrength, row.strength_base + R(row.strength_range));
+  put16(kPool, RandomUpTo(GetInt16(Rec(), kPoolMax)));
+  put16(kWord103, 5);
+  PutInt32(Rec(), kMoney, R(row.money_range));
+  PutInt32(Rec(), kLong113, 0);
+  put16(kWord121, row.word121_base + R(row.word121_range));
+  put16(kDragonMarkA, 0);
+  put16(kWord125, 5);
+  put8(kByte163, 5);
+  put16(kWord156, row.word156_base + R(row.word156_range));
+  put8(kByte214, row.group_a_base + R(row.group_a_range));
+  put8(kByte216, row.group_a_base + R(row.group_a_range));
+  put8(kByte215, row.group_a_base + R(row.group_a_range));
+  put8(kByte217, row.group_b_base + R(row.group_b_range));
+  put8(kByte219, row.group_b_base + R(row.group_b_range));
+  put8(kByte218, row.group_b_base + R(row.group_b_range));
+  put16(kWord227, RandomUpTo(10));
+  put16(kWord229, 0);
+  put8(kByte231, 1);
+  put8(kByte232, 5);
+  put16(kWord180, 0);
+  put16(kWord166, RandomUpTo(15));
+  int weapon = GetInt16(Rec(), kWeaponNumber);
+  if (weapon >= 1 && weapon <= 13) PutText(Rec(), kWeaponName, WeaponName(weapon));
+  int armour = GetInt16(Rec(), kArmourNumber);
+  if (armour >= 1 && armour <= 13) PutText(Rec(), kArmourName, ArmourName(armour));
+}
+
+void ApplyPenalties() {
+  std::string name = GetText(Night.player.bytes, kPlayerName);
+  LetterClassWrite("Now Penalizing Player " + IntToStr(Night.player_index) + ", ",
+                   13);
+  ClassWriteLn(name + ".", 12);
+  LogEntry({"Player " + IntToStr(Night.player_index) + ", " + name +
+            " was penalized on " + DateString() + ", at " + TimeString() + "."});
+  static constexpr void (*kPenalty[])() = {
+      ResetPlayer,  ForceDragonKill,   LowerStrength,
+      LowerDefense, LowerWeaponNumber, LesserWeapon,
+      LowerArmourNumber, LesserArmour, RandomizePlayer};
+  for (char digit : IntToStr(Night.settings.penalty_digits)) {
+    if (digit >= '1' && digit <= '9') kPenalty[digit - '1']();
+  }
+}

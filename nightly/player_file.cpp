@@ -1,0 +1,27 @@
+// PLAYER.DAT: one read of the whole file, then a write per selected record.
+// The file is never created, lengthened or shortened.
+#include "nightly/player_file.h"
+
+#include "nightly/nightly_state.h"
+#include "platform/errors.h"
+
+int LoadPlayerFile(std::vector<uint8_t>& bytes) {
+  int error = RecOpen(Night.player_file, Night.player_file_name,
+                      kPlayerRecordSize, RecordMode::kReadWrite);
+  if (error != 0) return error;
+  Night.player_file_open = true;
+  return RecReadAll(Night.player_file, bytes);
+}
+
+void SavePlayer(int index) {
+  int error = RecSeek(Night.player_file, index);
+  if (error != 0) RunError(error, "SavePlayer (PLAYER.DAT)");
+  error = RecWrite(Night.player_file, Night.player.bytes.data());
+  if (error != 0) RunError(error, "SavePlayer (PLAYER.DAT)");
+}
+
+void ClosePlayerFile() {
+  if (!Night.player_file_open) return;
+  Night.player_file_open = false;
+  RecClose(Night.player_file);
+}

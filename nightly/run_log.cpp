@@ -1,0 +1,75 @@
+// The run log VIGILORN.LOG: dated, centred entries that let the sysop follow
+// the program night by night.
+#include "nightly/run_log.h"
+
+#include "lib/console.h"
+#include "lib/text.h"
+#include "nightly/nightly_state.h"
+#include "platform/errors.h"
+#include "platform/speaker.h"
+
+static constexpr const char* kLogName = "VIGILORN.LOG";
+
+std::string LogSeparator() {
+  std::string line;
+  for (int i = 0; i < 33; ++i) line += i % 2 == 0 ? '\x9d' : '-';
+  return line;
+}
+
+std::string ErrorReason(int dos_error) {
+  std::string words = LastHostErrorText();
+  std::string number = "DOS error " + IntToStr(dos_error);
+  return words.empty() ? number : words + " (" + number + ")";
+}
+
+static void ShowProblem(const std::vector<std::string>& lines) {
+  Beep(220, 800);
+  for (const auto& line : lines) ColorWriteLn(line, 12);
+}
+
+void ReportProblem(const std::vector<std::string>& lines) {
+  ShowProblem(lines);
+  LogEntry(lines);
+}
+
+// The log itself cannot hold the news of its own failure: the console gets
+// it, and the log is given up for the rest of the run.
+static void GiveUpLog(int error) {
+  std::string reason = ErrorReason(error);
+  TextClose(Night.log);
+  Night.log_open = false;
+  ShowProblem({"Could not write " + std::string(kLogName) + ": " + reason + ".",
+               "The run log of this night is incomplete."});
+}
+
+void OpenRunLog() {
+  int error = TextOpen(Night.log, kLogName, TextMode::kAppend);
+  if (error != 0) {
+    ShowProblem({"Could not open " + std::string(kLogName) + ": " +
+                     ErrorReason(error) + ".",
+                 "This run is not logged."});
+    return;
+  }
+  Night.log_open = true;
+}
+
+void LogEntry(const std::vector<std::string>& lines) {
+  if (!Night.log_open) return;
+  int error = TextWriteLine(Night.log, "");
+  for (const auto& line : lines) {
+    if (error == 0) error = TextWriteLine(Night.log, CenterText(CutText(line)));
+  }
+  if (error == 0) error = TextWriteLine(Night.log, CenterText(LogSeparator()));
+  if (error != 0) GiveUpLog(error);
+}
+
+void CloseRunLog() {
+  if (!Night.log_open) return;
+  Night.log_open = false;
+  int error = TextClose(Night.log);
+  if (error != 0) {
+    ShowProblem({"Could not write " + std::string(kLogName) + ": " +
+                     ErrorReason(error) + ".",
+                 "The run log of this night is incomplete."});
+  }
+}

@@ -1,0 +1,72 @@
+// CONFIG.DAT as the nightly program reads it: lines 1 to 8 by position.
+#include "nightly/settings.h"
+
+#include <limits>
+
+#include "lib/text.h"
+#include "nightly/nightly_state.h"
+#include "platform/files.h"
+
+static std::string ReadLine(TextFile& file) {
+  std::string line;
+  if (file.fd >= 0) TextReadLine(file, line);
+  return line;
+}
+
+void ReadSettings(NightlySettings& settings) {
+  TextFile file;
+  // The file was just found; should the open still fail, every line reads
+  // as empty and line 2 is then reported as not a number.
+  TextOpen(file, "CONFIG.DAT", TextMode::kRead);
+  settings.lord_path = ReadLine(file);
+  settings.penalty_is_number =
+      ParsePenaltyNumber(ReadLine(file), settings.penalty_digits);
+  if (settings.penalty_is_number) {
+    ReadLine(file);  // BbsName
+    ReadLine(file);  // SysopName
+    settings.grace_period = ReadLine(file);
+    ReadLine(file);  // reserved
+    settings.warn_threshold = ReadLine(file);
+    settings.penalize_low_levels = ReadLine(file);
+  }
+  TextClose(file);
+}
+
+bool ParsePenaltyNumber(std::string_view line, int32_t& number) {
+  size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < line.size() && (line[i] == '+' || line[i] == '-')) {
+    negative = line[i] == '-';
+    ++i;
+  }
+  size_t first_digit = i;
+  int64_t value = 0;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+    value = value * 10 + (line[i] - '0');
+    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return false;
+  }
+  if (i == first_digit) return false;
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int32_t>::max()) return false;
+  number = static_cast<int32_t>(value);
+  return true;
+}
+
+int32_t ThresholdFromText(std::string_view line, std::string& text) {
+  std::string digits;
+  for (char c : line) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  size_t first = digits.find_first_not_of('0');
+  std::string significant =
+      first == std::string::npos ? "" : digits.substr(first);
+  if (significant.size() > 10 ||
+      (significant.size() == 10 && significant > "2147483647")) {
+    text = significant;
+    return std::numeric_limits<int32_t>::max();
+  }
+  int32_t threshold = StrToInt(significant);  // "" gives 0
+  text = IntToStr(threshold);
+  return threshold;
+}

@@ -1,0 +1,138 @@
+// The warning list VIGILORN.DAT, read once per run and indexed by RealName.
+#include "nightly/warn_list.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "lib/text.h"
+#include "nightly/nightly_state.h"
+#include "platform/errors.h"
+
+static WarnListCache& List() { return Night.warn_list; }
+
+static std::string RealNameAt(long index) {
+  if (static_cast<size_t>(index + 1) * kWarnEntrySize > List().bytes.size()) {
+    return "";
+  }
+  std::span<const uint8_t> entry(&List().bytes[index * kWarnEntrySize],
+                                 kWarnEntrySize);
+  return GetText(entry, kWarnRealName);
+}
+
+static void IndexEntry(long index) {
+  List().first_index.emplace(RealNameAt(index), index);  // keeps the lowest
+}
+
+// Reads the whole list in one go. A list that is there but cannot be read
+// ends the run: guessing that it is empty would start every player's count
+// again, and creating it anew would destroy it.
+static void LoadWarnList() {
+  WarnListCache& list = List();
+  list = WarnListCache();
+  list.loaded = true;
+  list.exists = FileExists(kWarnFileName);
+  if (!list.exists) {
+    std::error_code ec;
+    if (std::filesystem::exists(ResolvePath(kWarnFileName), ec)) {
+      RunError(kDosAccessDenied, "FindWarnEntry (VIGILORN.DAT)");
+    }
+    return;
+  }
+  RecordFile file;
+  int error = RecOpen(file, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly);
+  if (error == 0) error = RecReadAll(file, list.bytes);
+  RecClose(file);
+  if (error != 0) RunError(error, "FindWarnEntry (VIGILORN.DAT)");
+  list.count = static_cast<long>(list.bytes.size() / kWarnEntrySize);
+  list.bytes.resize(static_cast<size_t>(list.count) * kWarnEntrySize);
+  for (long i = 0; i < list.count; ++i) IndexEntry(i);
+}
+
+// Writes Night.entry at index, opening the file for writing on first use.
+static void WriteEntry(long index, const char* place) {
+  WarnListCache& list = List();
+  int error = 0;
+  if (!list.file_open) {
+    error = RecOpen(list.file, kWarnFileName, kWarnEntrySize,
+                    RecordMode::kReadWrite);
+    if (error != 0) RunError(error, place);
+    list.file_open = true;
+  }
+  error = RecSeek(list.file, index);
+  if (error != 0) RunError(error, place);
+  error = RecWrite(list.file, Night.entry.bytes.data());
+  if (error != 0) RunError(error, place);
+  size_t end = static_cast<size_t>(index + 1) * kWarnEntrySize;
+  if (list.bytes.size() < end) list.bytes.resize(end);
+  std::copy(Night.entry.bytes.begin(), Night.entry.bytes.end(),
+            list.bytes.begin() + index * kWarnEntrySize);
+}
+
+void InitWarnEntry() {
+  auto& entry = Night.entry.bytes;
+  const auto& player = Night.player.bytes;
+  entry.fill(0);
+  PutText(entry, kWarnName, GetText(player, kPlayerName));
+  PutText(entry, kWarnRealName, GetText(player, kPlayerRealName));
+  PutInt16(entry, kDaysLeft, 8);
+  PutInt16(entry, kLastDayStamp, GetInt16(player, kPlayDayStamp));
+  PutInt8(entry, kTriedDragon, 0);
+  PutInt8(entry, kGraceGiven, 0);
+  Night.new_entry = true;
+}
+
+void EnsureWarnFile() {
+  if (!List().loaded) LoadWarnList();
+  WarnListCache& list = List();
+  if (list.exists) return;
+  InitWarnEntry();
+  int error = RecOpen(list.file, kWarnFileName, kWarnEntrySize,
+                      RecordMode::kCreate);
+  if (error != 0) RunError(error, "EnsureWarnFile (VIGILORN.DAT)");
+  list.file_open = true;
+  list.exists = true;
+  list.bytes.clear();
+  list.first_index.clear();
+  WriteEntry(0, "EnsureWarnFile (VIGILORN.DAT)");
+  list.count = 1;
+  IndexEntry(0);
+}
+
+std::optional<long> FindWarnEntry(std::string_view real_name) {
+  if (!List().loaded) LoadWarnList();
+  WarnListCache& list = List();
+  auto found = list.first_index.find(std::string(real_name));
+  if (found == list.first_index.end()) return std::nullopt;
+  const uint8_t* first = &list.bytes[found->second * kWarnEntrySize];
+  std::copy(first, first + kWarnEntrySize, Night.entry.bytes.begin());
+  return found->second;
+}
+
+long AppendWarnEntry() {
+  if (!List().loaded) LoadWarnList();
+  WarnListCache& list = List();
+  InitWarnEntry();
+  long index = list.count;
+  WriteEntry(index, "AppendWarnEntry (VIGILORN.DAT)");
+  list.count = index + 1;
+  IndexEntry(index);
+  return index;
+}
+
+void SaveWarning(long index) {
+  WarnListCache& list = List();
+  std::string old_name = RealNameAt(index);
+  WriteEntry(index, "SaveWarning (VIGILORN.DAT)");
+  // The nightly program never changes a RealName, but should the entry in
+  // hand carry another one, the index must follow what is now on disk.
+  if (RealNameAt(index) != old_name) {
+    list.first_index.clear();
+    for (long i = 0; i < list.count; ++i) IndexEntry(i);
+  }
+}
+
+void CloseWarnList() {
+  WarnListCache& list = List();
+  if (list.file_open) RecClose(list.file);
+  list = WarnListCache();
+}
