@@ -1,0 +1,163 @@
+// The built vglconv and vglinst run as a sysop runs them: exit codes, what
+// they write to the console, and the files after a failure.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/test_support.h"
+#include "upgrade/upgrade_test_support.h"
+
+namespace {
+
+std::string Vglconv() { return BinDir() + "/vglconv"; }
+std::string Vglinst() { return BinDir() + "/vglinst"; }
+
+TEST(VglconvProgram, ConvertsSilently) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("CONFIG.DAT"),
+             DosLines({"C:\\LORD", "0358 extra", "Sysop Sam", "The BBS", "Y",
+                       "sixth line"}));
+  ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")),
+            "C:\\LORD\r\n358\r\nThe BBS\r\nSysop Sam\r\nY\r\n\r\n"
+            "15,000,000\r\n");
+}
+
+// A line 2 that is not a number ends the run before anything is written.
+TEST(VglconvProgram, LeavesTheFileAsItWasWhenLineTwoIsNoNumber) {
+  for (const std::string& old :
+       {DosLines({"C:\\LORD", "35x8", "A", "B", "Y"}),
+        DosLines({"C:\\LORD", "none", "A", "B", "Y"}),
+        DosLines({"C:\\LORD", "", "Sysop Sam", "The BBS", "Y"}),
+        DosLines({"C:\\LORD", "99999999999", "A", "B", "Y"})}) {
+    SCOPED_TRACE(old);
+    ScopedTempDir dir;
+    WriteBytes(dir.File("CONFIG.DAT"), old);
+    ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");
+    EXPECT_EQ(r.exit_code, 106);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Runtime error 106 at ReadOldSettings (Config.dat).\n");
+    EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")), old);
+  }
+}
+
+TEST(VglconvProgram, MakesNoFileWhenThereIsNone) {
+  ScopedTempDir dir;
+  ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err.rfind("Runtime error 2 at ReadOldSettings (Config.dat).\n", 0),
+            0u)
+      << r.err;
+  EXPECT_FALSE(PathExists(dir.File("Config.dat")));
+  EXPECT_FALSE(PathExists(dir.File("CONFIG.DAT")));
+}
+
+// A Vigilorn directory after vglconv, with LORD in "C:\LORD" (a directory
+// named "C:" beside it stands in for the drive).
+class VglinstProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    list_ = OldEntryBytes("Alice", Countdown{4, 99, 1, 0}) +
+            OldEntryBytes("Gone", Countdown{}) +
+            OldEntryBytes("Bob", Countdown{2, -5, 0, 1});
+    config_ = DosLines({"C:\\LORD", "358", "The BBS", "Sysop Sam", "Y", "",
+                        "15,000,000"});
+    WriteBytes(dir_.File("VIGILORN.DAT"), list_);
+    WriteBytes(dir_.File("CONFIG.DAT"), config_);
+    mkdir(dir_.File("C:").c_str(), 0755);
+    mkdir(dir_.File("C:/LORD").c_str(), 0755);
+  }
+  void ExpectUntouched() {
+    EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT")), list_);
+    EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")), config_);
+  }
+
+  ScopedTempDir dir_;
+  std::string list_;
+  std::string config_;
+};
+
+TEST_F(VglinstProgram, UpgradesAnInstallationWithDailyMaintenance) {
+  WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"),
+             PlayerBytes("Bob", "Robert Roe") +
+                 PlayerBytes("Alice", "Alice Smith"));
+  WriteBytes(dir_.File("C:/LORD/MAINT.BAT"), DosLines({"@ECHO OFF"}));
+  ProgramResult r =
+      RunProgram(Vglinst(), {}, dir_.path(), "c:\\doors\\vgl\\\r");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "Now Updating VIGILORN.DAT...."
+            "Now Updating CONFIG.DAT....\r\n"
+            "Enter The Path To VIGILORN.EXE --> c:\\doors\\vgl\\\r\n"
+            "Vigilorn 3.0 Is Now Installed.\r\n"
+            "Run VGLSETUP.EXE To See The New Options!\r\n\r\n");
+  EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT")),
+            NewEntryBytes("Alice", Countdown{4, 99, 1, 0}, "Alice Smith") +
+                NewEntryBytes("Bob", Countdown{2, -5, 0, 1}, "Robert Roe"));
+  EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
+            config_ + DosLines({"N", "Y", "C:\\DOORS\\VGL"}));
+  EXPECT_EQ(ReadBytes(dir_.File("C:/LORD/MAINT.BAT")),
+            DosLines({"@ECHO OFF", "C:", "CD C:\\DOORS\\VGL", "VIGILORN.EXE",
+                      "C:", "CD C:\\LORD"}));
+  EXPECT_FALSE(PathExists(dir_.File("T$E$M$P.TMP")));
+}
+
+TEST_F(VglinstProgram, RefusesAConvertedListWithAnExitCode) {
+  list_ = NewEntryBytes("Alice", Countdown{}, "Alice Smith");
+  WriteBytes(dir_.File("VIGILORN.DAT"), list_);
+  WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), PlayerBytes("Alice", "A"));
+  ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out,
+            "VIGILORN.DAT Is Not An Earlier Version's Warning List!\r\n"
+            "Its Size Is Not A Whole Number Of 262-Byte Entries; Nothing Was "
+            "Changed.\r\n");
+  ExpectUntouched();
+}
+
+// A player file that is missing or empty ends the run at the first entry,
+// with the old list still whole and CONFIG.DAT untouched.
+TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
+  struct Case {
+    const char* what;
+    bool make_player_file;
+    int exit_code;
+  } cases[] = {{"missing", false, 2}, {"empty", true, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.make_player_file) WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), "");
+    ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.err.rfind("Runtime error " + std::to_string(c.exit_code) +
+                              " at FindPlayerRealName (C:\\LORD\\Player.dat).\n",
+                          0),
+              0u)
+        << r.err;
+    ExpectUntouched();
+    EXPECT_FALSE(PathExists(dir_.File("T$E$M$P.TMP")));
+  }
+}
+
+// When the new list cannot be made, the old one stays as it was.
+TEST_F(VglinstProgram, KeepsTheOldListWhenTheNewOneCannotBeMade) {
+  WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), PlayerBytes("Alice", "A"));
+  mkdir(dir_.File("T$E$M$P.TMP").c_str(), 0755);
+  ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_NE(r.err.find("at ConvertWarnList (T$E$M$P.TMP)."), std::string::npos)
+      << r.err;
+  ExpectUntouched();
+}
+
+TEST_F(VglinstProgram, OutsideItsDirectoryEndsWithTheMessageOnly) {
+  ScopedTempDir elsewhere;
+  ProgramResult r = RunProgram(Vglinst(), {}, elsewhere.path(), "");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "This MUST Be Run From Your Vigilorn Directory!\r\n");
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
