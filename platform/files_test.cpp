@@ -1,1 +1,371 @@
-// being written.
+// Tests of the file layer: names found whatever their case, DOS text files,
+// record files, and the whole-file operations with their failures.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// The names in a directory, sorted.
+std::vector<std::string> Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Gives up root in a death-test child, so permission bits count.
+void BecomeNobody() {
+  if (geteuid() == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(97);
+  }
+}
+
+std::vector<std::string> ReadAllLines(const std::string& path,
+                                      std::vector<bool>* eof_after = nullptr) {
+  TextFile f;
+  EXPECT_EQ(TextOpen(f, path, TextMode::kRead), 0);
+  std::vector<std::string> lines;
+  int guard = 0;
+  while (!TextEof(f) && guard++ < 100) {
+    std::string line;
+    EXPECT_EQ(TextReadLine(f, line), 0);
+    lines.push_back(line);
+    if (eof_after != nullptr) eof_after->push_back(TextEof(f));
+  }
+  EXPECT_EQ(TextClose(f), 0);
+  return lines;
+}
+
+}  // namespace
+
+TEST(ResolvePath, FindsEachPartWhateverItsCase) {
+  ScopedTempDir dir;
+  std::filesystem::create_directories(dir.File("Lord/Data"));
+  WriteBytes(dir.File("Lord/player.dat"), "p");
+  WriteBytes(dir.File("Lord/Data/Mail3.Dat"), "m");
+  const std::string d = dir.path();
+  struct Case {
+    std::string dos;
+    std::string host;
+  } cases[] = {
+      {d + "\\LORD\\PLAYER.DAT", d + "/Lord/player.dat"},
+      {d + "/lord/Player.Dat", d + "/Lord/player.dat"},
+      {d + "\\LORD\\DATA\\MAIL3.DAT", d + "/Lord/Data/Mail3.Dat"},
+      // a new file keeps its spelling, in the directory as it really is
+      {d + "\\LORD\\MAIL4.DAT", d + "/Lord/MAIL4.DAT"},
+      // a missing directory: it and the rest as spelled
+      {d + "\\NOPE\\PLAYER.DAT", d + "/NOPE/PLAYER.DAT"},
+      {d + "\\LORD\\", d + "/Lord/"},
+      {d + "\\LORD\\..\\LORD\\PLAYER.DAT", d + "/Lord/../Lord/player.dat"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResolvePath(c.dos), c.host) << c.dos;
+}
+
+TEST(ResolvePath, ExactNameFirstThenFirstInByteOrder) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("abc"), "1");
+  WriteBytes(dir.File("ABC"), "2");
+  WriteBytes(dir.File("aBc"), "3");
+  EXPECT_EQ(ResolvePath(dir.File("aBc")), dir.File("aBc"));
+  EXPECT_EQ(ResolvePath(dir.File("Abc")), dir.File("ABC"));
+}
+
+TEST(ResolvePath, RelativeNamesFromTheCurrentDirectory) {
+  ScopedTempDir dir;
+  std::filesystem::create_directories(dir.File("Lord"));
+  WriteBytes(dir.File("Lord/Config.Dat"), "c");
+  std::string old = std::filesystem::current_path().string();
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  std::string a = ResolvePath("CONFIG.DAT");
+  std::string b = ResolvePath("LORD\\CONFIG.DAT");
+  std::string c = ResolvePath(".\\lord\\config.dat");
+  ASSERT_EQ(chdir(old.c_str()), 0);
+  EXPECT_EQ(a, "CONFIG.DAT");
+  EXPECT_EQ(b, "Lord/Config.Dat");
+  EXPECT_EQ(c, "./Lord/Config.Dat");
+}
+
+TEST(HostFileReadable, OnlyFilesThatOpenForReading) {
+  ScopedTempDir dir;
+  std::filesystem::create_directories(dir.File("Sub"));
+  WriteBytes(dir.File("Here.TXT"), "x");
+  WriteBytes(dir.File("Locked.TXT"), "x");
+  chmod(dir.File("Locked.TXT").c_str(), 0);
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_TRUE(HostFileReadable(dir.path() + "\\HERE.TXT"));
+  EXPECT_FALSE(HostFileReadable(dir.path() + "\\SUB"));
+  EXPECT_FALSE(HostFileReadable(dir.path() + "\\MISSING.TXT"));
+  EXPECT_FALSE(HostFileReadable(dir.path() + "\\NO\\HERE.TXT"));
+  EXPECT_EXIT(
+      {
+        BecomeNobody();
+        std::_Exit(HostFileReadable(dir.path() + "\\LOCKED.TXT") ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST(TextFile, ReadsDosLines) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"lone LF", "one\ntwo\n", {"one", "two"}},
+      {"last line without an end", "one\r\ntwo", {"one", "two"}},
+      {"Ctrl-Z ends the file", "one\r\ntwo\x1athree\r\n", {"one", "two"}},
+      {"Ctrl-Z after a line end", "one\r\n\x1a", {"one"}},
+      {"empty lines", "\r\n\r\nx\r\n", {"", "", "x"}},
+      {"CR at the very end", "one\r", {"one"}},
+      {"300 characters cut to 255, the rest skipped",
+       std::string(255, 'a') + std::string(45, 'b') + "\r\nnext\r\n",
+       {std::string(255, 'a'), "next"}},
+      {"CP437 bytes kept", "\x9d\x82\x01\r\n", {"\x9d\x82\x01"}},
+  };
+  ScopedTempDir dir;
+  for (const Case& c : cases) {
+    WriteBytes(dir.File("T.TXT"), c.bytes);
+    std::vector<bool> eof_after;
+    EXPECT_EQ(ReadAllLines(dir.File("T.TXT"), &eof_after), c.lines) << c.what;
+    // Eof is false until the last line has been read.
+    for (size_t i = 0; i < eof_after.size(); ++i) {
+      EXPECT_EQ(eof_after[i], i + 1 == eof_after.size()) << c.what << i;
+    }
+  }
+}
+
+TEST(TextFile, EmptyFileIsAtEndAtOnce) {
+  ScopedTempDir dir;
+  for (std::string bytes : {std::string(""), std::string("\x1a"
+                                                         "junk")}) {
+    WriteBytes(dir.File("E.TXT"), bytes);
+    TextFile f;
+    ASSERT_EQ(TextOpen(f, dir.File("E.TXT"), TextMode::kRead), 0);
+    EXPECT_TRUE(TextEof(f));
+    std::string line = "old";
+    EXPECT_EQ(TextReadLine(f, line), 0);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(TextClose(f), 0);
+    EXPECT_EQ(TextClose(f), 0);  // closing twice is harmless
+  }
+}
+
+TEST(TextFile, WritesCrLfAndAppends) {
+  ScopedTempDir dir;
+  const std::string name = dir.path() + "\\Out.TXT";
+  TextFile f;
+  ASSERT_EQ(TextOpen(f, name, TextMode::kAppend), 0);  // created when missing
+  EXPECT_EQ(TextWriteLine(f, "one"), 0);
+  EXPECT_EQ(TextWrite(f, "tw"), 0);
+  EXPECT_EQ(TextWrite(f, "o"), 0);
+  EXPECT_EQ(ReadBytes(dir.File("Out.TXT")), "");  // reaches disk at close
+  EXPECT_EQ(TextClose(f), 0);
+  EXPECT_EQ(ReadBytes(dir.File("Out.TXT")), "one\r\ntwo");
+
+  ASSERT_EQ(TextOpen(f, dir.path() + "\\OUT.TXT", TextMode::kAppend), 0);
+  EXPECT_EQ(TextWriteLine(f, ""), 0);
+  EXPECT_EQ(TextClose(f), 0);
+  EXPECT_EQ(ReadBytes(dir.File("Out.TXT")), "one\r\ntwo\r\n");
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"Out.TXT"});
+
+  // Appended text goes where a DOS end-of-file mark was.
+  WriteBytes(dir.File("Z.TXT"), "old\r\n\x1a");
+  ASSERT_EQ(TextOpen(f, dir.File("z.txt"), TextMode::kAppend), 0);
+  EXPECT_EQ(TextWriteLine(f, "new"), 0);
+  EXPECT_EQ(TextClose(f), 0);
+  EXPECT_EQ(ReadBytes(dir.File("Z.TXT")), "old\r\nnew\r\n");
+
+  // kCreate replaces what was there.
+  ASSERT_EQ(TextOpen(f, dir.File("z.txt"), TextMode::kCreate), 0);
+  EXPECT_EQ(TextWriteLine(f, "fresh"), 0);
+  EXPECT_EQ(TextClose(f), 0);
+  EXPECT_EQ(ReadBytes(dir.File("Z.TXT")), "fresh\r\n");
+}
+
+TEST(TextFile, FailuresGiveDosNumbers) {
+  ScopedTempDir dir;
+  TextFile f;
+  EXPECT_EQ(TextOpen(f, dir.File("MISSING.TXT"), TextMode::kRead), 2);
+  EXPECT_EQ(TextOpen(f, dir.File("NODIR\\X.TXT"), TextMode::kRead), 3);
+  EXPECT_EQ(TextOpen(f, dir.File("NODIR\\X.TXT"), TextMode::kCreate), 3);
+  EXPECT_EQ(TextOpen(f, dir.path(), TextMode::kRead), 5);
+  EXPECT_FALSE(LastHostErrorText().empty());
+  std::string line;
+  EXPECT_EQ(TextReadLine(f, line), 103);  // not open
+  EXPECT_EQ(TextWrite(f, "x"), 103);
+
+  // A full disk shows at close, when the lines are written.
+  ASSERT_EQ(TextOpen(f, "/dev/full", TextMode::kCreate), 0);
+  EXPECT_EQ(TextWriteLine(f, "lost"), 0);
+  EXPECT_EQ(TextClose(f), 101);
+  EXPECT_EQ(LastHostErrorText(), "No space left on device");
+
+  // A file whose handle went bad says so at the write.
+  ASSERT_EQ(TextOpen(f, dir.File("B.TXT"), TextMode::kCreate), 0);
+  close(f.fd);
+  EXPECT_EQ(TextWriteLine(f, "x"), 6);
+  EXPECT_EQ(TextClose(f), 6);
+}
+
+TEST(RecordFile, CountSeekReadWriteTruncate) {
+  ScopedTempDir dir;
+  const std::string name = dir.path() + "\\Recs.DAT";
+  RecordFile f;
+  ASSERT_EQ(RecOpen(f, name, 4, RecordMode::kCreate), 0);
+  const uint8_t r0[4] = {1, 2, 3, 4}, r1[4] = {5, 6, 7, 8},
+                r2[4] = {9, 10, 11, 12};
+  EXPECT_EQ(RecWrite(f, r0), 0);
+  EXPECT_EQ(RecWrite(f, r1), 0);
+  EXPECT_EQ(RecWrite(f, r2), 0);
+  long records = -1, fragment = -1;
+  EXPECT_EQ(RecCount(f, records, &fragment), 0);
+  EXPECT_EQ(records, 3);
+  EXPECT_EQ(fragment, 0);
+  EXPECT_EQ(RecClose(f), 0);
+  EXPECT_EQ(ReadBytes(dir.File("Recs.DAT")),
+            std::string("\1\2\3\4\5\6\7\x08\x09\x0a\x0b\x0c", 12));
+
+  // A trailing fragment: counted apart, and a read of it is short (100).
+  WriteBytes(dir.File("Recs.DAT"),
+             std::string("\1\2\3\4\5\6\7\x08\x09\x0a\x0b\x0c\xee\xff", 14));
+  ASSERT_EQ(RecOpen(f, dir.path() + "\\RECS.DAT", 4, RecordMode::kReadWrite),
+            0);
+  EXPECT_EQ(RecCount(f, records, &fragment), 0);
+  EXPECT_EQ(records, 3);
+  EXPECT_EQ(fragment, 2);
+  uint8_t got[4];
+  EXPECT_EQ(RecSeek(f, 1), 0);
+  EXPECT_EQ(RecRead(f, got), 0);
+  EXPECT_EQ(std::vector<uint8_t>(got, got + 4),
+            std::vector<uint8_t>(r1, r1 + 4));
+  EXPECT_EQ(RecRead(f, got), 0);  // the position moved on by one record
+  EXPECT_EQ(got[0], 9);
+  EXPECT_EQ(RecRead(f, got), 100);
+  EXPECT_EQ(RecSeek(f, 7), 0);
+  EXPECT_EQ(RecRead(f, got), 100);
+  std::vector<uint8_t> all;
+  EXPECT_EQ(RecReadAll(f, all), 0);
+  EXPECT_EQ(all.size(), 14u);
+
+  // Rewrite record 1 in place, then cut the file after it.
+  const uint8_t changed[4] = {0xaa, 0xbb, 0xcc, 0xdd};
+  EXPECT_EQ(RecSeek(f, 1), 0);
+  EXPECT_EQ(RecWrite(f, changed), 0);
+  EXPECT_EQ(RecTruncate(f), 0);
+  EXPECT_EQ(RecClose(f), 0);
+  EXPECT_EQ(ReadBytes(dir.File("Recs.DAT")),
+            std::string("\1\2\3\4\xaa\xbb\xcc\xdd", 8));
+}
+
+TEST(RecordFile, OpenModesAndFailures) {
+  ScopedTempDir dir;
+  RecordFile f;
+  // kReadWrite never creates.
+  EXPECT_EQ(RecOpen(f, dir.File("NONE.DAT"), 4, RecordMode::kReadWrite), 2);
+  EXPECT_FALSE(PathExists(dir.File("NONE.DAT")));
+  EXPECT_EQ(RecOpen(f, dir.File("NO\\NONE.DAT"), 4, RecordMode::kReadWrite), 3);
+  EXPECT_EQ(RecOpen(f, dir.path(), 4, RecordMode::kReadOnly), 5);
+  uint8_t rec[4] = {0, 0, 0, 0};
+  EXPECT_EQ(RecRead(f, rec), 103);
+  EXPECT_EQ(RecClose(f), 0);
+
+  WriteBytes(dir.File("RO.DAT"), "abcd");
+  ASSERT_EQ(RecOpen(f, dir.File("ro.dat"), 4, RecordMode::kReadOnly), 0);
+  EXPECT_EQ(RecRead(f, rec), 0);
+  EXPECT_EQ(RecSeek(f, 0), 0);
+  EXPECT_NE(RecWrite(f, rec), 0);
+  EXPECT_EQ(RecClose(f), 0);
+  EXPECT_EQ(ReadBytes(dir.File("RO.DAT")), "abcd");
+
+  // kCreate empties an existing file.
+  ASSERT_EQ(RecOpen(f, dir.File("ro.dat"), 4, RecordMode::kCreate), 0);
+  EXPECT_EQ(RecClose(f), 0);
+  EXPECT_EQ(ReadBytes(dir.File("RO.DAT")), "");
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"RO.DAT"});
+}
+
+TEST(FileReplace, ReplacesWholeAndKeepsPermissions) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("Config.Dat"), "old contents\r\n");
+  chmod(dir.File("Config.Dat").c_str(), 0640);
+  EXPECT_EQ(FileReplace(dir.path() + "\\CONFIG.DAT", "new\r\n"), 0);
+  EXPECT_EQ(ReadBytes(dir.File("Config.Dat")), "new\r\n");
+  struct stat st;
+  ASSERT_EQ(stat(dir.File("Config.Dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // A new file under its own spelling, and no temporary left behind.
+  EXPECT_EQ(FileReplace(dir.path() + "\\NEW.DAT", ""), 0);
+  EXPECT_EQ(Listing(dir.path()),
+            (std::vector<std::string>{"Config.Dat", "NEW.DAT"}));
+}
+
+TEST(FileReplace, FailedWriteLeavesTheOldFileWhole) {
+  ScopedTempDir dir;
+  const std::string old = "the old file, whole\r\n";
+  WriteBytes(dir.File("KEEP.DAT"), old);
+  // The file-size limit makes the write of the temporary fail half way.
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim;
+        lim.rlim_cur = lim.rlim_max = 8;
+        setrlimit(RLIMIT_FSIZE, &lim);
+        std::_Exit(FileReplace(dir.File("KEEP.DAT"), std::string(100, 'x')));
+      },
+      testing::ExitedWithCode(101), "");
+  EXPECT_EQ(ReadBytes(dir.File("KEEP.DAT")), old);
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"KEEP.DAT"});
+
+  // A read-only directory: no temporary can be made, nothing changes.
+  chmod(dir.path().c_str(), 0555);
+  EXPECT_EXIT(
+      {
+        BecomeNobody();
+        std::_Exit(FileReplace(dir.File("KEEP.DAT"), "new"));
+      },
+      testing::ExitedWithCode(5), "");
+  EXPECT_EQ(ReadBytes(dir.File("KEEP.DAT")), old);
+  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"KEEP.DAT"});
+  EXPECT_EQ(FileReplace(dir.File("NODIR\\KEEP.DAT"), "x"), 3);
+}
+
+TEST(WholeFiles, DeleteRenameReadAll) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("A.Txt"), "a");
+  WriteBytes(dir.File("B.TXT"), "b");
+  std::string contents;
+  EXPECT_EQ(FileReadAll(dir.path() + "\\a.txt", contents), 0);
+  EXPECT_EQ(contents, "a");
+  EXPECT_EQ(FileReadAll(dir.File("C.TXT"), contents), 2);
+  EXPECT_EQ(FileReadAll(dir.path(), contents), 5);
+
+  // Rename refuses an existing target, as DOS did; RenameOver replaces it.
+  EXPECT_EQ(FileRename(dir.File("a.txt"), dir.File("b.txt")), 5);
+  EXPECT_EQ(ReadBytes(dir.File("A.Txt")), "a");
+  EXPECT_EQ(ReadBytes(dir.File("B.TXT")), "b");
+  EXPECT_EQ(FileRename(dir.File("a.txt"), dir.File("C.TXT")), 0);
+  EXPECT_EQ(ReadBytes(dir.File("C.TXT")), "a");
+  EXPECT_EQ(FileRename(dir.File("a.txt"), dir.File("D.TXT")), 2);
+  EXPECT_EQ(FileRenameOver(dir.File("c.txt"), dir.File("b.txt")), 0);
+  EXPECT_EQ(ReadBytes(dir.File("B.TXT")), "a");
+
+  EXPECT_EQ(FileDelete(dir.File("b.txt")), 0);
+  EXPECT_EQ(FileDelete(dir.File("b.txt")), 2);
+  EXPECT_EQ(FileDelete(dir.File("NO\\b.txt")), 3);
+  EXPECT_TRUE(Listing(dir.path()).empty());
+}

@@ -1,1 +1,105 @@
-// being written.
+// Tests of the random generator and the clock seam it is seeded from.
+#include "platform/random.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace {
+std::vector<int> Draws(int n, int count) {
+  std::vector<int> v;
+  for (int i = 0; i < count; ++i) v.push_back(RandomBelow(n));
+  return v;
+}
+}  // namespace
+
+TEST(RandomBelow, StaysInRangeAndReachesBothEnds) {
+  SeedRandom(12345);
+  for (int n : {1, 2, 3, 7, 11, 100, 1000, 65535}) {
+    int lo = n, hi = -1;
+    for (int i = 0; i < 20000; ++i) {
+      int r = RandomBelow(n);
+      ASSERT_GE(r, 0);
+      ASSERT_LT(r, n);
+      lo = std::min(lo, r);
+      hi = std::max(hi, r);
+    }
+    if (n <= 1000) {
+      EXPECT_EQ(lo, 0) << n;
+      EXPECT_EQ(hi, n - 1) << n;
+    } else {
+      EXPECT_LT(lo, 100);
+      EXPECT_GT(hi, 65435);
+    }
+  }
+}
+
+TEST(RandomBelow, EvenOverSmallRanges) {
+  SeedRandom(1);
+  for (int n : {2, 6, 11}) {
+    std::vector<int> count(n, 0);
+    const int draws = 6000 * n;
+    for (int i = 0; i < draws; ++i) count[RandomBelow(n)]++;
+    for (int c : count) {
+      EXPECT_GT(c, 5600) << n;
+      EXPECT_LT(c, 6400) << n;
+    }
+  }
+}
+
+TEST(RandomBelow, SameSeedSameDrawsAndZeroStillAdvances) {
+  SeedRandom(777);
+  std::vector<int> a = Draws(100, 50);
+  SeedRandom(777);
+  EXPECT_EQ(Draws(100, 50), a);
+  SeedRandom(777);
+  EXPECT_EQ(RandomBelow(0), 0);
+  std::vector<int> after_zero = Draws(100, 49);
+  EXPECT_EQ(after_zero, std::vector<int>(a.begin() + 1, a.end()));
+  SeedRandom(778);
+  EXPECT_NE(Draws(100, 50), a);
+}
+
+TEST(SeedFromClock, SeedIsTheTimeOfDayInHundredths) {
+  ClockTime t = {13, 45, 7, 42};
+  SetFixedClock(&t, nullptr);
+  SeedFromClock();
+  std::vector<int> from_clock = Draws(65535, 20);
+  SeedRandom(((13 * 60 + 45) * 60 + 7) * 100 + 42);
+  EXPECT_EQ(Draws(65535, 20), from_clock);
+  SeedFromClock();  // the same hundredth: the same draws
+  EXPECT_EQ(Draws(65535, 20), from_clock);
+  t.hundredths = 43;
+  SetFixedClock(&t, nullptr);
+  SeedFromClock();
+  EXPECT_NE(Draws(65535, 20), from_clock);
+  SetFixedClock(nullptr, nullptr);
+}
+
+TEST(Clock, FixedUntilClearedThenTheHostsLocalTime) {
+  ClockTime t = {23, 59, 58, 99};
+  CalendarDate d = {1996, 3, 7};
+  SetFixedClock(&t, &d);
+  ClockTime ft = GetClockTime();
+  CalendarDate fd = GetCalendarDate();
+  EXPECT_EQ(ft.hour, 23);
+  EXPECT_EQ(ft.hundredths, 99);
+  EXPECT_EQ(fd.year, 1996);
+  EXPECT_EQ(fd.month, 3);
+  EXPECT_EQ(fd.day, 7);
+  SetFixedClock(nullptr, nullptr);
+  time_t now = time(nullptr);
+  struct tm local;
+  localtime_r(&now, &local);
+  ClockTime rt = GetClockTime();
+  CalendarDate rd = GetCalendarDate();
+  EXPECT_EQ(rd.year, local.tm_year + 1900);
+  EXPECT_EQ(rd.month, local.tm_mon + 1);
+  EXPECT_GE(rt.hour, 0);
+  EXPECT_LE(rt.hour, 23);
+  EXPECT_GE(rt.hundredths, 0);
+  EXPECT_LE(rt.hundredths, 99);
+  EXPECT_EQ(rt.hour, local.tm_hour);
+}
