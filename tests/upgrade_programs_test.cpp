@@ -47,8 +47,8 @@ TEST(VglconvProgram, MakesNoFileWhenThereIsNone) {
   ScopedTempDir dir;
   ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");
   EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.err.rfind("Runtime error 2 at ReadOldSettings (Config.dat).\n", 0),
-            0u)
+  EXPECT_EQ(
+      r.err.rfind("Runtime error 2 at ReadOldSettings (Config.dat).\n", 0), 0u)
       << r.err;
   EXPECT_FALSE(PathExists(dir.File("Config.dat")));
   EXPECT_FALSE(PathExists(dir.File("CONFIG.DAT")));
@@ -62,8 +62,8 @@ class VglinstProgram : public ::testing::Test {
     list_ = OldEntryBytes("Alice", Countdown{4, 99, 1, 0}) +
             OldEntryBytes("Gone", Countdown{}) +
             OldEntryBytes("Bob", Countdown{2, -5, 0, 1});
-    config_ = DosLines({"C:\\LORD", "358", "The BBS", "Sysop Sam", "Y", "",
-                        "15,000,000"});
+    config_ = DosLines(
+        {"C:\\LORD", "358", "The BBS", "Sysop Sam", "Y", "", "15,000,000"});
     WriteBytes(dir_.File("VIGILORN.DAT"), list_);
     WriteBytes(dir_.File("CONFIG.DAT"), config_);
     mkdir(dir_.File("C:").c_str(), 0755);
@@ -80,9 +80,9 @@ class VglinstProgram : public ::testing::Test {
 };
 
 TEST_F(VglinstProgram, UpgradesAnInstallationWithDailyMaintenance) {
-  WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"),
-             PlayerBytes("Bob", "Robert Roe") +
-                 PlayerBytes("Alice", "Alice Smith"));
+  WriteBytes(
+      dir_.File("C:/LORD/PLAYER.DAT"),
+      PlayerBytes("Bob", "Robert Roe") + PlayerBytes("Alice", "Alice Smith"));
   WriteBytes(dir_.File("C:/LORD/MAINT.BAT"), DosLines({"@ECHO OFF"}));
   ProgramResult r =
       RunProgram(Vglinst(), {}, dir_.path(), "c:\\doors\\vgl\\\r");
@@ -131,10 +131,11 @@ TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
     if (c.make_player_file) WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), "");
     ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
     EXPECT_EQ(r.exit_code, c.exit_code);
-    EXPECT_EQ(r.err.rfind("Runtime error " + std::to_string(c.exit_code) +
-                              " at FindPlayerRealName (C:\\LORD\\Player.dat).\n",
-                          0),
-              0u)
+    EXPECT_EQ(
+        r.err.rfind("Runtime error " + std::to_string(c.exit_code) +
+                        " at FindPlayerRealName (C:\\LORD\\Player.dat).\n",
+                    0),
+        0u)
         << r.err;
     ExpectUntouched();
     EXPECT_FALSE(PathExists(dir_.File("T$E$M$P.TMP")));

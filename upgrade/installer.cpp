@@ -99,8 +99,8 @@ int RunInstaller() {
   // A list already in today's form would be read as 262-byte entries and
   // mostly lost; its size gives it away, and then nothing is touched.
   if (!IsOldWarnList()) {
-    LetterClassWriteLn(
-        "VIGILORN.DAT Is Not An Earlier Version's Warning List!", 12);
+    LetterClassWriteLn("VIGILORN.DAT Is Not An Earlier Version's Warning List!",
+                       12);
     LetterClassWriteLn(
         "Its Size Is Not A Whole Number Of 262-Byte Entries; Nothing Was "
         "Changed.",

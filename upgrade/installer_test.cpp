@@ -43,8 +43,7 @@ class Installer : public ::testing::Test {
   void ExpectShown(const std::string& text, const std::string& colours) {
     const size_t at = screen_.text.find(text);
     ASSERT_NE(at, std::string::npos) << text;
-    EXPECT_EQ(Colours(screen_.attrs.substr(at, text.size())), colours)
-        << text;
+    EXPECT_EQ(Colours(screen_.attrs.substr(at, text.size())), colours) << text;
   }
 
   ScopedTempDir dir_;
@@ -79,15 +78,15 @@ TEST_F(Installer, WithMaintBatchAsksForTheDirectoryAndAddsTheBlock) {
             "Vigilorn 3.0 Is Now Installed.\r\n"
             "Run VGLSETUP.EXE To See The New Options!\r\n\r\n");
   ExpectShown("Now Updating CONFIG.DAT....\r\n",
-              "B333B33333333BBBBBB9BBB9" "999" "99");
+              "B333B33333333BBBBBB9BBB999999");
   // The answer is echoed in the white that "-->" leaves.
   ExpectShown("Enter The Path To VIGILORN.EXE --> C:\\DOORS\\VGL\\\r\n",
               "A22222A222A2222A22AAAAAAAAFAAAAFFFF"
-              "FFFFFFFFFFFFF" "FF");
+              "FFFFFFFFFFFFFFF");
   ExpectShown("Vigilorn 3.0 Is Now Installed.\r\n",
-              "555555DDDDDDFFFFFFDDDDDD555555" "55");
+              "555555DDDDDDFFFFFFDDDDDD55555555");
   ExpectShown("Run VGLSETUP.EXE To See The New Options!\r\n\r\n",
-              "22222222AAAAAAAAFFFFFFFFAAAAAAAA22222222" "2222");
+              "22222222AAAAAAAAFFFFFFFFAAAAAAAA222222222222");
 }
 
 TEST_F(Installer, WithoutMaintBatchAddsTwoLinesAndAsksNothing) {
@@ -117,9 +116,9 @@ TEST_F(Installer, TakesOffOneTrailingBackslashAndUpperCases) {
     WriteBytes(dir_.File("LORD/MAINT.BAT"), "");
     EXPECT_EQ(Run(c.answer + "\r"), 0);
     EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N", "Y", c.program_dir})));
-    EXPECT_EQ(Batch(), DosLines({c.program_dir.substr(0, 2),
-                                 "CD " + c.program_dir, "VIGILORN.EXE", "LO",
-                                 "CD LORD"}));
+    EXPECT_EQ(Batch(),
+              DosLines({c.program_dir.substr(0, 2), "CD " + c.program_dir,
+                        "VIGILORN.EXE", "LO", "CD LORD"}));
   }
 }
 
@@ -133,8 +132,8 @@ TEST_F(Installer, AppendsTheBlockUnlessTheKeyLineHasLinesAfterIt) {
       {"no key line", {"@ECHO OFF", "CD C:\\LORD"}, true},
       {"key line last", {"@ECHO OFF", "C:", "CD C:\\DOORS\\VGL"}, true},
       {"key line followed by others",
-       {"@ECHO OFF", "C:", "CD C:\\DOORS\\VGL", "VIGILORN.EXE", "C:",
-        "CD C:\\LORD", "ECHO done"},
+       {"@ECHO OFF", "C:", "CD C:\\DOORS\\VGL", "VIGILORN.EXE",
+        "C:", "CD C:\\LORD", "ECHO done"},
        false},
       {"lower-case key line followed by a line",
        {"cd c:\\doors\\vgl", "REM"},
@@ -188,9 +187,8 @@ TEST_F(Installer, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
   for (const char* missing : {"VIGILORN.DAT", "CONFIG.DAT"}) {
     SCOPED_TRACE(missing);
     ScopedTempDir other;
-    const std::string kept = std::string(missing) == "CONFIG.DAT"
-                                 ? "VIGILORN.DAT"
-                                 : "CONFIG.DAT";
+    const std::string kept =
+        std::string(missing) == "CONFIG.DAT" ? "VIGILORN.DAT" : "CONFIG.DAT";
     WriteBytes(other.File(kept), "keep me\r\n");
     ConRecording screen;
     screen.keys = "!";
@@ -202,9 +200,11 @@ TEST_F(Installer, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
     }
     EXPECT_EQ(screen.clears, 0);
     EXPECT_EQ(screen.next_key, 0u);
-    EXPECT_EQ(screen.text, "This MUST Be Run From Your Vigilorn Directory!\r\n");
+    EXPECT_EQ(screen.text,
+              "This MUST Be Run From Your Vigilorn Directory!\r\n");
     EXPECT_EQ(Colours(screen.attrs),
-              "D5555DDDDDD55D555D5555D5555D55555555D55555555F" "FF");
+              "D5555DDDDDD55D555D5555D5555D55555555D55555555F"
+              "FF");
     EXPECT_EQ(ReadBytes(other.File(kept)), "keep me\r\n");
     EXPECT_FALSE(PathExists(other.File(missing)));
   }
@@ -238,7 +238,8 @@ TEST_F(Installer, GoesOnWhenNoEntryIsKept) {
   bool exists = false;
   EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT"), &exists), "");
   EXPECT_TRUE(exists);
-  EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N", "Y", "C:\\DOORS\\VGL"})));
+  EXPECT_EQ(Config(),
+            DosLines(Join(kSevenLines, {"N", "Y", "C:\\DOORS\\VGL"})));
   EXPECT_EQ(Batch(), DosLines(kBlock));
   EXPECT_NE(screen_.text.find("Vigilorn 3.0 Is Now Installed."),
             std::string::npos);

@@ -75,8 +75,8 @@ OldSettings ReadOldSettings() {
 std::string BuildNewSettings(const OldSettings& old) {
   std::string text;
   for (const std::string& line :
-       {old.lord_path, std::to_string(old.penalty_digits), old.line4,
-        old.line3, old.line5, std::string(), std::string("15,000,000")}) {
+       {old.lord_path, std::to_string(old.penalty_digits), old.line4, old.line3,
+        old.line5, std::string(), std::string("15,000,000")}) {
     text += line + "\r\n";
   }
   return text;

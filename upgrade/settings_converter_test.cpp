@@ -14,8 +14,7 @@ TEST(SettingsConverter, RewritesOldFilesAsSevenLines) {
     std::string old_file;
     std::string new_file;
   } cases[] = {
-      {"five lines",
-       DosLines({"C:\\LORD", "358", "Sysop Sam", "The BBS", "Y"}),
+      {"five lines", DosLines({"C:\\LORD", "358", "Sysop Sam", "The BBS", "Y"}),
        "C:\\LORD\r\n358\r\nThe BBS\r\nSysop Sam\r\nY\r\n\r\n15,000,000\r\n"},
       {"text after the number",
        DosLines({"C:\\LORD", "358 extra text", "A", "B", "N"}),
@@ -38,7 +37,9 @@ TEST(SettingsConverter, RewritesOldFilesAsSevenLines) {
        DosLines({"C:\\LORD", "0", "", "", "", "", "15,000,000"})},
       {"one line without its end", "C:\\LORD",
        DosLines({"C:\\LORD", "0", "", "", "", "", "15,000,000"})},
-      {"end of file at Ctrl-Z", "C:\\LORD\r\n\x1a" "5\r\nA\r\n",
+      {"end of file at Ctrl-Z",
+       "C:\\LORD\r\n\x1a"
+       "5\r\nA\r\n",
        DosLines({"C:\\LORD", "0", "", "", "", "", "15,000,000"})},
       {"empty file", "", DosLines({"", "0", "", "", "", "", "15,000,000"})},
       {"lines after the fifth",
@@ -85,15 +86,22 @@ TEST(SettingsConverter, ParsesSignedThirtyTwoBitNumbers) {
     bool ok;
     int32_t value;
   } cases[] = {
-      {"0", true, 0},           {"0358", true, 358},
-      {"-7", true, -7},         {"+7", true, 7},
+      {"0", true, 0},
+      {"0358", true, 358},
+      {"-7", true, -7},
+      {"+7", true, 7},
       {"2147483647", true, 2147483647},
       {"-2147483648", true, INT32_MIN},
-      {"2147483648", false, 0}, {"-2147483649", false, 0},
-      {"", false, 0},           {"-", false, 0},
-      {"+", false, 0},          {"12a3", false, 0},
-      {"abc", false, 0},        {"15,000,000", false, 0},
-      {"$10", false, 0},        {"--1", false, 0},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"+", false, 0},
+      {"12a3", false, 0},
+      {"abc", false, 0},
+      {"15,000,000", false, 0},
+      {"$10", false, 0},
+      {"--1", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

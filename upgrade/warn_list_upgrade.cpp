@@ -15,8 +15,9 @@
 
 bool IsOldWarnList() {
   RecordFile list;
-  CheckIo(RecOpen(list, kWarnFileName, kOldWarnEntrySize, RecordMode::kReadOnly),
-          "IsOldWarnList", kWarnFileName);
+  CheckIo(
+      RecOpen(list, kWarnFileName, kOldWarnEntrySize, RecordMode::kReadOnly),
+      "IsOldWarnList", kWarnFileName);
   long entries = 0;
   long fragment = 0;
   CheckIo(RecCount(list, entries, &fragment), "IsOldWarnList", kWarnFileName);
@@ -27,9 +28,9 @@ bool IsOldWarnList() {
 bool FindPlayerRealName(const std::string& player_file, const std::string& name,
                         std::string& real_name) {
   RecordFile players;
-  CheckIo(RecOpen(players, player_file, kPlayerRecordSize,
-                  RecordMode::kReadOnly),
-          "FindPlayerRealName", player_file);
+  CheckIo(
+      RecOpen(players, player_file, kPlayerRecordSize, RecordMode::kReadOnly),
+      "FindPlayerRealName", player_file);
   long records = 0;
   CheckIo(RecCount(players, records, nullptr), "FindPlayerRealName",
           player_file);

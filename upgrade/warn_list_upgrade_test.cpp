@@ -139,7 +139,7 @@ TEST(OldWarnList, IsRecognisedByAWholeNumberOfEntries) {
   struct Case {
     size_t size;
     bool old_form;
-  } cases[] = {{0, true},    {262, true},   {786, true}, {518, false},
+  } cases[] = {{0, true},     {262, true},  {786, true}, {518, false},
                {1036, false}, {261, false}, {263, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
