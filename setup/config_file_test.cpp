@@ -1,0 +1,191 @@
+// Tests of CONFIG.DAT: the bytes SaveConfig writes, LoadConfig of
+// hand-written files, and a failing open or replace.
+#include "setup/config_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "setup/config_settings.h"
+#include "setup/setup_test_support.h"
+
+namespace {
+
+using ConfigFile = SetupTest;
+
+// A complete file as the setup program writes it, with line 2 and the
+// maintenance lines varied.
+std::vector<std::string> Lines(const std::string& digits,
+                               std::vector<std::string> tail = {}) {
+  std::vector<std::string> lines = {
+      "C:\\DOORS\\LORD", digits, "The Dragon's Den", "Sysop Sam", "Y", "0",
+      "15,000,000",      "N"};
+  lines.insert(lines.end(), tail.begin(), tail.end());
+  return lines;
+}
+
+TEST_F(ConfigFile, SaveWritesTenLinesWithTheMaintenanceOptionOn) {
+  Settings.LordPath = "c:\\doors\\lord";
+  SetSelections("NNNYNYNNY");
+  Settings.BbsName = "The Dragon's Den";
+  Settings.SysopName = "Sysop Sam";
+  Settings.GracePeriod = "Y";
+  Settings.WarnThreshold = "15,000,000";
+  Settings.PenalizeLowLevels = "N";
+  Settings.RunInMaintenance = "Y";
+  Settings.ProgramDir = "C:\\DOORS\\VGL";
+  SaveConfig();
+  EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
+            DosLines(Lines("358", {"Y", "C:\\DOORS\\VGL"})));
+  // Only the file is upper-cased; the setting keeps what was typed.
+  EXPECT_EQ(Settings.LordPath, "c:\\doors\\lord");
+}
+
+TEST_F(ConfigFile, SaveEndsAfterLineEightUnlessTheOptionIsY) {
+  for (const char* option : {"N", "", "y"}) {
+    SCOPED_TRACE(option);
+    Settings = ConfigSettings{};
+    Settings.LordPath = "C:\\DOORS\\LORD";
+    SetSelections("Y--------");
+    Settings.BbsName = "The Dragon's Den";
+    Settings.SysopName = "Sysop Sam";
+    Settings.GracePeriod = "Y";
+    Settings.ReservedLine = "0";
+    Settings.WarnThreshold = "15,000,000";
+    Settings.PenalizeLowLevels = "N";
+    Settings.RunInMaintenance = option;
+    Settings.ProgramDir = "C:\\DOORS\\VGL";
+    SaveConfig();
+    EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")), DosLines(Lines("1")));
+  }
+}
+
+TEST_F(ConfigFile, SaveReplacesALongerFileWhole) {
+  WriteBytes(dir_.File("CONFIG.DAT"),
+             DosLines(Lines("2", {"Y", "C:\\VGL", "extra", "more"})));
+  LoadConfig();
+  Settings.RunInMaintenance = "N";
+  SaveConfig();
+  EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")), DosLines(Lines("2")));
+}
+
+struct LoadCase {
+  const char* name;
+  std::vector<std::string> lines;  // CONFIG.DAT as hand-written
+  const char* selections;          // after loading ("-" empty)
+  const char* run_in_maintenance;
+  const char* program_dir;
+  std::vector<std::string> saved;  // CONFIG.DAT after saving unchanged
+};
+
+TEST_F(ConfigFile, LoadsHandWrittenLinesAndSavesThemBack) {
+  const LoadCase cases[] = {
+      {"reset", Lines("1"), "YNNNNNNNN", "N", "", Lines("1")},
+      {"combined", Lines("358"), "NNNYNYNNY", "N", "", Lines("358")},
+      {"armour alone", Lines("8"), "--------Y", "N", "", Lines("8")},
+      {"3 clears the 4", Lines("43"), "NNNYNNNNN", "N", "", Lines("3")},
+      {"both armour", Lines("78"), "-------YY", "N", "", Lines("78")},
+      {"nine digits at most", Lines("3333333338"), "NNNYNNNNN", "N", "",
+       Lines("3")},
+      {"no digit", Lines("x"), "---------", "N", "", Lines("")},
+      {"eight lines", Lines("2"), "NYNNNNNNN", "N", "", Lines("2")},
+      {"line 9 without 10", Lines("9", {"Y"}), "NNYNNNNNN", "Y", "",
+       Lines("9", {"Y", ""})},
+      {"ten lines", Lines("4", {"Y", "C:\\DOORS\\VGL"}), "NNN-YNNNN", "Y",
+       "C:\\DOORS\\VGL", Lines("4", {"Y", "C:\\DOORS\\VGL"})},
+      {"line 9 N with 10", Lines("4", {"N", "C:\\VGL"}), "NNN-YNNNN", "N",
+       "C:\\VGL", Lines("4")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings = ConfigSettings{};
+    WriteBytes(dir_.File("CONFIG.DAT"), DosLines(c.lines));
+    LoadConfig();
+    EXPECT_EQ(Selections(), c.selections);
+    EXPECT_EQ(Settings.RunInMaintenance, c.run_in_maintenance);
+    EXPECT_EQ(Settings.ProgramDir, c.program_dir);
+    SaveConfig();
+    EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")), DosLines(c.saved));
+  }
+}
+
+TEST_F(ConfigFile, LoadTakesEachLineToItsSetting) {
+  WriteBytes(dir_.File("CONFIG.DAT"),
+             DosLines({"c:\\Doors\\Lord", "8", "1st Choice BBS", "Sysop Sam",
+                       "Yes", "", "15,000,000", "Nope", "Yes", "c:\\vgl"}));
+  LoadConfig();
+  EXPECT_EQ(Settings.LordPath, "c:\\Doors\\Lord");
+  // A BBS name that begins with a digit is no penalty digit.
+  EXPECT_EQ(Selections(), "--------Y");
+  EXPECT_EQ(Settings.BbsName, "1st Choice BBS");
+  EXPECT_EQ(Settings.SysopName, "Sysop Sam");
+  EXPECT_EQ(Settings.GracePeriod, "Y");
+  EXPECT_EQ(Settings.ReservedLine, "");
+  EXPECT_EQ(Settings.WarnThreshold, "15,000,000");
+  EXPECT_EQ(Settings.PenalizeLowLevels, "N");
+  EXPECT_EQ(Settings.RunInMaintenance, "Y");
+  EXPECT_EQ(Settings.ProgramDir, "c:\\vgl");
+  // The empty reserved line is written as "0"; the paths as they are, but
+  // line 1 upper-cased.
+  SaveConfig();
+  EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
+            DosLines({"C:\\DOORS\\LORD", "8", "1st Choice BBS", "Sysop Sam",
+                      "Y", "0", "15,000,000", "N", "Y", "c:\\vgl"}));
+}
+
+TEST_F(ConfigFile, AFileThatEndsEarlyLoadsWithTheRestEmpty) {
+  WriteBytes(dir_.File("CONFIG.DAT"),
+             DosLines({"C:\\LORD", "1", "BBS", "Sysop"}));
+  LoadConfig();
+  EXPECT_EQ(Settings.GracePeriod, "");
+  EXPECT_EQ(Settings.WarnThreshold, "");
+  EXPECT_EQ(Settings.PenalizeLowLevels, "");
+  EXPECT_EQ(Settings.RunInMaintenance, "N");
+  // Written back as they are: empty lines, and "0" for the reserved line.
+  SaveConfig();
+  EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
+            DosLines({"C:\\LORD", "1", "BBS", "Sysop", "", "0", "", ""}));
+}
+
+TEST_F(ConfigFile, ReservedLineIsCarriedOver) {
+  WriteBytes(dir_.File("CONFIG.DAT"), DosLines({"C:\\LORD", "1", "B", "S", "N",
+                                                "kept as is", "1", "N"}));
+  LoadConfig();
+  SaveConfig();
+  EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
+            DosLines({"C:\\LORD", "1", "B", "S", "N", "kept as is", "1", "N"}));
+}
+
+TEST_F(ConfigFile, SaveThenBringsMaintBatInLine) {
+  MakeLordWithMaint("@ECHO OFF\r\n");
+  Settings.LordPath = kLord;
+  SetSelections("Y--------");
+  Settings.RunInMaintenance = "Y";
+  Settings.ProgramDir = "C:\\VGL";
+  SaveConfig();
+  EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")),
+            DosLines({"@ECHO OFF", "C:", "CD C:\\VGL", "VIGILORN.EXE",
+                      "C:", "CD C:\\LORD"}));
+}
+
+using ConfigFileDeathTest = ConfigFile;
+
+TEST_F(ConfigFileDeathTest, AFailingSaveNamesTheFileAndKeepsTheOldOne) {
+  // A directory in CONFIG.DAT's place cannot be replaced.
+  ASSERT_EQ(mkdir(dir_.File("CONFIG.DAT").c_str(), 0777), 0);
+  WriteBytes(dir_.File("CONFIG.DAT/keep"), "x");
+  SetSelections("Y--------");
+  EXPECT_EXIT(SaveConfig(), ::testing::ExitedWithCode(5),
+              "Runtime error 5 at SaveConfig \\(CONFIG\\.DAT\\)\\.");
+  EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT/keep")), "x");
+}
+
+TEST_F(ConfigFileDeathTest, AFailingLoadNamesTheFile) {
+  ASSERT_EQ(mkdir(dir_.File("CONFIG.DAT").c_str(), 0777), 0);
+  EXPECT_EXIT(LoadConfig(), ::testing::ExitedWithCode(5),
+              "Runtime error 5 at LoadConfig \\(CONFIG\\.DAT\\)\\.");
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The settings record of the setup program and the rules that keep its nine
+// penalty selections consistent, with their encoding as the digits of
+// CONFIG.DAT's line 2.
+#pragma once
+
+#include <string>
+
+// Every field is a text as the screens and CONFIG.DAT hold it. The
+// one-character settings hold "Y", "N", or what a hand-edited or short
+// CONFIG.DAT gave them (its first character, "" for an empty or missing
+// line); an empty penalty selection means "not set" and counts as not Y.
+//
+// Field                    File line
+// LordPath                 1  (LORD's directory, no trailing backslash)
+// ResetUser..DecreaseArmour 2  (the nine selections, as digits)
+// BbsName                  3
+// SysopName                4
+// GracePeriod              5
+// ReservedLine             6  (carried over; written as "0" when empty)
+// WarnThreshold            7  (experience, as typed)
+// PenalizeLowLevels        8
+// RunInMaintenance         9  (only written when "Y")
+// ProgramDir               10 (only written with line 9)
+struct ConfigSettings {
+  std::string LordPath;                // as typed; upper-cased when saved
+  std::string ResetUser;               // selection 1, digit 1
+  std::string ForceKillDragon;         // selection 2, digit 2
+  std::string RandomStats;             // selection 3, digit 9
+  std::string DecreaseStrength;        // selection 4, digit 3
+  std::string DecreaseDefense;         // selection 5, digit 4
+  std::string DecreaseWeaponStrength;  // selection 6, digit 5
+  std::string DecreaseWeapon;          // selection 7, digit 6
+  std::string DecreaseArmourStrength;  // selection 8, digit 7
+  std::string DecreaseArmour;          // selection 9, digit 8
+  std::string BbsName;
+  std::string SysopName;
+  std::string GracePeriod;        // one character
+  std::string ReservedLine;       // not used by the system, kept as read
+  std::string WarnThreshold;      // not checked to be a number
+  std::string PenalizeLowLevels;  // one character
+  std::string RunInMaintenance;   // one character
+  std::string ProgramDir;         // the Vigilorn directory, upper-cased
+};
+
+// The one instance, read and changed in place by every screen.
+extern ConfigSettings Settings;
+
+constexpr int kPenaltySelections = 9;
+
+// Selection 1..9 of the settings, in the order they are held and shown.
+std::string& PenaltySelection(ConfigSettings& settings, int number);
+
+// Stores answer ("Y" or "N") in selection number; a "Y" also sets every
+// selection it excludes to "N" (the last answer wins).
+void SelectPenalty(int number, const std::string& answer);
+
+// True when at least one selection is exactly "Y".
+bool AnyPenaltySelected();
+
+// Line 2 of CONFIG.DAT: "1", "2" or "9" alone, or the digits 3..8 of the
+// combinable selections in rising order.
+std::string BuildPenaltyDigits();
+
+// One character of line 2 as it is loaded; anything but 1..9 does nothing.
+void ApplyPenaltyDigit(char digit);

@@ -1,0 +1,128 @@
+// Adding and removing the five-line block that starts VIGILORN from LORD's
+// daily maintenance. Every line that is not the block is LORD's or the
+// sysop's and keeps its text and order.
+#include "setup/maint_batch.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "lib/maint_block.h"
+#include "lib/text.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "setup/config_settings.h"
+
+namespace {
+
+constexpr const char* kBatchPlace = "UpdateMaintBatch (MAINT.BAT)";
+constexpr const char* kTempPlace = "UpdateMaintBatch (T$E$M$P$)";
+
+void Check(int error, const char* place) {
+  if (error != 0) RunError(error, place);
+}
+
+// True when the file's text (up to a Ctrl-Z, where DOS text ends) is not
+// empty and its last line has no line end: appended lines would be glued
+// onto the sysop's last command.
+bool LacksFinalLineEnd(const std::string& batch_name) {
+  std::string contents;
+  Check(FileReadAll(batch_name, contents), kBatchPlace);
+  contents.resize(std::min(contents.find('\x1a'), contents.size()));
+  return !contents.empty() && contents.back() != '\n';
+}
+
+void AppendBlock(const std::string& batch_name) {
+  bool needs_line_end = LacksFinalLineEnd(batch_name);
+  TextFile batch;
+  Check(TextOpen(batch, batch_name, TextMode::kAppend), kBatchPlace);
+  if (needs_line_end) Check(TextWriteLine(batch, ""), kBatchPlace);
+  for (const std::string& line :
+       MaintBlockLines(Settings.ProgramDir, Settings.LordPath)) {
+    Check(TextWriteLine(batch, line), kBatchPlace);
+  }
+  Check(TextClose(batch), kBatchPlace);
+}
+
+std::vector<std::string> ReadLines(const std::string& batch_name) {
+  std::vector<std::string> lines;
+  TextFile batch;
+  Check(TextOpen(batch, batch_name, TextMode::kRead), kBatchPlace);
+  while (!TextEof(batch)) {
+    std::string line;
+    Check(TextReadLine(batch, line), kBatchPlace);
+    lines.push_back(line);
+  }
+  Check(TextClose(batch), kBatchPlace);
+  return lines;
+}
+
+// A drive line and a CD line that belong together, as the block writes
+// them: the drive line is the first two characters of the CD's directory.
+bool IsDriveLineFor(const std::string& drive_line, const std::string& cd_line) {
+  std::string cd = UpperCase(cd_line);
+  return cd.compare(0, 3, "CD ") == 0 &&
+         UpperCase(drive_line) == cd.substr(3, 2);
+}
+
+// Removes the block around the key line at index key (0-based), whose next
+// line is VIGILORN.EXE. A block this program wrote is five lines: the drive
+// line, the key line, VIGILORN.EXE, LORD's drive and the CD back to LORD.
+// The lines around the key line go only when they have that form, so a key
+// line typed by hand among other commands takes none of them along.
+std::vector<std::string> WithoutBlock(const std::vector<std::string>& lines,
+                                      size_t key) {
+  size_t first = key;
+  if (key >= 1 && IsDriveLineFor(lines[key - 1], lines[key])) first = key - 1;
+  size_t end = key + 2;
+  if (end + 1 < lines.size() && IsDriveLineFor(lines[end], lines[end + 1])) {
+    end += 2;
+  }
+  std::vector<std::string> kept(lines.begin(), lines.begin() + first);
+  kept.insert(kept.end(), lines.begin() + end, lines.end());
+  return kept;
+}
+
+// The new MAINT.BAT is written in full beside the old one and renamed over
+// it, so LORD never finds its batch file missing or half written.
+void ReplaceBatch(const std::string& batch_name,
+                  const std::vector<std::string>& lines) {
+  std::string temp_name = Settings.LordPath + "\\T$E$M$P$";
+  TextFile temp;
+  Check(TextOpen(temp, temp_name, TextMode::kCreate), kTempPlace);
+  for (const std::string& line : lines) {
+    Check(TextWriteLine(temp, line), kTempPlace);
+  }
+  Check(TextClose(temp), kTempPlace);
+  Check(FileRenameOver(temp_name, batch_name), kBatchPlace);
+}
+
+void RemoveBlock(const std::string& batch_name, int key_line_number) {
+  std::vector<std::string> lines = ReadLines(batch_name);
+  size_t key = static_cast<size_t>(key_line_number - 1);
+  // Only a key line followed by VIGILORN.EXE is taken for the block; a
+  // hand-written "VIGILORN" or anything else leaves the file alone.
+  if (key + 1 >= lines.size() || UpperCase(lines[key + 1]) != "VIGILORN.EXE") {
+    return;
+  }
+  ReplaceBatch(batch_name, WithoutBlock(lines, key));
+}
+
+}  // namespace
+
+void UpdateMaintBatch() {
+  std::string batch_name = Settings.LordPath + "\\MAINT.BAT";
+  if (!FileExists(batch_name)) return;
+
+  MaintScan scan =
+      ScanMaintBatch(batch_name, MaintKeyLine(Settings.ProgramDir));
+  Check(scan.error, kBatchPlace);
+
+  if (Settings.RunInMaintenance == "Y") {
+    // A key line with lines after it is taken as the block already there;
+    // a key line as the last line still gets the whole block after it.
+    if (scan.at_end) AppendBlock(batch_name);
+  } else if (!scan.at_end) {
+    RemoveBlock(batch_name, scan.key_line_number);
+  }
+}

@@ -1,0 +1,229 @@
+// The question screens. Y/N answers are single keys, not echoed, with no
+// default; text answers are edited from the current value, at most 80
+// characters.
+#include "setup/questions.h"
+
+#include <string>
+
+#include "lib/console.h"
+#include "lib/text.h"
+#include "platform/terminal.h"
+#include "setup/config_settings.h"
+
+namespace {
+
+constexpr int kMaxAnswer = 80;
+
+constexpr const char* kProductLettering[3] = {
+    R"(  \ \ / /| |/ __|| || |    / _ \ | _ \| \| |)",
+    R"(   \ V / | | (_ || || |__ | (_) ||   /| .` |)",
+    R"(    \_/  |_|\___||_||____| \___/ |_|_\|_|\_|)",
+};
+constexpr int kProductColours[3] = {1, 5, 13};
+
+constexpr const char* kSetupLettering[4] = {
+    R"(            ___  ___  _____  _   _  ___)",
+    R"(           / __|| __||_   _|| | | || _ \)",
+    R"(           \__ \| _|   | |  | |_| ||  _/)",
+    R"(           |___/|___|  |_|   \___/ |_|)",
+};
+constexpr int kSetupColours[4] = {15, 13, 5, 1};
+
+void BlankLine() { ConEndLine(); }
+
+std::string YesNoKey() {
+  return std::string(1, static_cast<char>(GetKeyFrom("YN")));
+}
+
+void AskPenalty(int number) { SelectPenalty(number, YesNoKey()); }
+
+// One trailing backslash goes; a text ending in two keeps one.
+std::string WithoutTrailingBackslash(std::string text) {
+  if (!text.empty() && text.back() == '\\') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+bool LordHasMaintBatch() {
+  return FileExists(Settings.LordPath + "\\MAINT.BAT");
+}
+
+void ShowSetupTitle() {
+  ConClearScreen();
+  for (int i = 0; i < 3; ++i)
+    ColorWriteLn(kProductLettering[i], kProductColours[i]);
+  for (int i = 0; i < 4; ++i)
+    ColorWriteLn(kSetupLettering[i], kSetupColours[i]);
+  BlankLine();
+  ClassWriteLn("               Vigilorn Setup Version 3.0", 10);
+  BlankLine();
+}
+
+void AskLordPath() {
+  ShowSetupTitle();
+  ClassWrite("What Is The Path To Your LORD Directory --> ", 11);
+  Settings.LordPath =
+      WithoutTrailingBackslash(LineInput(Settings.LordPath, kMaxAnswer));
+}
+
+void AskSysopName() {
+  ShowSetupTitle();
+  ClassWriteLn("What Is Your Name/Alias You Go By On Your BBS?", 9);
+  ColorWrite("--> ", 15);
+  Settings.SysopName = LineInput(Settings.SysopName, kMaxAnswer);
+}
+
+void AskBbsName() {
+  ShowSetupTitle();
+  ClassWriteLn("What Is The Name Of Your BBS?", 9);
+  ColorWrite("--> ", 15);
+  Settings.BbsName = LineInput(Settings.BbsName, kMaxAnswer);
+}
+
+void AskGracePeriod() {
+  ShowSetupTitle();
+  ClassWriteLn(
+      "Would You Like To Give The User An Extra 7 Days Of Grace Period, If",
+      10);
+  ClassWriteLn(
+      "They At Least Attempt To Kill The Dragon, After Receiving A Warning "
+      "From",
+      10);
+  ClassWrite("Vigilorn? --> ", 13);
+  Settings.GracePeriod = YesNoKey();
+}
+
+void AskWarnThreshold() {
+  ShowSetupTitle();
+  ClassWriteLn("At How Much Experience Should Vigilorn Start Warning The User?",
+               15);
+  ClassWriteLn(
+      "The Amount Required For Level 12 Is 10,000,000.  15,000,000 "
+      "Experience",
+      15);
+  ClassWrite("Is Recommended --> ", 15);
+  Settings.WarnThreshold = LineInput(Settings.WarnThreshold, kMaxAnswer);
+}
+
+void AskResetUser() {
+  ShowSetupTitle();
+  ClassWriteLn(
+      "Would You Like Vigilorn To Completely Reset A User, As A Penalty,", 13);
+  ClassWrite("After His/Her 7 Days Of Warning? --> ", 13);
+  AskPenalty(1);
+}
+
+void AskForceKillDragon() {
+  ShowSetupTitle();
+  ClassWriteLn(
+      "Would You Like Vigilorn To Automatically Force The User To Kill", 12);
+  ClassWrite("The Dragon, After His/Her 7 Days Of Warning? --> ", 12);
+  AskPenalty(2);
+}
+
+void AskRandomStats() {
+  ShowSetupTitle();
+  ClassWriteLn("Would You Like Vigilorn To Randomly Set The User's Level", 10);
+  ClassWrite("And Stats, After His/Her 7 Days Of Warning? --> ", 10);
+  AskPenalty(3);
+}
+
+void AskDecreaseStrength(bool with_title) {
+  if (with_title) ShowSetupTitle();
+  ClassWriteLn("Would You Like Vigilorn To Decrease The User's Strength", 14);
+  ClassWrite("After His/Her 7 Days Of Warning? --> ", 14);
+  AskPenalty(4);
+}
+
+void AskDecreaseDefense() {
+  ShowSetupTitle();
+  ClassWriteLn("Would You Like Vigilorn To Decrease The User's Defense", 11);
+  ClassWrite("After His/Her 7 Days Of Warning? --> ", 11);
+  AskPenalty(5);
+}
+
+void AskDecreaseWeaponStrength() {
+  ShowSetupTitle();
+  ClassWriteLn("Would You Like Vigilorn To Decrease The User's Weapon", 13);
+  ClassWriteLn("Strength, WITHOUT Changing Its Name, After His/Her 7 Days Of",
+               13);
+  ClassWrite("Warning? --> ", 13);
+  AskPenalty(6);
+}
+
+void AskDecreaseWeapon() {
+  ShowSetupTitle();
+  ClassWriteLn("Would You Like Vigilorn To Decrease The User's Weapon", 15);
+  ClassWrite(
+      "Strength, AND Change Its Name, After His/Her 7 Days Of Warning? --> ",
+      15);
+  AskPenalty(7);
+}
+
+void AskDecreaseArmourStrength() {
+  ShowSetupTitle();
+  ClassWriteLn("Would you like Vigilorn to decrease the user's armour", 12);
+  ClassWriteLn("strength, WITHOUT changing its name, after his/her 7 days of",
+               12);
+  ClassWrite("warning? --> ", 12);
+  AskPenalty(8);
+}
+
+void AskDecreaseArmour() {
+  ShowSetupTitle();
+  ClassWriteLn("Would You Like Vigilorn To Decrease The User's Armour", 10);
+  ClassWrite(
+      "Strength, AND Change Its Name, After His/Her 7 Days Of Warning? --> ",
+      10);
+  AskPenalty(9);
+}
+
+void AskPenalizeLowLevels() {
+  ShowSetupTitle();
+  ClassWriteLn("Do you wish Vigilorn To Penalize Users That Are Level 6", 11);
+  ClassWrite("Or Below?  (Select No If Your LORD Is Unregistered) --> ", 11);
+  Settings.PenalizeLowLevels = YesNoKey();
+}
+
+void AskRunInMaintenance(bool from_menu) {
+  ShowSetupTitle();
+  if (LordHasMaintBatch()) {
+    ClassWriteLn("Would You Like Vigilorn To Run In LORD'S Daily Maintenance?",
+                 9);
+    ClassWriteLn(
+        "If It Does Not, It Won't Add To The Daily News File, And You Will", 9);
+    ClassWriteLn("Need To Add The Command To Change To Your Vigilorn Directory",
+                 9);
+    ClassWriteLn(
+        "(EX: 'CD \\DOORS\\LORD\\VGL') And Then The Command 'VIGILORN' On", 9);
+    ClassWriteLn("Separate Lines In Your Nightly Maintenance.", 9);
+    ClassWrite("NOTE : This Only Works In LORD 3.55+ --> ", 9);
+    Settings.RunInMaintenance = YesNoKey();
+    if (from_menu && Settings.RunInMaintenance == "Y") AskProgramDir();
+  } else {
+    ClassWriteLn("Sorry, This Only Works In LORD 3.55 And Above!!!", 9);
+    Settings.RunInMaintenance = std::string("N");
+    BlankLine();
+    WaitForEnter(true);
+  }
+}
+
+void AskProgramDir() {
+  ShowSetupTitle();
+  bool has_batch = LordHasMaintBatch();
+  if (Settings.RunInMaintenance == "Y" && has_batch) {
+    ClassWrite("Please Enter The Path To Your Vigilorn Directory --> ", 12);
+    Settings.ProgramDir = WithoutTrailingBackslash(
+        UpperCase(LineInput(Settings.ProgramDir, kMaxAnswer)));
+  } else if (has_batch) {
+    ClassWriteLn("This Isn't Needed Unless You Have Vigilorn Run In", 12);
+    ClassWriteLn("LORD'S Daily Maintenance.", 12);
+    BlankLine();
+    WaitForEnter(true);
+  } else {
+    ClassWriteLn("This Is Only Needed If You Have LORD 3.55 Or Above!!!", 12);
+    BlankLine();
+    WaitForEnter(true);
+  }
+}

@@ -1,0 +1,156 @@
+// The settings menu, drawn anew from Settings every time it is shown.
+#include "setup/settings_menu.h"
+
+#include <string>
+
+#include "lib/console.h"
+#include "lib/text.h"
+#include "platform/terminal.h"
+#include "setup/command_key.h"
+#include "setup/config_file.h"
+#include "setup/config_settings.h"
+#include "setup/questions.h"
+
+namespace {
+
+// Tag "<X> " plus the label padded to 33 puts every value in column 38.
+constexpr size_t kLabelWidth = 33;
+
+void ShowEntry(char letter, const std::string& label, const std::string& value,
+               int colour) {
+  DualClassWrite(std::string("<") + letter + "> ", 13, 10);
+  std::string padded = label;
+  if (padded.size() < kLabelWidth) padded.resize(kLabelWidth, ' ');
+  ColorWriteLn(padded + value, colour);
+}
+
+// An empty selection is not set, and shows as "N".
+std::string SelectionShown(int number) {
+  const std::string& value = PenaltySelection(Settings, number);
+  return value.empty() ? "N" : value;
+}
+
+void ShowMenu() {
+  ConClearScreen();
+  BandWriteLn("These are your current settings: ", 13);
+  ConEndLine();
+  ShowEntry('A', "Path to LORD:", UpperCase(Settings.LordPath), 11);
+  ShowEntry('B', "Your Name:", Settings.SysopName, 9);
+  ShowEntry('C', "BBS Name:", Settings.BbsName, 1);
+  ShowEntry('D', "7-Day Grace Period:", Settings.GracePeriod, 10);
+  ShowEntry('E', "Exp. Before VGL Takes Effect:", Settings.WarnThreshold, 15);
+  ShowEntry('F', "Reset User:", SelectionShown(1), 13);
+  ShowEntry('G', "Force User To Kill Dragon:", SelectionShown(2), 12);
+  ShowEntry('H', "Randomly Set User's Stats:", SelectionShown(3), 2);
+  ShowEntry('I', "Decrease User's Strength:", SelectionShown(4), 14);
+  ShowEntry('J', "Decrease User's Defense:", SelectionShown(5), 3);
+  ShowEntry('K', "Decrease Weapon STRENGTH:", SelectionShown(6), 5);
+  ShowEntry('L', "Decrease User's Weapon:", SelectionShown(7), 7);
+  ShowEntry('M', "Decrease Armour STRENGTH:", SelectionShown(8), 4);
+  ShowEntry('N', "Decrease User's Armour:", SelectionShown(9), 8);
+  ShowEntry('O', "Penalize Below Level 7:", Settings.PenalizeLowLevels, 11);
+  // Without MAINT.BAT this LORD cannot run Vigilorn from its maintenance,
+  // so the option is switched off here, before T and any save look at it.
+  if (LordHasMaintBatch()) {
+    ShowEntry('P', "Run VGL In LORD'S Maintenance", Settings.RunInMaintenance,
+              9);
+  } else {
+    Settings.RunInMaintenance = std::string("N");
+    ShowEntry('P', "Run VGL In LORD'S Maintenance", "Only In LORD 3.55+", 9);
+  }
+  ShowEntry(
+      'T', "Path To Vigilorn",
+      Settings.RunInMaintenance == "Y" ? Settings.ProgramDir : "Not Needed", 1);
+  ConEndLine();
+  ColorWriteLn(
+      "Press a letter to change an option, press <S> to quit and save,", 15);
+  ColorWriteLn("or press <Q> to abort changes.", 15);
+}
+
+void ChangeEntry(char key) {
+  switch (key) {
+    case 'A':
+      AskLordPath();
+      break;
+    case 'B':
+      AskSysopName();
+      break;
+    case 'C':
+      AskBbsName();
+      break;
+    case 'D':
+      AskGracePeriod();
+      break;
+    case 'E':
+      AskWarnThreshold();
+      break;
+    case 'F':
+      AskResetUser();
+      break;
+    case 'G':
+      AskForceKillDragon();
+      break;
+    case 'H':
+      AskRandomStats();
+      break;
+    case 'I':
+      AskDecreaseStrength(true);
+      break;
+    case 'J':
+      AskDecreaseDefense();
+      break;
+    case 'K':
+      AskDecreaseWeaponStrength();
+      break;
+    case 'L':
+      AskDecreaseWeapon();
+      break;
+    case 'M':
+      AskDecreaseArmourStrength();
+      break;
+    case 'N':
+      AskDecreaseArmour();
+      break;
+    case 'O':
+      AskPenalizeLowLevels();
+      break;
+    case 'P':
+      AskRunInMaintenance(true);
+      break;
+    case 'T':
+      AskProgramDir();
+      break;
+    default:
+      break;
+  }
+}
+
+bool ConfirmAbort() {
+  ConEndLine();
+  ClassWriteLn("Abort Changes?  Are You Sure [y/N]?", 12);
+  return GetKeyFrom("YN\r") == 'Y';
+}
+
+}  // namespace
+
+MenuExit SettingsMenu() {
+  for (;;) {
+    ShowMenu();
+    // The letters include the second codes of arrows and function keys
+    // (Up is 0 then 'H', Del 0 then 'S'), which must not act as commands.
+    uint8_t key = GetCommandKey("ABCDEFGHIJKLMNOPTQS");
+    if (key == 'S') {
+      if (AnyPenaltySelected()) {
+        SaveConfig();
+        return MenuExit::kSaved;
+      }
+      BandWriteLn("You must have at least ONE selected as Yes!", 12);
+      ConEndLine();
+      WaitForEnter(true);
+    } else if (key == 'Q') {
+      if (ConfirmAbort()) return MenuExit::kAborted;
+    } else {
+      ChangeEntry(static_cast<char>(key));
+    }
+  }
+}

@@ -1,0 +1,146 @@
+// Shared by the setup program's tests: a fixture that runs each test in a
+// fresh directory with empty settings and a recorded console, LORD's
+// directory as C:\LORD, and checks of the recorded bytes and their colours.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "setup/config_settings.h"
+#include "tests/test_support.h"
+
+// The PC attribute of a colour on black, as the console sets it: values
+// above 15 (a negative base - 8 wraps to 248..255) blink.
+inline char AttrOf(int colour) {
+  int v = ((colour % 256) + 256) % 256;
+  return static_cast<char>(v <= 15 ? v : (v % 16) | 0x80);
+}
+
+class SetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    old_cwd_ = cwd;
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    Settings = ConfigSettings{};
+    Script("");
+    ConRecordTo(&rec_);
+    ConSetBackground(0);
+    ConSetTextColor(7);
+  }
+  void TearDown() override {
+    ConRecordTo(nullptr);
+    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+  }
+
+  // A fresh recording that hands out keys.
+  void Script(const std::string& keys) {
+    rec_ = ConRecording();
+    rec_.keys = keys;
+    at_ = 0;
+  }
+
+  // LORD's directory C:\LORD, the folder "C:/LORD" of the test directory.
+  static constexpr const char* kLord = "C:\\LORD";
+  std::string LordFile(const std::string& name) const {
+    return dir_.File("C:/LORD/" + name);
+  }
+  void MakeLord() {
+    mkdir(dir_.File("C:").c_str(), 0777);
+    mkdir(dir_.File("C:/LORD").c_str(), 0777);
+  }
+  // A LORD of 3.55 or later: it has a MAINT.BAT.
+  void MakeLordWithMaint(const std::string& bytes = "@ECHO OFF\r\n") {
+    MakeLord();
+    WriteBytes(LordFile("MAINT.BAT"), bytes);
+  }
+
+  // Finds text in the recording after the last text found, so a test can
+  // follow the screens in order. Gives its position, or npos (and fails).
+  size_t Next(std::string_view text) {
+    size_t pos = rec_.text.find(text, at_);
+    EXPECT_NE(pos, std::string::npos) << "not shown (in order): " << text;
+    if (pos != std::string::npos) at_ = pos + text.size();
+    return pos;
+  }
+  // Whether text is shown anywhere after the last text found.
+  bool ShownLater(std::string_view text) const {
+    return rec_.text.find(text, at_) != std::string::npos;
+  }
+
+  // Every byte of text at pos in one colour.
+  void ExpectColour(size_t pos, std::string_view text, int colour) const {
+    for (size_t i = 0; i < text.size(); ++i) {
+      ASSERT_LT(pos + i, rec_.attrs.size());
+      EXPECT_EQ(rec_.attrs[pos + i], AttrOf(colour))
+          << "character " << i << " of \"" << text << "\"";
+    }
+  }
+  // Colours of a class-written text: lower case base - 8, capitals and
+  // digits base, punctuation white, anything else the colour before it.
+  void ExpectClassColours(size_t pos, std::string_view text, int base) const {
+    static const std::string kPunctuation =
+        "`\"'<>,.][:;\\/?=-_+!@#$%^&*()\x9d";
+    for (size_t i = 0; i < text.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      char want;
+      if (c >= 'a' && c <= 'z') {
+        want = AttrOf(base - 8);
+      } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        want = AttrOf(base);
+      } else if (kPunctuation.find(static_cast<char>(c)) != std::string::npos) {
+        want = AttrOf(15);
+      } else {
+        if (pos + i == 0) continue;
+        want = rec_.attrs[pos + i - 1];
+      }
+      ASSERT_LT(pos + i, rec_.attrs.size());
+      EXPECT_EQ(rec_.attrs[pos + i], want)
+          << "character " << i << " of \"" << text << "\"";
+    }
+  }
+  // Colours of a band-written text: five bands dim, bright, white, bright,
+  // dim; the remainder goes to the last.
+  void ExpectBandColours(size_t pos, std::string_view text, int colour) const {
+    size_t n = text.size() / 5;
+    for (size_t i = 0; i < text.size(); ++i) {
+      size_t band = n == 0 ? 4 : std::min<size_t>(i / n, 4);
+      int want = band == 2                  ? 15
+                 : (band == 1 || band == 3) ? colour
+                                            : colour - 8;
+      EXPECT_EQ(rec_.attrs[pos + i], AttrOf(want))
+          << "character " << i << " of \"" << text << "\"";
+    }
+  }
+
+  // The nine selections as one character each: the first character, or
+  // "-" for an empty selection.
+  static std::string Selections() {
+    std::string shown;
+    for (int n = 1; n <= kPenaltySelections; ++n) {
+      const std::string& s = PenaltySelection(Settings, n);
+      shown += s.empty() ? '-' : s[0];
+    }
+    return shown;
+  }
+  static void SetSelections(const std::string& shown) {
+    for (int n = 1; n <= kPenaltySelections; ++n) {
+      char c = shown[static_cast<size_t>(n - 1)];
+      PenaltySelection(Settings, n) = c == '-' ? "" : std::string(1, c);
+    }
+  }
+
+  ScopedTempDir dir_;
+  std::string old_cwd_;
+  ConRecording rec_;
+  size_t at_ = 0;
+};
