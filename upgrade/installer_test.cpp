@@ -19,7 +19,7 @@ const std::vector<std::string> kSevenLines = {
 
 // A Vigilorn directory after vglconv: the old list with one entry, seven
 // lines of CONFIG.DAT, and LORD's directory "LORD" beside it.
-class Installer : public ::testing::Test {
+class InstallerRun : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteBytes(dir_.File("VIGILORN.DAT"), OldEntryBytes("Alice", Countdown{}));
@@ -59,7 +59,7 @@ std::vector<std::string> Join(std::vector<std::string> a,
   return a;
 }
 
-TEST_F(Installer, WithMaintBatchAsksForTheDirectoryAndAddsTheBlock) {
+TEST_F(InstallerRun, WithMaintBatchAsksForTheDirectoryAndAddsTheBlock) {
   const std::vector<std::string> batch = {"@ECHO OFF", "CD C:\\LORD"};
   WriteBytes(dir_.File("LORD/MAINT.BAT"), DosLines(batch));
   EXPECT_EQ(Run("C:\\DOORS\\VGL\\\r"), 0);
@@ -89,7 +89,7 @@ TEST_F(Installer, WithMaintBatchAsksForTheDirectoryAndAddsTheBlock) {
               "22222222AAAAAAAAFFFFFFFFAAAAAAAA222222222222");
 }
 
-TEST_F(Installer, WithoutMaintBatchAddsTwoLinesAndAsksNothing) {
+TEST_F(InstallerRun, WithoutMaintBatchAddsTwoLinesAndAsksNothing) {
   EXPECT_EQ(Run("!"), 0);
   EXPECT_EQ(screen_.next_key, 0u);
   EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N", "Y"})));
@@ -100,7 +100,7 @@ TEST_F(Installer, WithoutMaintBatchAddsTwoLinesAndAsksNothing) {
             "Now Updating VIGILORN.DAT..Now Updating CONFIG.DAT....\r\n");
 }
 
-TEST_F(Installer, TakesOffOneTrailingBackslashAndUpperCases) {
+TEST_F(InstallerRun, TakesOffOneTrailingBackslashAndUpperCases) {
   struct Case {
     std::string answer;
     std::string program_dir;
@@ -122,7 +122,7 @@ TEST_F(Installer, TakesOffOneTrailingBackslashAndUpperCases) {
   }
 }
 
-TEST_F(Installer, AppendsTheBlockUnlessTheKeyLineHasLinesAfterIt) {
+TEST_F(InstallerRun, AppendsTheBlockUnlessTheKeyLineHasLinesAfterIt) {
   struct Case {
     const char* what;
     std::vector<std::string> batch;
@@ -156,7 +156,7 @@ TEST_F(Installer, AppendsTheBlockUnlessTheKeyLineHasLinesAfterIt) {
 
 // Appended lines start on a line of their own, also behind a last line
 // without its end, and a Ctrl-Z that ends a DOS text file is written over.
-TEST_F(Installer, AppendsOnALineOfItsOwn) {
+TEST_F(InstallerRun, AppendsOnALineOfItsOwn) {
   const std::string config = DosLines(kSevenLines);
   const std::string config_end = DosLines({"N", "Y", "C:\\DOORS\\VGL"});
   const std::string block = DosLines(kBlock);
@@ -183,7 +183,7 @@ TEST_F(Installer, AppendsOnALineOfItsOwn) {
   }
 }
 
-TEST_F(Installer, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
+TEST_F(InstallerRun, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
   for (const char* missing : {"VIGILORN.DAT", "CONFIG.DAT"}) {
     SCOPED_TRACE(missing);
     ScopedTempDir other;
@@ -203,8 +203,7 @@ TEST_F(Installer, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
     EXPECT_EQ(screen.text,
               "This MUST Be Run From Your Vigilorn Directory!\r\n");
     EXPECT_EQ(Colours(screen.attrs),
-              "D5555DDDDDD55D555D5555D5555D55555555D55555555F"
-              "FF");
+              "D5555DDDDDD55D555D5555D5555D55555555D55555555FFF");
     EXPECT_EQ(ReadBytes(other.File(kept)), "keep me\r\n");
     EXPECT_FALSE(PathExists(other.File(missing)));
   }
@@ -212,7 +211,7 @@ TEST_F(Installer, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
 
 // A list already in today's form (or anything not made of 262-byte entries)
 // is refused before anything is touched.
-TEST_F(Installer, RefusesAListThatIsNotInTheOldForm) {
+TEST_F(InstallerRun, RefusesAListThatIsNotInTheOldForm) {
   const std::string list = NewEntryBytes("Alice", Countdown{}, "Al Smith");
   WriteBytes(dir_.File("VIGILORN.DAT"), list);
   WriteBytes(dir_.File("LORD/MAINT.BAT"), DosLines({"@ECHO OFF"}));
@@ -230,7 +229,7 @@ TEST_F(Installer, RefusesAListThatIsNotInTheOldForm) {
 }
 
 // No entry kept: the list becomes empty and the run goes on as usual.
-TEST_F(Installer, GoesOnWhenNoEntryIsKept) {
+TEST_F(InstallerRun, GoesOnWhenNoEntryIsKept) {
   WriteBytes(dir_.File("VIGILORN.DAT"), OldEntryBytes("alice", Countdown{}) +
                                             OldEntryBytes("X", Countdown{}));
   WriteBytes(dir_.File("LORD/MAINT.BAT"), "");
