@@ -1,0 +1,10 @@
+# The nightly program run as a built program (files byte for byte, console
+# text) and in-process (console colours).
+add_executable(nightly_program_tests
+  nightly_support.cpp
+  nightly_run_test.cpp
+)
+target_link_libraries(nightly_program_tests vgl_test_support vgl_nightly
+                      GTest::gtest_main)
+add_dependencies(nightly_program_tests vigilorn)
+gtest_discover_tests(nightly_program_tests DISCOVERY_TIMEOUT 30)

@@ -1,0 +1,115 @@
+// Helpers for the nightly program's tests: sample player records and warning
+// entries, CONFIG.DAT, running the built vigilorn at a fixed time, and the
+// expected bytes of its mail, news and log, built from their rules.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lib/player_record.h"
+#include "lib/warn_entry.h"
+#include "tests/test_support.h"
+
+// A record whose every byte first gets a pattern (so bytes the program must
+// carry through are not zeros), then the fields given.
+inline PlayerRecord MakePlayer(const std::string& name,
+                               const std::string& real_name, int level,
+                               int32_t experience, int16_t stamp,
+                               uint8_t sex = 0) {
+  PlayerRecord p;
+  for (int i = 0; i < kPlayerRecordSize; ++i) {
+    p.bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+  }
+  PutText(p.bytes, kPlayerName, name);
+  PutText(p.bytes, kPlayerRealName, real_name);
+  PutInt16(p.bytes, kLevel, static_cast<int16_t>(level));
+  PutInt32(p.bytes, kExperience, experience);
+  PutInt16(p.bytes, kPlayDayStamp, stamp);
+  PutInt8(p.bytes, kSex, sex);
+  PutInt16(p.bytes, kDragonMarkA, 0);
+  PutInt8(p.bytes, kDragonMarkB, 0);
+  return p;
+}
+
+inline WarnEntry MakeEntry(const std::string& name,
+                           const std::string& real_name, int16_t days_left,
+                           int16_t stamp, uint8_t tried = 0,
+                           uint8_t grace = 0) {
+  WarnEntry e;
+  PutText(e.bytes, kWarnName, name);
+  PutText(e.bytes, kWarnRealName, real_name);
+  PutInt16(e.bytes, kDaysLeft, days_left);
+  PutInt16(e.bytes, kLastDayStamp, stamp);
+  PutInt8(e.bytes, kTriedDragon, tried);
+  PutInt8(e.bytes, kGraceGiven, grace);
+  return e;
+}
+
+template <typename Record>
+std::string RecordBytes(const std::vector<Record>& records) {
+  std::string bytes;
+  for (const auto& r : records) bytes.append(r.bytes.begin(), r.bytes.end());
+  return bytes;
+}
+
+template <typename Record>
+std::string RecordBytes(const Record& record) {
+  return std::string(record.bytes.begin(), record.bytes.end());
+}
+
+struct ConfigLines {
+  std::string lord_path = "";  // "" stands for the test's LORD directory
+  std::string penalties = "3";
+  std::string grace = "Y";
+  std::string threshold = "15,000,000";
+  std::string low_levels = "N";
+};
+
+inline std::string ConfigText(const ConfigLines& c) {
+  return DosLines({c.lord_path, c.penalties, "The Realm BBS", "Sysop Sam",
+                   c.grace, "0", c.threshold, c.low_levels});
+}
+
+// A system directory (the current directory of the run) and a LORD
+// directory beside it, with MAINT.BAT unless told otherwise.
+struct NightlyDirs {
+  ScopedTempDir root;
+  std::string system = root.File("vigilorn");
+  std::string lord = root.File("lord");
+  NightlyDirs();
+  void WriteConfig(const ConfigLines& c) const;
+  void WritePlayers(const std::vector<PlayerRecord>& players) const;
+  void WriteEntries(const std::vector<WarnEntry>& entries) const;
+  std::string Lord(const std::string& name) const { return lord + "/" + name; }
+  std::string System(const std::string& name) const {
+    return system + "/" + name;
+  }
+};
+
+// The time every run is frozen at, and how the log and news show it.
+constexpr const char* kRunTime = "2026-03-07 13:45:00";
+constexpr const char* kRunDate = "03/07/2026";
+constexpr const char* kRunClock = "1:45p";
+
+// Runs the built vigilorn in dir with the clock frozen at when.
+ProgramResult RunVigilorn(const std::string& dir,
+                          const std::string& when = kRunTime);
+
+// Expected texts.
+std::string CenteredLine(const std::string& text);
+std::string LogEntryText(const std::vector<std::string>& lines);
+std::string WarnLogEntry(int index, const std::string& name, int days_left);
+std::string PenaltyLogEntry(int index, const std::string& name);
+std::string GraceLogEntry(int index, const std::string& name);
+std::string QuietLogEntry();
+std::string WarningMail(int days, bool grace_pending);
+std::string GraceMail();
+// notice_lines: the digit lines in order; more_days: the 7-more-days ending.
+std::string PenaltyMail(const std::vector<std::string>& notice_lines,
+                        bool more_days);
+// The news entry of a story, wrapped at 71 columns.
+std::string NewsEntry(const std::string& story);
+// The word wrap of the news: two blanks in front of every line.
+std::vector<std::string> WrapLines(std::string text, size_t width);
