@@ -11,8 +11,7 @@ constexpr std::string_view kLower = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kDigits = "0123456789";
 // The 29 punctuation characters; 0x9D is the yen sign of code page 437.
-constexpr std::string_view kPunctuation =
-    "`\"'<>,.][:;\\/?=-_+!@#$%^&*()\x9D";
+constexpr std::string_view kPunctuation = "`\"'<>,.][:;\\/?=-_+!@#$%^&*()\x9D";
 
 constexpr std::string_view kBacktickCodes = "1234567890!@#$%";
 constexpr std::string_view kPipeCodes = "123456789ABCDEF";
