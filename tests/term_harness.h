@@ -46,6 +46,7 @@ class TermSession {
   void SendKey(const std::string& tmux_key_name);
 
   // Waits until the screen contains needle (or timeout); true when it did.
+  // A needle may end in blanks: each row is also searched with its blanks.
   bool WaitForText(const std::string& needle, int timeout_ms = 5000);
   // Waits until the program has ended; true when it did. exit_code() is then
   // its exit status.
