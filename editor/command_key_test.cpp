@@ -15,10 +15,10 @@ TEST(CommandKey, DropsZeroAndItsCodeTogether) {
   } cases[] = {
       {"a", 'A'},
       {"Q1>", '>'},
-      {std::string("\0D", 2) + "b", 'B'},     // F10 is 0, 'D'
-      {std::string("\0H\0K\0M", 6) + "<", '<'},  // Up, Left, Right
+      {std::string("\0D", 2) + "b", 'B'},           // F10 is 0, 'D'
+      {std::string("\0H\0K\0M", 6) + "<", '<'},     // Up, Left, Right
       {std::string("\0;\0S", 4) + "\x1B", '\x1B'},  // F1, Del, then ESC
-      {std::string("\0\0", 2) + "e", 'E'},     // a second code of 0 as well
+      {std::string("\0\0", 2) + "e", 'E'},  // a second code of 0 as well
   };
   for (const Case& c : cases) {
     ConRecording recording;

@@ -80,8 +80,28 @@ int BannerCount(const ConRecording& recording) {
   return static_cast<int>(BannerStarts(recording.text).size());
 }
 
-std::vector<ColourLine> LinesAfterBanner(const ConRecording& recording,
-                                         int n) {
+void PrintTo(const ColourLine& line, std::ostream* out) {
+  *out << "{\"" << line.text << "\", \"" << line.colours << "\"}";
+}
+
+std::vector<ColourLine> SplitLines(const std::string& text,
+                                   const std::string& attrs) {
+  std::vector<ColourLine> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      lines.emplace_back();
+      ++i;
+      continue;
+    }
+    auto attr = static_cast<uint8_t>(attrs[i]);
+    lines.back().text += text[i];
+    lines.back().colours += attr < 16 ? "0123456789ABCDEF"[attr] : '?';
+  }
+  if (lines.back().text.empty()) lines.pop_back();
+  return lines;
+}
+
+std::vector<ColourLine> LinesAfterBanner(const ConRecording& recording, int n) {
   static const size_t banner_size = BannerBytes().size();
   std::vector<size_t> starts = BannerStarts(recording.text);
   if (n >= static_cast<int>(starts.size())) {
@@ -89,21 +109,9 @@ std::vector<ColourLine> LinesAfterBanner(const ConRecording& recording,
   }
   size_t begin = n < 0 ? 0 : starts[n] + banner_size;
   size_t end = n + 1 < static_cast<int>(starts.size()) ? starts[n + 1]
-                                                        : recording.text.size();
-  std::vector<ColourLine> lines(1);
-  for (size_t i = begin; i < end; ++i) {
-    char c = recording.text[i];
-    if (c == '\r' && i + 1 < end && recording.text[i + 1] == '\n') {
-      lines.emplace_back();
-      ++i;
-      continue;
-    }
-    auto attr = static_cast<uint8_t>(recording.attrs[i]);
-    lines.back().text += c;
-    lines.back().colours += attr < 16 ? "0123456789ABCDEF"[attr] : '?';
-  }
-  if (lines.back().text.empty()) lines.pop_back();
-  return lines;
+                                                       : recording.text.size();
+  return SplitLines(recording.text.substr(begin, end - begin),
+                    recording.attrs.substr(begin, end - begin));
 }
 
 std::vector<std::string> Texts(const std::vector<ColourLine>& lines) {
@@ -114,8 +122,7 @@ std::vector<std::string> Texts(const std::vector<ColourLine>& lines) {
 
 ConRecording RunEditor(const std::string& dir, const std::string& keys) {
   char old_dir[4096];
-  if (getcwd(old_dir, sizeof old_dir) == nullptr ||
-      chdir(dir.c_str()) != 0) {
+  if (getcwd(old_dir, sizeof old_dir) == nullptr || chdir(dir.c_str()) != 0) {
     throw std::runtime_error("cannot change to " + dir);
   }
   ConRecording recording;

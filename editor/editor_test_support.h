@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct ColourLine {
   std::string colours;
   bool operator==(const ColourLine&) const = default;
 };
+void PrintTo(const ColourLine& line, std::ostream* out);
+
+// Recorded bytes and their attributes cut into lines at each CR LF; a last
+// line without its end counts when it is not empty.
+std::vector<ColourLine> SplitLines(const std::string& text,
+                                   const std::string& attrs);
 
 // The lines of the recorded output after the n-th banner (0-based; -1 for
 // the output before the first one), up to the next banner or the end, with

@@ -16,10 +16,10 @@ TEST(HiddenEntry, NameExactlyXOrDaysLeftEightOrMore) {
     int16_t days_left;
     bool hidden;
   } cases[] = {
-      {"X", 5, true},       {"x", 5, false},     {"X ", 5, false},
-      {"XX", 5, false},     {"", 5, false},      {"Bob", 7, false},
-      {"Bob", 8, true},     {"Bob", 32767, true}, {"Bob", 0, false},
-      {"Bob", -1, false},   {"Bob", -32768, false}, {"X", -3, true},
+      {"X", 5, true},     {"x", 5, false},        {"X ", 5, false},
+      {"XX", 5, false},   {"", 5, false},         {"Bob", 7, false},
+      {"Bob", 8, true},   {"Bob", 32767, true},   {"Bob", 0, false},
+      {"Bob", -1, false}, {"Bob", -32768, false}, {"X", -3, true},
   };
   for (const Case& c : cases) {
     TestEntry test_entry = Shown(c.name);
@@ -71,10 +71,9 @@ TEST_F(VisibleRange, FindFirstVisibleStopsAtTheFirstShownEntry) {
     int start;
     int first;  // FirstVisible after the search
   } cases[] = {
-      {"", 0, 0},         {"s", 0, 0},        {"x", 0, 1},
-      {"8", 0, 1},        {"xs", 0, 1},       {"8xs8", 0, 2},
-      {"xx8", 0, 3},      {"sxs", 1, 2},      {"ssx", 2, 3},
-      {"-", 0, 0},        {"x8-s", 0, 2},     {"s8s", 3, 3},
+      {"", 0, 0},    {"s", 0, 0},    {"x", 0, 1},    {"8", 0, 1},
+      {"xs", 0, 1},  {"8xs8", 0, 2}, {"xx8", 0, 3},  {"sxs", 1, 2},
+      {"ssx", 2, 3}, {"-", 0, 0},    {"x8-s", 0, 2}, {"s8s", 3, 3},
   };
   for (const Case& c : cases) {
     EditorState state = Open(c.letters);
@@ -93,10 +92,9 @@ TEST_F(VisibleRange, FindLastVisibleStopsAtTheLastShownEntryAndMakesItCurrent) {
     int start;
     int last;  // LastVisible and CurrentIndex after the search
   } cases[] = {
-      {"", -1, -1},      {"s", 0, 0},       {"x", 0, 0},
-      {"sx", 1, 0},      {"s8", 1, 0},      {"ssx8", 3, 1},
-      {"sxs", 2, 2},     {"xxx", 2, 0},     {"8s88", 3, 1},
-      {"s-8", 2, 1},     {"ssx", 0, 0},     {"sss", 1, 1},
+      {"", -1, -1},   {"s", 0, 0},    {"x", 0, 0},   {"sx", 1, 0},
+      {"s8", 1, 0},   {"ssx8", 3, 1}, {"sxs", 2, 2}, {"xxx", 2, 0},
+      {"8s88", 3, 1}, {"s-8", 2, 1},  {"ssx", 0, 0}, {"sss", 1, 1},
   };
   for (const Case& c : cases) {
     EditorState state = Open(c.letters);
