@@ -11,10 +11,12 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal.h"
 #include "setup/config_settings.h"
+#include "setup/questions.h"
 #include "tests/test_support.h"
 
 // The PC attribute of a colour on black, as the console sets it: values
@@ -23,6 +25,46 @@ inline char AttrOf(int colour) {
   int v = ((colour % 256) + 256) % 256;
   return static_cast<char>(v <= 15 ? v : (v % 16) | 0x80);
 }
+
+// One piece of a screen: a text as one writer shows it, and whether the
+// writer ends the line (the Ln variants, and blank lines).
+enum class Writer {
+  kColor,  // one colour
+  kClass,  // lower case colour - 8, capitals and digits colour, signs white
+  kBand,   // five bands
+  kTag,    // the menu tag "<X> ": signs 10, letter 13, blank 10
+  kPlain,  // colour not checked (blank lines, the Enter prompt)
+};
+struct Piece {
+  Writer writer;
+  std::string text;
+  int colour;
+  bool line_end;
+};
+inline Piece Color(std::string text, int c) {
+  return {Writer::kColor, std::move(text), c, false};
+}
+inline Piece ColorLn(std::string text, int c) {
+  return {Writer::kColor, std::move(text), c, true};
+}
+inline Piece Class(std::string text, int c) {
+  return {Writer::kClass, std::move(text), c, false};
+}
+inline Piece ClassLn(std::string text, int c) {
+  return {Writer::kClass, std::move(text), c, true};
+}
+inline Piece BandLn(std::string text, int c) {
+  return {Writer::kBand, std::move(text), c, true};
+}
+inline Piece Tag(char letter) {
+  return {Writer::kTag, std::string("<") + letter + "> ", 0, false};
+}
+inline Piece Blank() { return {Writer::kPlain, "", 0, true}; }
+inline Piece Plain(std::string text) {
+  return {Writer::kPlain, std::move(text), 0, false};
+}
+// The Enter prompt of WaitForEnter, as it reads.
+inline Piece EnterPromptPiece() { return Plain("< EnTeR > "); }
 
 class SetupTest : public ::testing::Test {
  protected:
@@ -120,6 +162,45 @@ class SetupTest : public ::testing::Test {
       EXPECT_EQ(rec_.attrs[pos + i], AttrOf(want))
           << "character " << i << " of \"" << text << "\"";
     }
+  }
+
+  // The pieces shown one after the other from pos, text and colours; gives
+  // the position after them.
+  size_t ExpectPieces(size_t pos, const std::vector<Piece>& pieces) {
+    for (const Piece& p : pieces) {
+      std::string want = p.text + (p.line_end ? "\r\n" : "");
+      EXPECT_EQ(rec_.text.substr(pos, want.size()), want);
+      if (rec_.text.compare(pos, want.size(), want) != 0) return pos;
+      switch (p.writer) {
+        case Writer::kColor:
+          ExpectColour(pos, p.text, p.colour);
+          break;
+        case Writer::kClass:
+          ExpectClassColours(pos, p.text, p.colour);
+          break;
+        case Writer::kBand:
+          ExpectBandColours(pos, p.text, p.colour);
+          break;
+        case Writer::kTag:
+          ExpectColour(pos, "<", 10);
+          ExpectColour(pos + 1, "X", 13);
+          ExpectColour(pos + 2, "> ", 10);
+          break;
+        case Writer::kPlain:
+          break;
+      }
+      pos += want.size();
+    }
+    return pos;
+  }
+
+  // What ShowSetupTitle writes, recorded apart.
+  std::string TitleText() {
+    ConRecording title;
+    ConRecordTo(&title);
+    ShowSetupTitle();
+    ConRecordTo(&rec_);
+    return title.text;
   }
 
   // The nine selections as one character each: the first character, or

@@ -1,0 +1,215 @@
+// Tests of the first run: which questions each answer path asks, the
+// selections it leaves, the maintenance questions with and without LORD's
+// MAINT.BAT, and the way on into the settings menu.
+#include "setup/first_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "setup/config_settings.h"
+#include "setup/setup_test_support.h"
+
+namespace {
+
+using FirstRun = SetupTest;
+
+// A text only its own question shows.
+enum Question {
+  kReset,
+  kForceKill,
+  kRandom,
+  kHeading,
+  kStrength,
+  kDefense,
+  kWeaponStrength,
+  kWeapon,
+  kArmourStrength,
+  kArmour,
+  kLowLevels,
+  kMaint,
+  kDir,
+  kQuestions
+};
+const char* const kMarks[kQuestions] = {
+    "Completely Reset A User",
+    "Automatically Force The User To Kill",
+    "Randomly Set The User's Level",
+    "The following options can be selected either by themselves",
+    "Decrease The User's Strength",
+    "Decrease The User's Defense",
+    "Strength, WITHOUT Changing Its Name",
+    "User's Weapon\r\nStrength, AND Change Its Name",
+    "strength, WITHOUT changing its name",
+    "User's Armour\r\nStrength, AND Change Its Name",
+    "Penalize Users That Are Level 6",
+    "Run In LORD'S Daily Maintenance?",
+    "Please Enter The Path To Your Vigilorn Directory",
+};
+
+// Path, name, BBS, grace period and threshold come before the penalties.
+const std::string kFirstAnswers =
+    "c:\\lord\\\rSysop Sam\rThe Den\ry15,000,000\r";
+
+struct PathCase {
+  const char* penalty_keys;     // the answers from the reset question on
+  std::vector<Question> asked;  // in order
+  const char* selections;
+};
+
+TEST_F(FirstRun, EachAnswerPathAsksItsQuestions) {
+  const PathCase cases[] = {
+      {"nnn"
+       "nnnnnn"
+       "n",
+       {kReset, kForceKill, kRandom, kHeading, kStrength, kDefense,
+        kWeaponStrength, kWeapon, kArmourStrength, kArmour, kLowLevels},
+       "NNNNNNNNN"},
+      {"nnn"
+       "nnyy"
+       "n",
+       {kReset, kForceKill, kRandom, kHeading, kStrength, kDefense,
+        kWeaponStrength, kArmourStrength, kLowLevels},
+       "NNNNNYNYN"},
+      {"nny"
+       "n",
+       {kReset, kForceKill, kRandom, kLowLevels},
+       "NNYNNNNNN"},
+      {"ny"
+       "nnnn"
+       "n",
+       {kReset, kForceKill, kHeading, kStrength, kDefense, kWeaponStrength,
+        kArmourStrength, kLowLevels},
+       "NYNNNNNNN"},
+      {"ny"
+       "ynyn"
+       "n",
+       {kReset, kForceKill, kHeading, kStrength, kDefense, kWeaponStrength,
+        kArmourStrength, kLowLevels},
+       "NNNYNYNNN"},
+      {"yn"
+       "nnnn"
+       "n",
+       {kReset, kRandom, kHeading, kStrength, kDefense, kWeaponStrength,
+        kArmourStrength, kLowLevels},
+       "YNNNNNNNN"},
+      {"yn"
+       "ynnn"
+       "n",
+       {kReset, kRandom, kHeading, kStrength, kDefense, kWeaponStrength,
+        kArmourStrength, kLowLevels},
+       "NNNYNNNNN"},
+      {"yy"
+       "n",
+       {kReset, kRandom, kLowLevels},
+       "NNYNNNNNN"},
+  };
+  MakeLord();  // no MAINT.BAT: no maintenance questions
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.penalty_keys);
+    Settings = ConfigSettings{};
+    Script(kFirstAnswers + c.penalty_keys + "QY");
+    EXPECT_EQ(FirstRunQuestionnaire(), MenuExit::kAborted);
+    EXPECT_EQ(rec_.next_key, rec_.keys.size());
+    for (Question q : c.asked) Next(kMarks[q]);
+    Next("These are your current settings: ");
+    for (int q = 0; q < kQuestions; ++q) {
+      if (std::find(c.asked.begin(), c.asked.end(), q) == c.asked.end()) {
+        EXPECT_EQ(rec_.text.find(kMarks[q]), std::string::npos) << kMarks[q];
+      }
+    }
+    EXPECT_EQ(Selections(), c.selections);
+    EXPECT_EQ(Settings.RunInMaintenance, "N");
+    EXPECT_FALSE(PathExists(dir_.File("CONFIG.DAT")));
+  }
+}
+
+TEST_F(FirstRun, TheGroupStandsUnderItsHeading) {
+  MakeLord();
+  Script(kFirstAnswers +
+         "nnn"
+         "nnnnnn"
+         "n"
+         "QY");
+  FirstRunQuestionnaire();
+  const std::string title = TitleText();
+  size_t pos = Next(title + "The following options");
+  pos = ExpectPieces(
+      pos + title.size(),
+      {BandLn("The following options can be selected either by themselves", 12),
+       BandLn("or in any combination:", 12), Blank(),
+       ClassLn("Would You Like Vigilorn To Decrease The User's Strength", 14),
+       Class("After His/Her 7 Days Of Warning? --> ", 14)});
+  // The next question is on a screen of its own.
+  EXPECT_EQ(rec_.text.compare(pos, title.size(), title), 0);
+}
+
+TEST_F(FirstRun, WithMaintBatTheMaintenanceQuestionsFollow) {
+  MakeLordWithMaint();
+  struct {
+    const char* keys;
+    bool asks_dir;
+    const char* option;
+    const char* dir;
+  } const cases[] = {
+      {"y"
+       "c:\\doors\\vgl\\\r",
+       true, "Y", "C:\\DOORS\\VGL"},
+      {"n", false, "N", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Settings = ConfigSettings{};
+    Script(kFirstAnswers +
+           "y"
+           "y"
+           "n" +
+           c.keys + "QY");
+    FirstRunQuestionnaire();
+    EXPECT_EQ(rec_.next_key, rec_.keys.size());
+    Next(kMarks[kLowLevels]);
+    Next(kMarks[kMaint]);
+    EXPECT_EQ(ShownLater(kMarks[kDir]), c.asks_dir);
+    EXPECT_EQ(Settings.RunInMaintenance, c.option);
+    EXPECT_EQ(Settings.ProgramDir, c.dir);
+  }
+}
+
+TEST_F(FirstRun, AnsweredSettingsAreSavedFromTheMenu) {
+  MakeLordWithMaint("@ECHO OFF\r\n");
+  Script(kFirstAnswers +
+         "nnn"
+         "ynyny"
+         "n"
+         "y"
+         "c:\\vgl\\\r"
+         "S");
+  EXPECT_EQ(FirstRunQuestionnaire(), MenuExit::kSaved);
+  EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
+            DosLines({"C:\\LORD", "358", "The Den", "Sysop Sam", "Y", "0",
+                      "15,000,000", "N", "Y", "C:\\VGL"}));
+  EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")),
+            DosLines({"@ECHO OFF", "C:", "CD C:\\VGL", "VIGILORN.EXE",
+                      "C:", "CD C:\\LORD"}));
+}
+
+using FirstRunDeathTest = FirstRun;
+
+TEST_F(FirstRunDeathTest, EndOfInputWritesNothing) {
+  MakeLordWithMaint("@ECHO OFF\r\n");
+  for (const std::string& keys : {std::string(""), kFirstAnswers,
+                                  kFirstAnswers + "y"
+                                                  "y"
+                                                  "n"
+                                                  "y"}) {
+    SCOPED_TRACE(keys);
+    Script(keys);
+    EXPECT_EXIT(FirstRunQuestionnaire(), ::testing::ExitedWithCode(1), "");
+    EXPECT_FALSE(PathExists(dir_.File("CONFIG.DAT")));
+    EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), "@ECHO OFF\r\n");
+  }
+}
+
+}  // namespace

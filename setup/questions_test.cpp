@@ -1,0 +1,395 @@
+// Tests of the question screens: the title, each question's texts and
+// colours, its answer rules, and the maintenance and directory questions
+// with and without LORD's MAINT.BAT.
+#include "setup/questions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "setup/config_settings.h"
+#include "setup/setup_test_support.h"
+
+namespace {
+
+using Questions = SetupTest;
+using namespace std::string_literals;
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+TEST_F(Questions, TitleIsTheLetteringsAndTheVersionLine) {
+  ShowSetupTitle();
+  EXPECT_EQ(rec_.clears, 1);
+  std::vector<std::string> lines = SplitLines(rec_.text);
+  ASSERT_EQ(lines.size(), 11u);  // ten lines, then nothing after the last end
+  EXPECT_EQ(lines[10], "");
+  // Three lines of the product's lettering, four of SETUP, each in its
+  // colour and within 72 columns.
+  const int colours[] = {1, 5, 13, 15, 13, 5, 1};
+  size_t pos = 0;
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(lines[i].empty());
+    EXPECT_LE(lines[i].size(), 72u);
+    ExpectColour(pos, lines[i], colours[i]);
+    pos += lines[i].size() + 2;
+  }
+  ExpectPieces(
+      pos, {Blank(), ClassLn("               Vigilorn Setup Version 3.0", 10),
+            Blank()});
+  // The leading blanks keep the colour of the lettering's last line.
+  ExpectColour(pos + 2, "               ", 1);
+}
+
+struct QuestionCase {
+  const char* name;
+  std::function<void()> ask;
+  std::vector<Piece> screen;  // after the title
+  std::string keys;
+  std::string echo;  // what the input writes after the prompt
+  std::function<std::string()> stored;
+  std::string want;
+};
+
+TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
+  const std::string title = TitleText();
+  const QuestionCase cases[] = {
+      {"LORD path",
+       AskLordPath,
+       {Class("What Is The Path To Your LORD Directory --> ", 11)},
+       "c:\\doors\\lord\\\r",
+       "c:\\doors\\lord\\\r\n",
+       [] { return Settings.LordPath; },
+       "c:\\doors\\lord"},
+      {"sysop",
+       AskSysopName,
+       {ClassLn("What Is Your Name/Alias You Go By On Your BBS?", 9),
+        Color("--> ", 15)},
+       "Sysop Sam\r",
+       "Sysop Sam\r\n",
+       [] { return Settings.SysopName; },
+       "Sysop Sam"},
+      {"BBS",
+       AskBbsName,
+       {ClassLn("What Is The Name Of Your BBS?", 9), Color("--> ", 15)},
+       "The Den\r",
+       "The Den\r\n",
+       [] { return Settings.BbsName; },
+       "The Den"},
+      {"grace",
+       AskGracePeriod,
+       {ClassLn("Would You Like To Give The User An Extra 7 Days Of Grace "
+                "Period, If",
+                10),
+        ClassLn("They At Least Attempt To Kill The Dragon, After Receiving A "
+                "Warning From",
+                10),
+        Class("Vigilorn? --> ", 13)},
+       "\r q\0Hy"s,
+       "",
+       [] { return Settings.GracePeriod; },
+       "Y"},
+      {"threshold",
+       AskWarnThreshold,
+       {ClassLn("At How Much Experience Should Vigilorn Start Warning The "
+                "User?",
+                15),
+        ClassLn("The Amount Required For Level 12 Is 10,000,000.  15,000,000 "
+                "Experience",
+                15),
+        Class("Is Recommended --> ", 15)},
+       "15,000,000\r",
+       "15,000,000\r\n",
+       [] { return Settings.WarnThreshold; },
+       "15,000,000"},
+      {"reset",
+       AskResetUser,
+       {ClassLn("Would You Like Vigilorn To Completely Reset A User, As A "
+                "Penalty,",
+                13),
+        Class("After His/Her 7 Days Of Warning? --> ", 13)},
+       "y",
+       "",
+       [] { return Selections(); },
+       "YNNNNNNNN"},
+      {"force kill",
+       AskForceKillDragon,
+       {ClassLn("Would You Like Vigilorn To Automatically Force The User To "
+                "Kill",
+                12),
+        Class("The Dragon, After His/Her 7 Days Of Warning? --> ", 12)},
+       "Y",
+       "",
+       [] { return Selections(); },
+       "NYNNNNNNN"},
+      {"random",
+       AskRandomStats,
+       {ClassLn("Would You Like Vigilorn To Randomly Set The User's Level", 10),
+        Class("And Stats, After His/Her 7 Days Of Warning? --> ", 10)},
+       "y",
+       "",
+       [] { return Selections(); },
+       "NNYNNNNNN"},
+      {"strength",
+       [] { AskDecreaseStrength(true); },
+       {ClassLn("Would You Like Vigilorn To Decrease The User's Strength", 14),
+        Class("After His/Her 7 Days Of Warning? --> ", 14)},
+       "y",
+       "",
+       [] { return Selections(); },
+       "NNNY-----"},
+      {"defense",
+       AskDecreaseDefense,
+       {ClassLn("Would You Like Vigilorn To Decrease The User's Defense", 11),
+        Class("After His/Her 7 Days Of Warning? --> ", 11)},
+       "y",
+       "",
+       [] { return Selections(); },
+       "NNN-Y----"},
+      {"weapon strength",
+       AskDecreaseWeaponStrength,
+       {ClassLn("Would You Like Vigilorn To Decrease The User's Weapon", 13),
+        ClassLn("Strength, WITHOUT Changing Its Name, After His/Her 7 Days Of",
+                13),
+        Class("Warning? --> ", 13)},
+       "y",
+       "",
+       [] { return Selections(); },
+       "NNN--YN--"},
+      {"weapon",
+       AskDecreaseWeapon,
+       {ClassLn("Would You Like Vigilorn To Decrease The User's Weapon", 15),
+        Class("Strength, AND Change Its Name, After His/Her 7 Days Of "
+              "Warning? --> ",
+              15)},
+       "y",
+       "",
+       [] { return Selections(); },
+       "NNN--NY--"},
+      {"armour strength",
+       AskDecreaseArmourStrength,
+       {ClassLn("Would you like Vigilorn to decrease the user's armour", 12),
+        ClassLn("strength, WITHOUT changing its name, after his/her 7 days of",
+                12),
+        Class("warning? --> ", 12)},
+       "y",
+       "",
+       [] { return Selections(); },
+       "NNN----YN"},
+      {"armour",
+       AskDecreaseArmour,
+       {ClassLn("Would You Like Vigilorn To Decrease The User's Armour", 10),
+        Class("Strength, AND Change Its Name, After His/Her 7 Days Of "
+              "Warning? --> ",
+              10)},
+       "y",
+       "",
+       [] { return Selections(); },
+       "NNN----NY"},
+      {"low levels",
+       AskPenalizeLowLevels,
+       {ClassLn("Do you wish Vigilorn To Penalize Users That Are Level 6", 11),
+        Class("Or Below?  (Select No If Your LORD Is Unregistered) --> ", 11)},
+       "zn",
+       "",
+       [] { return Settings.PenalizeLowLevels; },
+       "N"},
+  };
+  for (const QuestionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings = ConfigSettings{};
+    Script(c.keys);
+    c.ask();
+    EXPECT_EQ(rec_.clears, 1);
+    ASSERT_EQ(rec_.text.substr(0, title.size()), title);
+    size_t end = ExpectPieces(title.size(), c.screen);
+    // The cursor waits right after the prompt: only the echo follows.
+    EXPECT_EQ(rec_.text.substr(end), c.echo);
+    EXPECT_EQ(rec_.next_key, c.keys.size());
+    EXPECT_EQ(c.stored(), c.want);
+  }
+}
+
+TEST_F(Questions, StrengthUnderTheGroupHeadingHasNoTitle) {
+  Script("n");
+  AskDecreaseStrength(false);
+  EXPECT_EQ(rec_.clears, 0);
+  ExpectPieces(0, {ClassLn("Would You Like Vigilorn To Decrease The User's "
+                           "Strength",
+                           14),
+                   Class("After His/Her 7 Days Of Warning? --> ", 14)});
+  EXPECT_EQ(Settings.DecreaseStrength, "N");
+}
+
+TEST_F(Questions, TextQuestionsEditTheCurrentValue) {
+  Settings.BbsName = "Old Name";
+  Script("\b\b\b\bBBS\r");
+  AskBbsName();
+  EXPECT_EQ(Settings.BbsName, "Old BBS");
+  EXPECT_NE(rec_.text.find("--> Old Name"), std::string::npos);
+}
+
+TEST_F(Questions, OneTrailingBackslashIsRemoved) {
+  struct {
+    std::string typed;
+    std::string lord_path;
+    std::string program_dir;
+  } const cases[] = {
+      {"c:\\doors\\lord\\", "c:\\doors\\lord", "C:\\DOORS\\LORD"},
+      {"C:\\", "C:", "C:"},
+      {"c:\\lord\\\\", "c:\\lord\\", "C:\\LORD\\"},
+      {"c:\\lord", "c:\\lord", "C:\\LORD"},
+      {"", "", ""},
+  };
+  MakeLordWithMaint();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Settings = ConfigSettings{};
+    Script(c.typed + "\r");
+    AskLordPath();
+    EXPECT_EQ(Settings.LordPath, c.lord_path);
+    Settings.LordPath = kLord;
+    Settings.RunInMaintenance = "Y";
+    Script(c.typed + "\r");
+    AskProgramDir();
+    EXPECT_EQ(Settings.ProgramDir, c.program_dir);
+  }
+}
+
+TEST_F(Questions, EightyCharactersEndTheInputWithoutEnter) {
+  Script(std::string(80, 'x'));
+  AskSysopName();
+  EXPECT_EQ(Settings.SysopName, std::string(80, 'x'));
+  EXPECT_EQ(rec_.next_key, 80u);
+}
+
+const std::vector<Piece> kMaintQuestion = {
+    ClassLn("Would You Like Vigilorn To Run In LORD'S Daily Maintenance?", 9),
+    ClassLn("If It Does Not, It Won't Add To The Daily News File, And You Will",
+            9),
+    ClassLn("Need To Add The Command To Change To Your Vigilorn Directory", 9),
+    ClassLn("(EX: 'CD \\DOORS\\LORD\\VGL') And Then The Command 'VIGILORN' On",
+            9),
+    ClassLn("Separate Lines In Your Nightly Maintenance.", 9),
+    Class("NOTE : This Only Works In LORD 3.55+ --> ", 9),
+};
+const std::vector<Piece> kDirQuestion = {
+    Class("Please Enter The Path To Your Vigilorn Directory --> ", 12)};
+
+TEST_F(Questions, MaintenanceQuestionWithMaintBat) {
+  MakeLordWithMaint();
+  const std::string title = TitleText();
+  struct {
+    bool from_menu;
+    std::string keys;
+    const char* answer;
+    bool asks_dir;
+  } const cases[] = {
+      {false, "xy", "Y", false},
+      {false, "n", "N", false},
+      {true,
+       "\ry"
+       "c:\\vgl\\\r",
+       "Y", true},
+      {true, "N", "N", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Settings = ConfigSettings{};
+    Settings.LordPath = kLord;
+    Script(c.keys);
+    AskRunInMaintenance(c.from_menu);
+    EXPECT_EQ(Settings.RunInMaintenance, c.answer);
+    size_t end = ExpectPieces(title.size(), kMaintQuestion);
+    if (c.asks_dir) {
+      EXPECT_EQ(rec_.clears, 2);
+      EXPECT_EQ(rec_.text.substr(end, title.size()), title);
+      end = ExpectPieces(end + title.size(), kDirQuestion);
+      EXPECT_EQ(rec_.text.substr(end), "c:\\vgl\\\r\n");
+      EXPECT_EQ(Settings.ProgramDir, "C:\\VGL");
+    } else {
+      EXPECT_EQ(rec_.clears, 1);
+      EXPECT_EQ(rec_.text.substr(end), "");
+      EXPECT_EQ(Settings.ProgramDir, "");
+    }
+  }
+}
+
+TEST_F(Questions, MaintenanceQuestionWithoutMaintBat) {
+  MakeLord();
+  const std::string title = TitleText();
+  for (bool from_menu : {false, true}) {
+    Settings.LordPath = kLord;
+    Settings.RunInMaintenance = "Y";
+    Script("yn\r");
+    AskRunInMaintenance(from_menu);
+    ExpectPieces(
+        title.size(),
+        {ClassLn("Sorry, This Only Works In LORD 3.55 And Above!!!", 9),
+         Blank(), EnterPromptPiece()});
+    EXPECT_EQ(Settings.RunInMaintenance, "N");
+    EXPECT_EQ(rec_.next_key, 3u);  // Y and N wait for Enter too
+    EXPECT_EQ(rec_.clears, 2);     // the Enter clears the screen
+  }
+}
+
+TEST_F(Questions, DirectoryQuestionOnlyWhenTheOptionIsOn) {
+  const std::string title = TitleText();
+  struct {
+    const char* name;
+    bool maint_bat;
+    const char* option;
+    std::vector<Piece> screen;
+  } const cases[] = {
+      {"option off",
+       true,
+       "N",
+       {ClassLn("This Isn't Needed Unless You Have Vigilorn Run In", 12),
+        ClassLn("LORD'S Daily Maintenance.", 12), Blank(), EnterPromptPiece()}},
+      {"no MAINT.BAT, option off",
+       false,
+       "N",
+       {ClassLn("This Is Only Needed If You Have LORD 3.55 Or Above!!!", 12),
+        Blank(), EnterPromptPiece()}},
+      {"no MAINT.BAT, option on",
+       false,
+       "Y",
+       {ClassLn("This Is Only Needed If You Have LORD 3.55 Or Above!!!", 12),
+        Blank(), EnterPromptPiece()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeLord();
+    if (c.maint_bat) {
+      WriteBytes(LordFile("MAINT.BAT"), "");
+    } else {
+      std::remove(LordFile("MAINT.BAT").c_str());
+    }
+    Settings = ConfigSettings{};
+    Settings.LordPath = kLord;
+    Settings.RunInMaintenance = c.option;
+    Settings.ProgramDir = "C:\\VGL";
+    Script("c:\\x\r");
+    AskProgramDir();
+    size_t end = ExpectPieces(title.size(), c.screen);
+    EXPECT_EQ(rec_.text.substr(end), "");
+    EXPECT_EQ(rec_.next_key, 5u);  // everything up to the Enter
+    EXPECT_EQ(rec_.clears, 2);
+    EXPECT_EQ(Settings.ProgramDir, "C:\\VGL");
+    EXPECT_EQ(Settings.RunInMaintenance, c.option);
+  }
+}
+
+}  // namespace
