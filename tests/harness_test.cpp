@@ -95,7 +95,7 @@ TEST(TermHarness, TypedKeysBackspaceEnterPromptAndKeyCodes) {
   term.Type(
       "\xC2\xA5"
       "q");  // the yen sign typed in UTF-8, then q
-  ASSERT_TRUE(term.WaitForExit());
+  ASSERT_TRUE(term.WaitForExit()) << term.Capture().Text();
   EXPECT_EQ(term.exit_code(), 0);
   s = term.Capture();
   EXPECT_EQ(s.RowText(7), "Keys: 0 72 0 59 0 83 27 8 157 113");
@@ -108,7 +108,7 @@ TEST(TermHarness, CtrlCEndsTheProgram) {
   TermSession term(Demo(), {}, dir.path());
   ASSERT_TRUE(term.WaitForText("Name: "));
   term.SendKey("C-c");
-  ASSERT_TRUE(term.WaitForExit());
+  ASSERT_TRUE(term.WaitForExit()) << term.Capture().Text();
   EXPECT_EQ(term.exit_code(), 128 + 2);
 }
 

@@ -232,8 +232,9 @@ TermSession::TermSession(const std::string& program,
   // The session's settings: the pane is the whole 80x25 screen (no status
   // line), and it stays after the program ends, with no message of its own,
   // so its exit status and last screen can be read.
-  status_file_ = "/tmp/" + socket_ + ".conf";
-  FILE* conf = std::fopen(status_file_.c_str(), "w");
+  config_file_ = "/tmp/" + socket_ + ".conf";
+  status_file_ = "/tmp/" + socket_ + ".status";
+  FILE* conf = std::fopen(config_file_.c_str(), "w");
   if (conf == nullptr) throw std::runtime_error("cannot write tmux config");
   std::fputs(
       "set -g status off\n"
@@ -249,10 +250,16 @@ TermSession::TermSession(const std::string& program,
     cmd.push_back("-e");
     cmd.push_back(name + "=" + value);
   }
-  cmd.push_back("--");
-  cmd.push_back(program);
+  // tmux may close a pane before it has collected the program's status, and
+  // then never shows it; so a shell around the program writes it to a file.
+  // The shell catches (rather than ignores) the signals, so the program
+  // still gets their default action, and $? is 128 + signal then.
+  cmd.insert(cmd.end(), {"--", "/bin/sh", "-c",
+                         "f=$1; shift; trap : INT TERM HUP; \"$@\"; "
+                         "echo $? > \"$f.tmp\"; mv \"$f.tmp\" \"$f\"",
+                         "sh", status_file_, program});
   cmd.insert(cmd.end(), args.begin(), args.end());
-  TmuxResult r = Tmux(socket_, status_file_, cmd);
+  TmuxResult r = Tmux(socket_, config_file_, cmd);
   if (r.status != 0) {
     throw std::runtime_error("tmux new-session failed for " + program);
   }
@@ -260,7 +267,9 @@ TermSession::TermSession(const std::string& program,
 
 TermSession::~TermSession() {
   Tmux(socket_, "", {"kill-server"});
+  std::remove(config_file_.c_str());
   std::remove(status_file_.c_str());
+  std::remove((status_file_ + ".tmp").c_str());
 }
 
 void TermSession::Type(const std::string& text) {
@@ -298,24 +307,13 @@ bool TermSession::WaitForText(const std::string& needle, int timeout_ms) {
 bool TermSession::WaitForExit(int timeout_ms) {
   long deadline = NowMs() + timeout_ms;
   for (;;) {
-    TmuxResult r =
-        Tmux(socket_, "",
-             {"display", "-p", "-t", "main",
-              "#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}"});
-    // "1|status|" after a normal end, "1||signal" after a signal.
-    size_t a = r.out.find('|');
-    size_t b = a == std::string::npos ? a : r.out.find('|', a + 1);
-    if (b != std::string::npos && r.out.compare(0, a, "1") == 0) {
-      std::string status = r.out.substr(a + 1, b - a - 1);
-      std::string sig = r.out.substr(b + 1);
-      // The pane may close before its status has been collected: wait on.
-      if (!status.empty()) {
-        exit_code_ = std::atoi(status.c_str());
-        return true;
-      }
-      int s = std::atoi(sig.c_str());
-      if (s > 0) {
-        exit_code_ = 128 + s;
+    FILE* f = std::fopen(status_file_.c_str(), "r");
+    if (f != nullptr) {
+      int code = -1;
+      int n = std::fscanf(f, "%d", &code);
+      std::fclose(f);
+      if (n == 1) {
+        exit_code_ = code;
         return true;
       }
     }

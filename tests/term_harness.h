@@ -49,7 +49,7 @@ class TermSession {
   // A needle may end in blanks: each row is also searched with its blanks.
   bool WaitForText(const std::string& needle, int timeout_ms = 5000);
   // Waits until the program has ended; true when it did. exit_code() is then
-  // its exit status.
+  // its exit status, or 128 + the signal that ended it.
   bool WaitForExit(int timeout_ms = 5000);
   int exit_code() const { return exit_code_; }
 
@@ -58,6 +58,7 @@ class TermSession {
 
  private:
   std::string socket_;
-  std::string status_file_;
+  std::string config_file_;  // the session's tmux settings
+  std::string status_file_;  // the program's exit status, once it ended
   int exit_code_ = -1;
 };
