@@ -1,0 +1,187 @@
+// vgledit as built, on a real terminal (tmux) and with keys on a pipe: the
+// screens as the sysop sees them, the keys of a real keyboard, the exit
+// codes, and the file afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/term_harness.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::string Editor() { return BinDir() + "/vgledit"; }
+
+// A 518-byte warning entry: Name, DaysLeft, LastDayStamp, the two flags,
+// RealName.
+std::string Entry(const std::string& name, const std::string& real_name,
+                  int16_t days_left, uint8_t tried = 0, uint8_t grace = 0) {
+  std::string bytes(518, '\0');
+  bytes[0] = static_cast<char>(name.size());
+  bytes.replace(1, name.size(), name);
+  bytes[256] = static_cast<char>(days_left & 0xFF);
+  bytes[257] = static_cast<char>((days_left >> 8) & 0xFF);
+  bytes[258] = 0x39;
+  bytes[259] = 0x05;
+  bytes[260] = static_cast<char>(tried);
+  bytes[261] = static_cast<char>(grace);
+  bytes[262] = static_cast<char>(real_name.size());
+  bytes.replace(263, real_name.size(), real_name);
+  return bytes;
+}
+
+std::vector<int> Colours(const Screen& s, int row, int col, int count) {
+  std::vector<int> v;
+  for (int c = col; c < col + count; ++c) v.push_back(s.At(row, c).fg);
+  return v;
+}
+
+class EditorTerm : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteBytes(dir_.File("CONFIG.DAT"), "C:\\LORD\r\n"); }
+  std::string List() const { return dir_.File("VIGILORN.DAT"); }
+  ScopedTempDir dir_;
+};
+
+TEST_F(EditorTerm, NotFoundScreen) {
+  TermSession term(Editor(), {}, dir_.path());
+  ASSERT_TRUE(term.WaitForText("< EnTeR >"));
+  Screen s = term.Capture();
+  EXPECT_EQ(s.Text(),
+            "VGLEdit Was Unable To Find \"VIGILORN.DAT.\"  This Means One Of "
+            "The Following:\n"
+            "\n"
+            "You're Not In Your Vigilorn Directory\n"
+            "      (This MUST Be Run From Your Vigilorn Directory!),\n"
+            "You Haven't Run Vigilorn At All, Yet,\n"
+            "Or, You Have Previously Deleted All The Entries, With VGLEdit.\n"
+            "\n"
+            "< EnTeR >");
+  EXPECT_EQ(Colours(s, 0, 0, 8),
+            (std::vector<int>{12, 12, 12, 12, 4, 4, 4, 4}));
+  EXPECT_EQ(Colours(s, 2, 0, 8),  // bands of 7: cyan, then light cyan
+            (std::vector<int>{3, 3, 3, 3, 3, 3, 3, 11}));
+  EXPECT_EQ(s.At(3, 6).fg, 15);   // "("
+  EXPECT_EQ(s.At(3, 12).fg, 13);  // "M" of MUST
+  term.Type("\r");
+  ASSERT_TRUE(term.WaitForExit());
+  EXPECT_EQ(term.exit_code(), 0);
+}
+
+TEST_F(EditorTerm, EntryScreenKeysAndEdits) {
+  WriteBytes(List(), Entry("Bo`!b", "Robert Smith", 5) + Entry("X", "Gone", 3) +
+                         Entry("Cy", "Cy Real", -2, 7));
+  TermSession term(Editor(), {}, dir_.path());
+  ASSERT_TRUE(term.WaitForText("Which : "));
+  Screen s = term.Capture();
+  EXPECT_EQ(s.RowText(8), "               Vigilorn Editor Version 3.0");
+  EXPECT_EQ(s.RowText(10), "<A> Player's Name: Bob");
+  EXPECT_EQ(Colours(s, 10, 19, 3), (std::vector<int>{12, 12, 11}));
+  EXPECT_EQ(s.RowText(12), "<B> Player's Real Name: Robert Smith");
+  EXPECT_EQ(s.RowText(13), "<C> Days Before Being Penalized: 5");
+  EXPECT_EQ(s.RowText(14), "<D> Has Attempted To Kill The Dragon? No");
+  EXPECT_EQ(s.RowText(15), "<E> Has Already Received A 7-Day Grace Period? No");
+  EXPECT_EQ(s.RowText(16), "> Advance, <X> Delete From VGL, <ESC> to EXIT");
+  EXPECT_EQ(Colours(s, 16, 0, 11),
+            (std::vector<int>{15, 15, 12, 12, 12, 12, 12, 12, 12, 15, 15}));
+  EXPECT_EQ(s.RowText(18), "Which :");
+  EXPECT_EQ(Colours(s, 18, 0, 8),
+            (std::vector<int>{11, 11, 11, 11, 11, 11, 15, 15}));
+  EXPECT_EQ(s.cursor_row, 18);
+  EXPECT_EQ(s.cursor_col, 8);
+
+  // Keys without a character are no commands: F10 would be 'D', Down 'P',
+  // Left 'K'. Then ">" steps over the hidden entry to Cy.
+  term.SendKey("F10");
+  term.SendKey("Down");
+  term.SendKey("Left");
+  term.Type(">");
+  ASSERT_TRUE(term.WaitForText("Player's Name: Cy"));
+  s = term.Capture();
+  EXPECT_EQ(s.RowText(13), "<C> Days Before Being Penalized: -2");
+  EXPECT_EQ(s.RowText(14), "<D> Has Attempted To Kill The Dragon? No");
+  EXPECT_EQ(s.RowText(16), "< Decline, <X> Delete From VGL, <ESC> to EXIT");
+
+  term.Type("d");
+  ASSERT_TRUE(term.WaitForText("Dragon? Yes"));
+  term.Type("a");
+  ASSERT_TRUE(term.WaitForText("Player's Name: Cy"));
+  term.SendKey("BSpace");
+  term.Type("al\r");
+  ASSERT_TRUE(term.WaitForText("<A> Player's Name: Cal"));
+  term.SendKey("Escape");
+  ASSERT_TRUE(term.WaitForExit());
+  EXPECT_EQ(term.exit_code(), 0);
+  std::string cal = Entry("Cy", "Cy Real", -2, 1);
+  cal[0] = 3;
+  cal.replace(1, 3, "Cal");
+  EXPECT_EQ(ReadBytes(List()),
+            Entry("Bo`!b", "Robert Smith", 5) + Entry("X", "Gone", 3) + cal);
+}
+
+TEST_F(EditorTerm, DeleteAsksFirst) {
+  WriteBytes(List(), Entry("One", "One Real", 5) + Entry("Two", "Two Real", 4));
+  TermSession term(Editor(), {}, dir_.path());
+  ASSERT_TRUE(term.WaitForText("Which : "));
+  term.Type("x");
+  ASSERT_TRUE(term.WaitForText("Are You Sure [y/N]?"));
+  Screen s = term.Capture();
+  EXPECT_EQ(s.RowText(19), "Are You Sure [y/N]?");
+  EXPECT_EQ(Colours(s, 19, 0, 4), (std::vector<int>{13, 5, 5, 5}));
+  term.Type("y");
+  ASSERT_TRUE(term.WaitForText("Player's Name: Two"));
+  s = term.Capture();
+  EXPECT_EQ(s.RowText(16), "<X> Delete From VGL, <ESC> to EXIT");
+  EXPECT_EQ(ReadBytes(List()), Entry("Two", "Two Real", 4));
+  term.Type("xy");
+  ASSERT_TRUE(term.WaitForExit());
+  EXPECT_EQ(term.exit_code(), 0);
+  EXPECT_FALSE(PathExists(List()));
+}
+
+TEST_F(EditorTerm, NoEntriesMessage) {
+  WriteBytes(List(), Entry("Idle", "Idle Real", 8));
+  TermSession term(Editor(), {}, dir_.path());
+  ASSERT_TRUE(term.WaitForText("< EnTeR >"));
+  Screen s = term.Capture();
+  EXPECT_EQ(s.RowText(10),
+            "There Are No Players That Are Currently Being Warned Or "
+            "Penalized!");
+  EXPECT_EQ(s.RowText(12), "< EnTeR >");
+  term.Type("\r");
+  ASSERT_TRUE(term.WaitForExit());
+  EXPECT_EQ(term.exit_code(), 0);
+  EXPECT_EQ(ReadBytes(List()), Entry("Idle", "Idle Real", 8));
+}
+
+TEST(EditorProgram, EndOfInputEndsAtOnceWithEditsOnDisk) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("CONFIG.DAT"), "");
+  WriteBytes(dir.File("VIGILORN.DAT"), Entry("One", "One Real", 5));
+  ProgramResult run = RunProgram(Editor(), {}, dir.path(), "dC\b6\r");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(ReadBytes(dir.File("VIGILORN.DAT")),
+            Entry("One", "One Real", 6, 1));
+  EXPECT_NE(run.out.find("<C> Days Before Being Penalized: 6"),
+            std::string::npos);
+}
+
+TEST(EditorProgram, CommandLine) {
+  ScopedTempDir dir;
+  ProgramResult help = RunProgram(Editor(), {"--help"}, dir.path(), "");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("VIGILORN.DAT"), std::string::npos);
+  ProgramResult version = RunProgram(Editor(), {"--version"}, dir.path(), "");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "Vigilorn 3.0\n");
+  ProgramResult bad = RunProgram(Editor(), {"x"}, dir.path(), "");
+  EXPECT_EQ(bad.exit_code, 2);
+  // With no files at all: the not-found screen, Enter, exit 0.
+  ProgramResult none = RunProgram(Editor(), {}, dir.path(), "\r");
+  EXPECT_EQ(none.exit_code, 0);
+  EXPECT_NE(none.out.find("VGLEdit Was Unable To Find"), std::string::npos);
+}
+
+}  // namespace
