@@ -21,7 +21,3 @@ struct EditorState {
   WarnEntry Entry;           // the record last read
   uint8_t LastKey = 0;       // the editor ends when this is ESC
 };
-
-// An entry is hidden when its Name is exactly "X" (an inactive entry) or its
-// DaysLeft is 8 or more (not being warned).
-bool IsHiddenEntry(const WarnEntry& entry);

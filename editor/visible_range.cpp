@@ -3,6 +3,11 @@
 
 #include "editor/warn_list_file.h"
 
+bool IsHiddenEntry(const WarnEntry& entry) {
+  return GetText(entry.bytes, kWarnName) == "X" ||
+         GetInt16(entry.bytes, kDaysLeft) >= 8;
+}
+
 void FindFirstVisible(EditorState& state) {
   while (state.FirstVisible < state.RecordCount) {
     ReadEntry(state, state.FirstVisible);

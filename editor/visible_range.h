@@ -1,7 +1,12 @@
-// The searches that keep FirstVisible and LastVisible on shown entries.
+// Which entries the editor shows, and the searches that keep FirstVisible
+// and LastVisible on shown entries.
 #pragma once
 
 #include "editor/editor_state.h"
+
+// An entry is hidden when its Name is exactly "X" (an inactive entry) or its
+// DaysLeft is 8 or more (not being warned; 0 and below are shown).
+bool IsHiddenEntry(const WarnEntry& entry);
 
 // From FirstVisible forwards to the first shown entry; RecordCount when
 // there is none.

@@ -17,11 +17,6 @@ void Check(int error, const char* routine) {
 
 }  // namespace
 
-bool IsHiddenEntry(const WarnEntry& entry) {
-  return GetText(entry.bytes, kWarnName) == "X" ||
-         GetInt16(entry.bytes, kDaysLeft) >= 8;
-}
-
 void OpenWarnList(EditorState& state) {
   Check(RecOpen(state.File, kWarnFileName, kWarnEntrySize,
                 RecordMode::kReadWrite),
