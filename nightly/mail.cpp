@@ -55,9 +55,10 @@ std::string PenaltyNoticeLine(char digit, bool and_flag) {
 static void MailFailed(int error, const char* what) {
   std::string reason = ErrorReason(error);
   Night.mail_failed = true;
-  ReportProblem({std::string(what) + " " + Night.mail_name + ": " + reason + ".",
+  ReportProblem({std::string(what) + " " + ResolvePath(Night.mail_name) + ": " +
+                     reason + ".",
                  "The mail to player " + IntToStr(Night.player_index) +
-                     " is incomplete."});
+                     (Night.mail_open ? " is incomplete." : " was not written.")});
 }
 
 void OpenPlayerMail() {
@@ -75,9 +76,9 @@ void OpenPlayerMail() {
 
 void ClosePlayerMail() {
   if (!Night.mail_open) return;
-  Night.mail_open = false;
   int error = TextClose(Night.mail);
   if (error != 0 && !Night.mail_failed) MailFailed(error, "Could not write");
+  Night.mail_open = false;
 }
 
 // A mail that cannot be written is told once; the rest of it is dropped.

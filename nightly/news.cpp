@@ -84,9 +84,11 @@ std::string NewsStory(char digit, std::string_view name, bool she,
 static void NewsFailed(int error, const char* what) {
   std::string reason = ErrorReason(error);
   Night.news_failed = true;
-  ReportProblem({std::string(what) + " " + Night.news_name + ": " + reason + ".",
+  ReportProblem({std::string(what) + " " + ResolvePath(Night.news_name) + ": " +
+                     reason + ".",
                  "The news of player " + IntToStr(Night.player_index) +
-                     "'s penalty is incomplete."});
+                     "'s penalty " +
+                     (Night.news_open ? "is incomplete." : "was not written.")});
 }
 
 void OpenNews() {
@@ -112,7 +114,7 @@ void WriteNewsStory(std::string_view story) {
 
 void CloseNews() {
   if (!Night.news_open) return;
-  Night.news_open = false;
   int error = TextClose(Night.news);
   if (error != 0 && !Night.news_failed) NewsFailed(error, "Could not write");
+  Night.news_open = false;
 }

@@ -58,7 +58,7 @@ void ScanPlayers() {
                        std::string(Night.player_file_open
                                        ? "read "
                                        : "open ") +
-                       Night.player_file_name +
+                       ResolvePath(Night.player_file_name) +
                        (Night.player_file_open ? ":"
                                                : " for reading and writing:"),
                    reason + ".  Nobody was processed."});
@@ -68,7 +68,7 @@ void ScanPlayers() {
   size_t records = bytes.size() / kPlayerRecordSize;
   size_t fragment = bytes.size() % kPlayerRecordSize;
   if (fragment != 0) {
-    ReportProblem({Night.player_file_name + " has a trailing fragment of " +
+    ReportProblem({ResolvePath(Night.player_file_name) + " has a trailing fragment of " +
                        IntToStr(static_cast<int32_t>(fragment)) + " bytes;",
                    "it is not a player record and was left as it is."});
   }

@@ -2,6 +2,7 @@
 #include "nightly/warn_list.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "lib/text.h"
@@ -34,6 +35,7 @@ static void LoadWarnList() {
   if (!list.exists) {
     std::error_code ec;
     if (std::filesystem::exists(ResolvePath(kWarnFileName), ec)) {
+      SetLastHostError(EACCES);
       RunError(kDosAccessDenied, "FindWarnEntry (VIGILORN.DAT)");
     }
     return;

@@ -3,6 +3,8 @@
 add_executable(nightly_program_tests
   nightly_support.cpp
   nightly_run_test.cpp
+  nightly_rules_test.cpp
+  nightly_failures_test.cpp
 )
 target_link_libraries(nightly_program_tests vgl_test_support vgl_nightly
                       GTest::gtest_main)

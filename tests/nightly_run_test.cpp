@@ -20,8 +20,9 @@ std::vector<PlayerRecord> ReadPlayers(const std::string& path) {
 void PlayAgain(const NightlyDirs& d, const std::vector<int>& who) {
   auto players = ReadPlayers(d.Lord("PLAYER.DAT"));
   for (int i : who) {
-    PutInt16(players[i].bytes, kPlayDayStamp,
-             static_cast<int16_t>(GetInt16(players[i].bytes, kPlayDayStamp) + 1));
+    PutInt16(
+        players[i].bytes, kPlayDayStamp,
+        static_cast<int16_t>(GetInt16(players[i].bytes, kPlayDayStamp) + 1));
   }
   d.WritePlayers(players);
 }
@@ -76,8 +77,7 @@ TEST(NightlyRun, CountsDownThroughGraceToPenaltyOverNights) {
   for (int days = 6; days >= 1; --days) {
     PlayAgain(d, {0, 1, 3});
     ASSERT_NO_FATAL_FAILURE(RunNight(d));
-    log += WarnLogEntry(0, "Bold Bart", days) +
-           WarnLogEntry(1, "`!Lyra", days);
+    log += WarnLogEntry(0, "Bold Bart", days) + WarnLogEntry(1, "`!Lyra", days);
     mail0 += WarningMail(days + 7, true);
     mail1 += WarningMail(days, false);
     if (days == 4) {

@@ -25,16 +25,25 @@ void NightlyDirs::WriteEntries(const std::vector<WarnEntry>& entries) const {
   WriteBytes(System("VIGILORN.DAT"), RecordBytes(entries));
 }
 
-ProgramResult RunVigilorn(const std::string& dir, const std::string& when) {
+std::vector<std::string> FakeTimeArgs(const std::string& when) {
+  // "x0": the clock stands still at that moment, to the hundredth.
+  return {"-f", when + " x0", BinDir() + "/vigilorn"};
+}
+
+std::map<std::string, std::string> FakeTimeEnv() {
   // libfaketime is preloaded; under AddressSanitizer that trips its check
   // that it comes first.
-  return RunProgram("/usr/bin/faketime", {when, BinDir() + "/vigilorn"}, dir,
-                    "", {{"ASAN_OPTIONS", "verify_asan_link_order=0"}});
+  return {{"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+}
+
+ProgramResult RunVigilorn(const std::string& dir, const std::string& when) {
+  return RunProgram("/usr/bin/faketime", FakeTimeArgs(when), dir, "",
+                    FakeTimeEnv());
 }
 
 std::string CenteredLine(const std::string& text) {
-  std::string pad = text.size() < 80 ? std::string((80 - text.size()) / 2, ' ')
-                                     : "";
+  std::string pad =
+      text.size() < 80 ? std::string((80 - text.size()) / 2, ' ') : "";
   return pad + text + "\r\n";
 }
 
@@ -51,12 +60,11 @@ std::string LogEntryText(const std::vector<std::string>& lines) {
 }
 
 std::string WarnLogEntry(int index, const std::string& name, int days_left) {
-  return LogEntryText({"Player " + std::to_string(index) + ", " + name +
-                           " was warned on " + kRunDate + ", at " + kRunClock +
-                           " with",
-                       std::to_string(days_left) + " day" +
-                           (days_left > 1 ? "s" : "") +
-                           " before being penalized."});
+  return LogEntryText(
+      {"Player " + std::to_string(index) + ", " + name + " was warned on " +
+           kRunDate + ", at " + kRunClock + " with",
+       std::to_string(days_left) + " day" + (days_left > 1 ? "s" : "") +
+           " before being penalized."});
 }
 
 std::string PenaltyLogEntry(int index, const std::string& name) {
@@ -127,11 +135,13 @@ std::string GraceMail() {
 std::string PenaltyMail(const std::vector<std::string>& notice_lines,
                         bool more_days) {
   std::vector<std::string> lines = {
-      HeaderWithNotice(), MailSeparator(),
+      HeaderWithNotice(),
+      MailSeparator(),
       "`2  You didn't heed the warnings of `#Vigilorn`2, so you have now been",
       "`2  penalized for it.  The SysOp has chosen to penalize you in the "
       "following",
-      "`2  way(s):", ""};
+      "`2  way(s):",
+      ""};
   lines.insert(lines.end(), notice_lines.begin(), notice_lines.end());
   if (more_days) {
     lines.push_back("");
@@ -146,8 +156,7 @@ std::string PenaltyMail(const std::vector<std::string>& notice_lines,
 
 std::vector<std::string> WrapLines(std::string text, size_t width) {
   std::vector<std::string> lines;
-  while (text.size() > width ||
-         (text.size() == width && text.back() != ' ')) {
+  while (text.size() > width || (text.size() == width && text.back() != ' ')) {
     size_t b = text.rfind(' ', width - 1);
     lines.push_back("  " + text.substr(0, b));
     text.erase(0, b + 1);

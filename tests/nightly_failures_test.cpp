@@ -1,0 +1,248 @@
+// The built vigilorn when something is missing or cannot be written: the two
+// stop paths, the quiet night, and files that fail. Whatever fails, LORD's
+// and the sysop's files keep what they held.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/nightly_support.h"
+
+namespace {
+
+const char* kTitle =
+    "          _  _ _ ____ _ _    ____ ____ _  _\r\n"
+    "          |  | | | __ | |    |  | |__/ |\\ |\r\n"
+    "           \\/  | |__] | |___ |__| |  \\ | \\|\r\n"
+    "\r\n"
+    "                  Vigilorn Version 3.0\r\n"
+    "\r\n"
+    "\r\n";
+
+// Root passes every permission test, so a test run as root hands the files
+// to the user nobody and runs the program as nobody: the file modes the test
+// set then hold.
+ProgramResult RunVigilornUnprivileged(const NightlyDirs& d) {
+  if (geteuid() != 0) return RunVigilorn(d.system);
+  chmod(d.root.path().c_str(), 0755);
+  for (const std::string& dir : {d.system, d.lord}) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      chown(e.path().c_str(), 65534, 65534);
+    }
+    chown(dir.c_str(), 65534, 65534);
+  }
+  std::vector<std::string> args = {"--reuid=65534", "--regid=65534",
+                                   "--clear-groups", "/usr/bin/faketime"};
+  for (const auto& arg : FakeTimeArgs(kRunTime)) args.push_back(arg);
+  return RunProgram("/usr/bin/setpriv", args, d.system, "", FakeTimeEnv());
+}
+
+void MakeReadOnly(const std::string& path) { chmod(path.c_str(), 0444); }
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(NightlyStop, WithoutConfigNothingIsReadOrWritten) {
+  NightlyDirs d;
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+  ProgramResult r = RunVigilorn(d.system);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, std::string(kTitle) + "You need to run VGLSETUP first!\r\n");
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.LOG")));
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+}
+
+TEST(NightlyStop, WithoutPlayerFileTheListIsNotTouched) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  WriteBytes(d.System("VIGILORN.LOG"), "earlier\r\n");
+  ProgramResult r = RunVigilorn(d.system);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, std::string(kTitle) +
+                       "    You need to have had some players in LORD before "
+                       "this program will work!\r\n");
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+            "earlier\r\n" +
+                LogEntryText({"File \"PLAYER.DAT\" not found.  Vigilorn exited"}));
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+}
+
+TEST(NightlyStop, QuietNightAddsExactlyOneEntry) {
+  for (bool empty_file : {true, false}) {
+    SCOPED_TRACE(empty_file ? "empty PLAYER.DAT" : "nobody above");
+    NightlyDirs d;
+    d.WriteConfig({});
+    if (empty_file) {
+      WriteBytes(d.Lord("PLAYER.DAT"), "");
+    } else {
+      d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 100, 50)});
+    }
+    std::string before = ReadBytes(d.Lord("PLAYER.DAT"));
+    ProgramResult r = RunVigilorn(d.system);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, std::string(kTitle) + kTitle +
+                         "No Players in LORD to warn or penalize at this "
+                         "time!\r\n"
+                         "\r\n"
+                         "Either No One Is At 15000000 Experience, Yet, Or No "
+                         "One With That Much\r\n"
+                         "Experience Has Played Since The Last Time "
+                         "Warned/Penalized.\r\n");
+    EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), QuietLogEntry());
+    EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), before);
+    EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+  }
+}
+
+TEST(NightlyFailure, PenaltySettingThatIsNoNumberStopsTheRun) {
+  for (std::string line2 : {"abc", "", "x358", "99999999999"}) {
+    SCOPED_TRACE(line2);
+    NightlyDirs d;
+    d.WriteConfig({.penalties = line2});
+    d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+    std::string before = ReadBytes(d.Lord("PLAYER.DAT"));
+    ProgramResult r = RunVigilorn(d.system);
+    EXPECT_EQ(r.exit_code, 0);
+    const std::vector<std::string> lines = {
+        "The penalty setting on line 2 of CONFIG.DAT is not a number.",
+        "Run VGLSETUP to choose the penalties again."};
+    EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
+    EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
+    EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), before);
+    EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+    EXPECT_FALSE(PathExists(d.Lord("Mail0.DAT")));
+  }
+}
+
+TEST(NightlyFailure, PlayerFileThatCannotBeWrittenProcessesNobody) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+  std::string before = ReadBytes(d.Lord("PLAYER.DAT"));
+  MakeReadOnly(d.Lord("PLAYER.DAT"));
+  ProgramResult r = RunVigilornUnprivileged(d);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<std::string> lines = {
+      "Could not open " + d.Lord("PLAYER.DAT") + " for reading and writing:",
+      "Permission denied (DOS error 5).  Nobody was processed."};
+  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
+  EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), before);
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+}
+
+TEST(NightlyFailure, TrailingFragmentIsNeitherProcessedNorWritten) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  PlayerRecord p = MakePlayer("Gus", "Gus Real", 12, 20000000, 50);
+  // The fragment would be selected, were it read as a record.
+  std::string fragment = RecordBytes(p).substr(0, 200);
+  WriteBytes(d.Lord("PLAYER.DAT"), RecordBytes(p) + fragment);
+  ProgramResult r = RunVigilorn(d.system);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p) + fragment);
+  const std::vector<std::string> lines = {
+      d.Lord("PLAYER.DAT") + " has a trailing fragment of 200 bytes;",
+      "it is not a player record and was left as it is."};
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+            LogEntryText(lines) + WarnLogEntry(0, "Gus", 7));
+  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\r\n" + lines[1] +
+                       "\r\nNow Warning Player 0, Gus. (7 Days Before Being "
+                       "Penalized!)\r\n");
+  EXPECT_FALSE(PathExists(d.Lord("Mail1.DAT")));
+}
+
+TEST(NightlyFailure, MailFileThatCannotBeOpenedIsToldAndTheRunGoesOn) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50),
+                  MakePlayer("Ann", "Ann Real", 12, 20000000, 60)});
+  mkdir(d.Lord("Mail0.DAT").c_str(), 0755);  // in the way of the mail
+  ProgramResult r = RunVigilorn(d.system);
+  EXPECT_EQ(r.exit_code, 0);
+  const std::vector<std::string> lines = {
+      "Could not open " + d.Lord("Mail0.DAT") +
+          ": Is a directory (DOS error 5).",
+      "The mail to player 0 was not written."};
+  EXPECT_TRUE(Contains(r.out, lines[0] + "\r\n" + lines[1] + "\r\n")) << r.out;
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+            WarnLogEntry(0, "Gus", 7) + LogEntryText(lines) +
+                WarnLogEntry(1, "Ann", 7));
+  EXPECT_EQ(ReadBytes(d.Lord("Mail1.DAT")), WarningMail(7, false));
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
+            RecordBytes(std::vector<WarnEntry>{
+                MakeEntry("Gus", "Gus Real", 7, 50),
+                MakeEntry("Ann", "Ann Real", 7, 60)}));
+}
+
+TEST(NightlyFailure, NewsFileThatCannotBeOpenedLeavesThePenaltyAndMail) {
+  NightlyDirs d;
+  d.WriteConfig({.penalties = "3"});
+  PlayerRecord p = MakePlayer("Gus", "Gus Real", 12, 20000000, 50);
+  d.WritePlayers({p});
+  d.WriteEntries({MakeEntry("Gus", "Gus Real", 1, 49)});
+  mkdir(d.Lord("LOGNOW.TXT").c_str(), 0755);
+  ProgramResult r = RunVigilorn(d.system);
+  EXPECT_EQ(r.exit_code, 0);
+  const std::vector<std::string> lines = {
+      "Could not open " + d.Lord("LOGNOW.TXT") +
+          ": Is a directory (DOS error 5).",
+      "The news of player 0's penalty was not written."};
+  EXPECT_TRUE(Contains(r.out, lines[0] + "\r\n" + lines[1] + "\r\n")) << r.out;
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+            PenaltyLogEntry(0, "Gus") + LogEntryText(lines));
+  EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
+            PenaltyMail({"`$      You have had your strength decreased"}, true));
+  PutInt16(p.bytes, kStrength, 1000);
+  EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
+}
+
+TEST(NightlyFailure, LogThatCannotBeOpenedIsToldAndTheRunGoesOn) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+  mkdir(d.System("VIGILORN.LOG").c_str(), 0755);
+  ProgramResult r = RunVigilorn(d.system);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(Contains(r.out,
+                       "Could not open VIGILORN.LOG: Is a directory (DOS error "
+                       "5).\r\nThis run is not logged.\r\n"))
+      << r.out;
+  EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")), WarningMail(7, false));
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
+            RecordBytes(MakeEntry("Gus", "Gus Real", 7, 50)));
+}
+
+TEST(NightlyFailure, WarningListThatCannotBeWrittenEndsWithRuntimeError) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  PlayerRecord gus = MakePlayer("Gus", "Gus Real", 12, 20000000, 50);
+  d.WritePlayers({gus});
+  d.WriteEntries({MakeEntry("Gus", "Gus Real", 5, 49)});
+  std::string list = ReadBytes(d.System("VIGILORN.DAT"));
+  MakeReadOnly(d.System("VIGILORN.DAT"));
+  ProgramResult r = RunVigilornUnprivileged(d);
+  EXPECT_EQ(r.exit_code, 5);
+  EXPECT_EQ(r.err,
+            "Runtime error 5 at SaveWarning (VIGILORN.DAT).\nPermission denied\n");
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
+  EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(gus));
+  EXPECT_FALSE(PathExists(d.Lord("Mail0.DAT")));
+}
+
+TEST(NightlyFailure, UnreadableWarningListIsNeverCreatedAnew) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+  d.WriteEntries({MakeEntry("Gus", "Gus Real", 5, 49)});
+  std::string list = ReadBytes(d.System("VIGILORN.DAT"));
+  chmod(d.System("VIGILORN.DAT").c_str(), 0200);  // write only
+  ProgramResult r = RunVigilornUnprivileged(d);
+  EXPECT_EQ(r.exit_code, 5);
+  EXPECT_EQ(r.err, "Runtime error 5 at FindWarnEntry (VIGILORN.DAT).\nPermission denied\n");
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
+}
+
+}  // namespace
