@@ -1,0 +1,150 @@
+// vglsetup as built, with its keys on a pipe: the files a whole run leaves,
+// end of input, the run-time error report, and the command line.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace {
+
+std::string SetupProgram() { return BinDir() + "/vglsetup"; }
+
+class SetupPipe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mkdir(Vgl().c_str(), 0777);
+    mkdir(dir_.File("lord").c_str(), 0777);
+  }
+  std::string Vgl() const { return dir_.File("vgl"); }
+  // LORD's directory as the sysop types it: DOS style, any case.
+  std::string LordTyped() const { return dir_.path() + "\\Lord"; }
+  std::string LordUpper() const {
+    std::string s = LordTyped();
+    for (char& c : s) c = static_cast<char>(std::toupper(c));
+    return s;
+  }
+  std::string Config() const { return dir_.File("vgl/CONFIG.DAT"); }
+  std::string Maint() const { return dir_.File("lord/MAINT.BAT"); }
+  // The first run up to the menu: combinable penalties 3, 5 and 8, and the
+  // maintenance option on.
+  std::string FirstRunKeys() const {
+    return LordTyped() +
+           "\\\r"
+           "Sysop Sam\r"
+           "The Den\r"
+           "y"
+           "15,000,000\r"
+           "nnn"
+           "ynyny"
+           "n"
+           "y"
+           "c:\\doors\\vgl\\\r";
+  }
+  ProgramResult Run(const std::string& keys) {
+    return RunProgram(SetupProgram(), {}, Vgl(), keys);
+  }
+  ScopedTempDir dir_;
+};
+
+TEST_F(SetupPipe, FirstRunSaveWritesConfigAndTheBlock) {
+  WriteBytes(Maint(), "@ECHO OFF\r\nREM nightly\r\n");
+  ProgramResult run = Run(FirstRunKeys() + "S");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadBytes(Config()),
+            DosLines({LordUpper(), "358", "The Den", "Sysop Sam", "Y", "0",
+                      "15,000,000", "N", "Y", "C:\\DOORS\\VGL"}));
+  EXPECT_EQ(ReadBytes(Maint()),
+            DosLines({"@ECHO OFF", "REM nightly", "C:", "CD C:\\DOORS\\VGL",
+                      "VIGILORN.EXE", LordUpper().substr(0, 2),
+                      "CD " + LordUpper()}));
+  EXPECT_NE(run.out.find("These are your current settings: "),
+            std::string::npos);
+
+  // The next run loads it; switching the option off and saving takes the
+  // block out again.
+  ProgramResult again = Run("PnS");
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(ReadBytes(Config()),
+            DosLines({LordUpper(), "358", "The Den", "Sysop Sam", "Y", "0",
+                      "15,000,000", "N"}));
+  EXPECT_EQ(ReadBytes(Maint()), "@ECHO OFF\r\nREM nightly\r\n");
+}
+
+TEST_F(SetupPipe, EndOfInputWritesNothing) {
+  WriteBytes(Maint(), "@ECHO OFF\r\n");
+  const std::string first = FirstRunKeys();
+  for (const std::string& keys :
+       {std::string(), first.substr(0, 20), first, first + "Q", first + "Py"}) {
+    SCOPED_TRACE(keys);
+    ProgramResult run = Run(keys);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.err.find("Input ended"), std::string::npos);
+    EXPECT_FALSE(PathExists(Config()));
+    EXPECT_EQ(ReadBytes(Maint()), "@ECHO OFF\r\n");
+  }
+  // With settings already saved, changes are lost and the file stays.
+  const std::string saved =
+      DosLines({LordUpper(), "1", "B", "S", "Y", "0", "1", "N"});
+  WriteBytes(Config(), saved);
+  ProgramResult run = Run("Bxyz\rO");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(ReadBytes(Config()), saved);
+}
+
+TEST_F(SetupPipe, QuitLeavesBothFilesAsTheyWere) {
+  const std::string saved = DosLines(
+      {LordUpper(), "1", "B", "S", "Y", "0", "1", "N", "Y", "C:\\VGL"});
+  WriteBytes(Config(), saved);
+  WriteBytes(Maint(), "@ECHO OFF\r\n");
+  ProgramResult run = Run("PnAx\rQy");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadBytes(Config()), saved);
+  EXPECT_EQ(ReadBytes(Maint()), "@ECHO OFF\r\n");
+}
+
+TEST_F(SetupPipe, AFailingSaveReportsTheFile) {
+  // A directory where CONFIG.DAT belongs: not a settings file (so the
+  // questions are asked), and it cannot be replaced.
+  mkdir(Config().c_str(), 0777);
+  WriteBytes(Config() + "/keep", "");
+  ProgramResult run = Run(FirstRunKeys() + "S");
+  EXPECT_EQ(run.exit_code, 5);
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+            "Runtime error 5 at SaveConfig (CONFIG.DAT).");
+  EXPECT_FALSE(PathExists(Maint()));
+}
+
+TEST_F(SetupPipe, AFailingBlockRemovalKeepsMaintBat) {
+  const std::string maint = DosLines(
+      {"@ECHO OFF", "C:", "CD C:\\VGL", "VIGILORN.EXE", "C:", "CD C:\\LORD"});
+  WriteBytes(Maint(), maint);
+  mkdir(dir_.File("lord/T$E$M$P$").c_str(), 0777);
+  WriteBytes(Config(), DosLines({LordUpper(), "1", "B", "S", "Y", "0", "1", "N",
+                                 "Y", "C:\\VGL"}));
+  ProgramResult run = Run("PnS");
+  EXPECT_EQ(run.exit_code, 5);
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+            "Runtime error 5 at UpdateMaintBatch (T$E$M$P$).");
+  // CONFIG.DAT was complete before MAINT.BAT was touched.
+  EXPECT_EQ(ReadBytes(Config()),
+            DosLines({LordUpper(), "1", "B", "S", "Y", "0", "1", "N"}));
+  EXPECT_EQ(ReadBytes(Maint()), maint);
+}
+
+TEST_F(SetupPipe, CommandLine) {
+  ProgramResult help = RunProgram(SetupProgram(), {"--help"}, Vgl(), "");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.out.find("CONFIG.DAT"), std::string::npos);
+  ProgramResult version = RunProgram(SetupProgram(), {"--version"}, Vgl(), "");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "Vigilorn 3.0\n");
+  ProgramResult bad = RunProgram(SetupProgram(), {"x"}, Vgl(), "");
+  EXPECT_EQ(bad.exit_code, 2);
+  EXPECT_FALSE(PathExists(Config()));
+}
+
+}  // namespace
