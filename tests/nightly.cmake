@@ -5,8 +5,9 @@ add_executable(nightly_program_tests
   nightly_run_test.cpp
   nightly_rules_test.cpp
   nightly_failures_test.cpp
+  nightly_console_test.cpp
 )
-target_link_libraries(nightly_program_tests vgl_test_support vgl_nightly
+target_link_libraries(nightly_program_tests vgl_term_harness vgl_nightly
                       GTest::gtest_main)
 add_dependencies(nightly_program_tests vigilorn)
 gtest_discover_tests(nightly_program_tests DISCOVERY_TIMEOUT 30)
