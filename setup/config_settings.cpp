@@ -3,7 +3,7 @@
 #include "setup/config_settings.h"
 
 #include <array>
-#include <initializer_list>
+#include <vector>
 
 ConfigSettings Settings;
 
@@ -22,7 +22,43 @@ constexpr std::array<std::string ConfigSettings::*, kPenaltySelections>
         &ConfigSettings::DecreaseArmour,
 };
 
-void SetToN(std::initializer_list<int> numbers) {
+// What a "Y" answer to each selection sets to "N". Reset, forced kill and
+// random stats stand alone; the weapon pair (6, 7) and the armour pair
+// (8, 9) each allow one of the two.
+const std::vector<int> kExcludedBy[kPenaltySelections] = {
+    {2, 3, 4, 5, 6, 7, 8, 9},  // 1 ResetUser
+    {1, 3, 4, 5, 6, 7, 8, 9},  // 2 ForceKillDragon
+    {1, 2, 4, 5, 6, 7, 8, 9},  // 3 RandomStats
+    {1, 2, 3},                 // 4 DecreaseStrength
+    {1, 2, 3},                 // 5 DecreaseDefense
+    {1, 2, 3, 7},              // 6 DecreaseWeaponStrength
+    {1, 2, 3, 6},              // 7 DecreaseWeapon
+    {1, 2, 3, 9},              // 8 DecreaseArmourStrength
+    {1, 2, 3, 8},              // 9 DecreaseArmour
+};
+
+// What each digit '1'..'9' of line 2 does when loaded: the selection it
+// sets to "Y" and those it sets to "N". This is not the inverse of the
+// exclusions above: a lower combinable digit clears the higher ones, which
+// a line written in rising order has not set yet. Hand-written lines follow
+// it exactly, character by character.
+struct DigitRule {
+  int selection;
+  std::vector<int> cleared;
+};
+const DigitRule kDigitRules[9] = {
+    {1, {2, 3, 4, 5, 6, 7, 8, 9}},  // '1'
+    {2, {1, 3, 4, 5, 6, 7, 8, 9}},  // '2'
+    {4, {1, 2, 3, 5, 6, 7, 8, 9}},  // '3'
+    {5, {1, 2, 3, 6, 7, 8, 9}},     // '4'
+    {6, {1, 2, 3, 7, 8, 9}},        // '5'
+    {7, {1, 2, 3, 8, 9}},           // '6'
+    {8, {9}},                       // '7'
+    {9, {}},                        // '8'
+    {3, {1, 2, 4, 5, 6, 7, 8, 9}},  // '9'
+};
+
+void SetToN(const std::vector<int>& numbers) {
   for (int number : numbers) PenaltySelection(Settings, number) = "N";
 }
 
@@ -36,38 +72,7 @@ std::string& PenaltySelection(ConfigSettings& settings, int number) {
 
 void SelectPenalty(int number, const std::string& answer) {
   PenaltySelection(Settings, number) = answer;
-  if (answer != "Y") return;
-  // Reset, forced kill and random stats stand alone; the weapon pair (6, 7)
-  // and the armour pair (8, 9) each allow one of the two.
-  switch (number) {
-    case 1:
-      SetToN({2, 3, 4, 5, 6, 7, 8, 9});
-      break;
-    case 2:
-      SetToN({1, 3, 4, 5, 6, 7, 8, 9});
-      break;
-    case 3:
-      SetToN({1, 2, 4, 5, 6, 7, 8, 9});
-      break;
-    case 4:
-      SetToN({1, 2, 3});
-      break;
-    case 5:
-      SetToN({1, 2, 3});
-      break;
-    case 6:
-      SetToN({1, 2, 3, 7});
-      break;
-    case 7:
-      SetToN({1, 2, 3, 6});
-      break;
-    case 8:
-      SetToN({1, 2, 3, 9});
-      break;
-    case 9:
-      SetToN({1, 2, 3, 8});
-      break;
-  }
+  if (answer == "Y") SetToN(kExcludedBy[number - 1]);
 }
 
 bool AnyPenaltySelected() {
@@ -90,46 +95,8 @@ std::string BuildPenaltyDigits() {
 }
 
 void ApplyPenaltyDigit(char digit) {
-  // The loading table is not the inverse of SelectPenalty's exclusions: a
-  // lower combinable digit clears the higher ones, which a line written in
-  // rising order has not yet set. Hand-written lines follow it exactly.
-  switch (digit) {
-    case '1':
-      Settings.ResetUser = "Y";
-      SetToN({2, 3, 4, 5, 6, 7, 8, 9});
-      break;
-    case '2':
-      Settings.ForceKillDragon = "Y";
-      SetToN({1, 3, 4, 5, 6, 7, 8, 9});
-      break;
-    case '3':
-      Settings.DecreaseStrength = "Y";
-      SetToN({1, 2, 3, 5, 6, 7, 8, 9});
-      break;
-    case '4':
-      Settings.DecreaseDefense = "Y";
-      SetToN({1, 2, 3, 6, 7, 8, 9});
-      break;
-    case '5':
-      Settings.DecreaseWeaponStrength = "Y";
-      SetToN({1, 2, 3, 7, 8, 9});
-      break;
-    case '6':
-      Settings.DecreaseWeapon = "Y";
-      SetToN({1, 2, 3, 8, 9});
-      break;
-    case '7':
-      Settings.DecreaseArmourStrength = "Y";
-      SetToN({9});
-      break;
-    case '8':
-      Settings.DecreaseArmour = "Y";
-      break;
-    case '9':
-      Settings.RandomStats = "Y";
-      SetToN({1, 2, 4, 5, 6, 7, 8, 9});
-      break;
-    default:
-      break;
-  }
+  if (digit < '1' || digit > '9') return;
+  const DigitRule& rule = kDigitRules[digit - '1'];
+  PenaltySelection(Settings, rule.selection) = "Y";
+  SetToN(rule.cleared);
 }

@@ -38,8 +38,10 @@ struct ConfigSettings {
   std::string ReservedLine;       // not used by the system, kept as read
   std::string WarnThreshold;      // not checked to be a number
   std::string PenalizeLowLevels;  // one character
-  std::string RunInMaintenance;   // one character
-  std::string ProgramDir;         // the Vigilorn directory, upper-cased
+  // One character. Written std::string("N") where set: GCC 12 warns
+  // falsely (-Wrestrict) on the bare literal at those places.
+  std::string RunInMaintenance;
+  std::string ProgramDir;  // the Vigilorn directory, upper-cased
 };
 
 // The one instance, read and changed in place by every screen.

@@ -3,6 +3,8 @@
 // an empty selection is not "N", so a question about it is still asked.
 #include "setup/first_run.h"
 
+#include <string>
+
 #include "lib/console.h"
 #include "platform/terminal.h"
 #include "setup/config_settings.h"
