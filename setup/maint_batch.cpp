@@ -44,16 +44,34 @@ void AppendBlock(const std::string& batch_name) {
   Check(TextClose(batch), kBatchPlace);
 }
 
-std::vector<std::string> ReadLines(const std::string& batch_name) {
-  std::vector<std::string> lines;
-  TextFile batch;
-  Check(TextOpen(batch, batch_name, TextMode::kRead), kBatchPlace);
-  while (!TextEof(batch)) {
-    std::string line;
-    Check(TextReadLine(batch, line), kBatchPlace);
-    lines.push_back(line);
+// MAINT.BAT split into lines as they are on disk, each with its own line
+// end, so the lines that stay are copied byte for byte (a line longer than
+// a text, or one ending in LF alone, included). The text ends at a Ctrl-Z;
+// what follows it is kept as the tail.
+struct BatchLines {
+  std::vector<std::string> raw;   // each line with its line end
+  std::vector<std::string> text;  // each line as read: no line end, at most
+                                  // 255 characters
+  std::string tail;               // from a Ctrl-Z on
+};
+
+BatchLines ReadLines(const std::string& batch_name) {
+  std::string bytes;
+  Check(FileReadAll(batch_name, bytes), kBatchPlace);
+  BatchLines lines;
+  size_t end = std::min(bytes.find('\x1a'), bytes.size());
+  lines.tail = bytes.substr(end);
+  for (size_t pos = 0; pos < end;) {
+    size_t nl = bytes.find('\n', pos);
+    size_t next = nl == std::string::npos || nl >= end ? end : nl + 1;
+    std::string raw = bytes.substr(pos, next - pos);
+    std::string text = raw;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    lines.raw.push_back(raw);
+    lines.text.push_back(CutText(text));
+    pos = next;
   }
-  Check(TextClose(batch), kBatchPlace);
   return lines;
 }
 
@@ -65,44 +83,45 @@ bool IsDriveLineFor(const std::string& drive_line, const std::string& cd_line) {
          UpperCase(drive_line) == cd.substr(3, 2);
 }
 
-// Removes the block around the key line at index key (0-based), whose next
-// line is VIGILORN.EXE. A block this program wrote is five lines: the drive
-// line, the key line, VIGILORN.EXE, LORD's drive and the CD back to LORD.
-// The lines around the key line go only when they have that form, so a key
-// line typed by hand among other commands takes none of them along.
-std::vector<std::string> WithoutBlock(const std::vector<std::string>& lines,
-                                      size_t key) {
+// The new contents without the block around the key line at index key
+// (0-based), whose next line is VIGILORN.EXE. A block this program wrote is
+// five lines: the drive line, the key line, VIGILORN.EXE, LORD's drive and
+// the CD back to LORD. The lines around the key line go only when they have
+// that form, so a key line typed by hand among other commands takes none of
+// them along.
+std::string WithoutBlock(const BatchLines& lines, size_t key) {
+  const std::vector<std::string>& text = lines.text;
   size_t first = key;
-  if (key >= 1 && IsDriveLineFor(lines[key - 1], lines[key])) first = key - 1;
+  if (key >= 1 && IsDriveLineFor(text[key - 1], text[key])) first = key - 1;
   size_t end = key + 2;
-  if (end + 1 < lines.size() && IsDriveLineFor(lines[end], lines[end + 1])) {
+  if (end + 1 < text.size() && IsDriveLineFor(text[end], text[end + 1])) {
     end += 2;
   }
-  std::vector<std::string> kept(lines.begin(), lines.begin() + first);
-  kept.insert(kept.end(), lines.begin() + end, lines.end());
-  return kept;
+  std::string kept;
+  for (size_t i = 0; i < lines.raw.size(); ++i) {
+    if (i < first || i >= end) kept += lines.raw[i];
+  }
+  return kept + lines.tail;
 }
 
 // The new MAINT.BAT is written in full beside the old one and renamed over
 // it, so LORD never finds its batch file missing or half written.
-void ReplaceBatch(const std::string& batch_name,
-                  const std::vector<std::string>& lines) {
+void ReplaceBatch(const std::string& batch_name, const std::string& contents) {
   std::string temp_name = Settings.LordPath + "\\T$E$M$P$";
   TextFile temp;
   Check(TextOpen(temp, temp_name, TextMode::kCreate), kTempPlace);
-  for (const std::string& line : lines) {
-    Check(TextWriteLine(temp, line), kTempPlace);
-  }
+  Check(TextWrite(temp, contents), kTempPlace);
   Check(TextClose(temp), kTempPlace);
   Check(FileRenameOver(temp_name, batch_name), kBatchPlace);
 }
 
 void RemoveBlock(const std::string& batch_name, int key_line_number) {
-  std::vector<std::string> lines = ReadLines(batch_name);
+  BatchLines lines = ReadLines(batch_name);
   size_t key = static_cast<size_t>(key_line_number - 1);
   // Only a key line followed by VIGILORN.EXE is taken for the block; a
   // hand-written "VIGILORN" or anything else leaves the file alone.
-  if (key + 1 >= lines.size() || UpperCase(lines[key + 1]) != "VIGILORN.EXE") {
+  if (key + 1 >= lines.text.size() ||
+      UpperCase(lines.text[key + 1]) != "VIGILORN.EXE") {
     return;
   }
   ReplaceBatch(batch_name, WithoutBlock(lines, key));

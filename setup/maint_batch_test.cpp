@@ -114,10 +114,13 @@ TEST_F(MaintBatch, OffRemovesTheBlockAndKeepsEveryOtherLine) {
       {"only the first of two blocks",
        DosLines(Join({Block(vgl), before, Block(vgl)})), "N", "C:\\VGL",
        DosLines(Join({before, Block(vgl)}))},
-      {"line ends made CR LF",
-       "REM one\nC:\nCD C:\\VGL\nVIGILORN.EXE\nC:\n"
-       "CD C:\\LORD\nREM two",
-       "N", "C:\\VGL", DosLines({"REM one", "REM two"})},
+      {"other lines byte for byte",
+       "REM one\nC:\r\nCD C:\\VGL\r\nVIGILORN.EXE\r\nC:\r\nCD C:\\LORD\r\n" +
+           std::string(300, 'x') + "\nREM two",
+       "N", "C:\\VGL", "REM one\n" + std::string(300, 'x') + "\nREM two"},
+      {"text after a Ctrl-Z kept",
+       DosLines(Join({before, Block(vgl)})) + "\x1a\x1a", "N", "C:\\VGL",
+       DosLines(before) + "\x1a\x1a"},
   });
 }
 
