@@ -121,6 +121,26 @@ TEST(NightlySelection, OnlyTheFirstOfTwoEntriesWithOneRealNameChanges) {
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), WarnLogEntry(0, "New Name", 4));
 }
 
+TEST(NightlySelection, EntryMadeTonightIsFoundByTheNextWithThatRealName) {
+  for (bool list_exists : {false, true}) {
+    SCOPED_TRACE(list_exists ? "appended" : "file created");
+    NightlyDirs d;
+    d.WriteConfig({});
+    d.WritePlayers({MakePlayer("Ann", "Same Real", 12, 20000000, 50),
+                    MakePlayer("Bea", "Same Real", 12, 20000000, 60)});
+    std::vector<WarnEntry> entries;
+    if (list_exists) {
+      entries.push_back(MakeEntry("Other", "Other Real", 3, 1));
+      d.WriteEntries(entries);
+    }
+    RunOk(d);
+    entries.push_back(MakeEntry("Ann", "Same Real", 6, 60));
+    EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), RecordBytes(entries));
+    EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+              WarnLogEntry(0, "Ann", 7) + WarnLogEntry(1, "Bea", 6));
+  }
+}
+
 TEST(NightlySelection, RealNamesDifferingInCaseAreDifferentPlayers) {
   NightlyDirs d;
   d.WriteConfig({});
