@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "editor/command_key.h"
 #include "editor/editor_screens.h"
 #include "editor/visible_range.h"
 #include "editor/warn_list_file.h"

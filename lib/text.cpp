@@ -14,13 +14,29 @@ std::string CutText(std::string text) {
   return text;
 }
 
+// The key upper-cased (only a..z change), when it is in keys; else -1.
+static int KeyOfSet(uint8_t key, std::string_view keys) {
+  if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
+  if (keys.find(static_cast<char>(key)) == std::string_view::npos) return -1;
+  return key;
+}
+
 uint8_t GetKeyFrom(std::string_view keys) {
   for (;;) {
-    uint8_t key = ConReadKey();
-    if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
-    if (keys.find(static_cast<char>(key)) != std::string_view::npos) {
-      return key;
+    int key = KeyOfSet(ConReadKey(), keys);
+    if (key >= 0) return static_cast<uint8_t>(key);
+  }
+}
+
+uint8_t GetCommandKey(std::string_view keys) {
+  for (;;) {
+    uint8_t read = ConReadKey();
+    if (read == 0) {
+      ConReadKey();  // the code naming the key: not a letter
+      continue;
     }
+    int key = KeyOfSet(read, keys);
+    if (key >= 0) return static_cast<uint8_t>(key);
   }
 }
 

@@ -14,6 +14,10 @@ constexpr size_t kMaxText = 255;
 std::string CutText(std::string text);
 
 uint8_t GetKeyFrom(std::string_view keys);
+// GetKeyFrom for command letters: a key without a character (an arrow, a
+// function key) arrives as 0 and a second code, and both are passed over
+// together, so F10 (0, 'D') or Up (0, 'H') never act as a command.
+uint8_t GetCommandKey(std::string_view keys);
 std::string LineInput(std::string_view initial, int maximum);
 int32_t NumberInput(int32_t initial);
 std::string IntToStr(int32_t n);

@@ -6,7 +6,6 @@
 #include "lib/console.h"
 #include "lib/text.h"
 #include "platform/terminal.h"
-#include "setup/command_key.h"
 #include "setup/config_file.h"
 #include "setup/config_settings.h"
 #include "setup/questions.h"
