@@ -15,6 +15,17 @@ std::string MaintKeyLine(std::string_view program_dir) {
   return CutText("CD " + std::string(program_dir));
 }
 
+int AppendMaintBlock(std::string_view batch_dos_name,
+                     std::string_view program_dir, std::string_view lord_path) {
+  TextFile batch;
+  int error = TextOpen(batch, batch_dos_name, TextMode::kAppend);
+  for (const std::string& line : MaintBlockLines(program_dir, lord_path)) {
+    if (error == 0) error = TextWriteLine(batch, line);
+  }
+  int closed = TextClose(batch);
+  return error != 0 ? error : closed;
+}
+
 MaintScan ScanMaintBatch(std::string_view batch_dos_name,
                          std::string_view key_line) {
   MaintScan scan;

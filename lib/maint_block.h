@@ -15,11 +15,17 @@ std::array<std::string, 5> MaintBlockLines(std::string_view program_dir,
 // "CD " + program_dir.
 std::string MaintKeyLine(std::string_view program_dir);
 
+// Appends the five lines of the block to the batch file (after ending a last
+// line that has no line end). Returns 0 or the DOS error of the failing step.
+int AppendMaintBlock(std::string_view batch_dos_name,
+                     std::string_view program_dir, std::string_view lord_path);
+
 struct MaintScan {
-  int error = 0;            // DOS error of a failed open or read; 0 when fine
-  int key_line_number = 0;  // 1-based number of the first matching line; 0 if none
-  bool at_end = true;       // the scan reached the end of the file: no match,
-                            // or the match was the last line
+  int error = 0;  // DOS error of a failed open or read; 0 when fine
+  int key_line_number =
+      0;               // 1-based number of the first matching line; 0 if none
+  bool at_end = true;  // the scan reached the end of the file: no match,
+                       // or the match was the last line
 };
 
 // Reads the batch file line by line (the first line even from an empty file)

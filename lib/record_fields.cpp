@@ -9,7 +9,8 @@ std::string GetText(std::span<const uint8_t> record, TextField field) {
   return std::string(first, static_cast<size_t>(length));
 }
 
-void PutText(std::span<uint8_t> record, TextField field, std::string_view text) {
+void PutText(std::span<uint8_t> record, TextField field,
+             std::string_view text) {
   size_t length = std::min(text.size(), static_cast<size_t>(field.capacity));
   record[field.offset] = static_cast<uint8_t>(length);
   std::copy_n(text.begin(), length, record.begin() + field.offset + 1);

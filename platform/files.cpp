@@ -85,6 +85,20 @@ int OpenRetrying(const std::string& path, int flags) {
   return fd;
 }
 
+// The byte just before offset in the file, or LF when it cannot be read (an
+// unreadable end is taken as a finished line).
+char LastByteBefore(const std::string& path, off_t offset) {
+  char byte = '\n';
+  int fd = OpenRetrying(path, O_RDONLY);
+  if (fd < 0) return byte;
+  ssize_t n;
+  do {
+    n = pread(fd, &byte, 1, offset - 1);
+  } while (n < 0 && errno == EINTR);
+  close(fd);
+  return n == 1 ? byte : '\n';
+}
+
 // Writes all of data at the file's position; 0 or the DOS error.
 int WriteAllTo(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -223,6 +237,20 @@ int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode) {
           int err = errno;
           close(fd);
           return Failure(err, HostOp::kWrite);
+        }
+        // Appended lines must not be glued onto a last line that has no
+        // line end (a setting, a sysop's command, a line of LORD's news).
+        size_t end = z != nullptr ? static_cast<size_t>(z - tail)
+                                  : static_cast<size_t>(n);
+        bool at_start = z != nullptr && z == tail && from == 0;
+        if (!at_start) {
+          char last = '\n';
+          if (end > 0) {
+            last = tail[end - 1];
+          } else {
+            last = LastByteBefore(file.path, from);
+          }
+          if (last != '\n') file.buffer = "\r\n";
         }
       }
     }

@@ -178,9 +178,9 @@ TEST(TextFile, WritesCrLfAndAppends) {
   EXPECT_EQ(ReadBytes(dir.File("Out.TXT")), "one\r\ntwo");
 
   ASSERT_EQ(TextOpen(f, dir.path() + "\\OUT.TXT", TextMode::kAppend), 0);
-  EXPECT_EQ(TextWriteLine(f, ""), 0);
+  EXPECT_EQ(TextWriteLine(f, "three"), 0);
   EXPECT_EQ(TextClose(f), 0);
-  EXPECT_EQ(ReadBytes(dir.File("Out.TXT")), "one\r\ntwo\r\n");
+  EXPECT_EQ(ReadBytes(dir.File("Out.TXT")), "one\r\ntwo\r\nthree\r\n");
   EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"Out.TXT"});
 
   // Appended text goes where a DOS end-of-file mark was.
@@ -195,6 +195,32 @@ TEST(TextFile, WritesCrLfAndAppends) {
   EXPECT_EQ(TextWriteLine(f, "fresh"), 0);
   EXPECT_EQ(TextClose(f), 0);
   EXPECT_EQ(ReadBytes(dir.File("Z.TXT")), "fresh\r\n");
+}
+
+TEST(TextFile, AppendedLinesStartOnALineOfTheirOwn) {
+  struct Case {
+    std::string before;
+    std::string after;
+  } const cases[] = {
+      {"", "new\r\n"},
+      {"old\r\n", "old\r\nnew\r\n"},
+      {"old\n", "old\nnew\r\n"},
+      {"old", "old\r\nnew\r\n"},
+      {"old\x1a", "old\r\nnew\r\n"},
+      {"\x1a", "new\r\n"},
+      {std::string(200, 'a') + "\r\n\x1a",
+       std::string(200, 'a') + "\r\nnew\r\n"},
+      {std::string(300, 'a') + "\x1a", std::string(300, 'a') + "\r\nnew\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScopedTempDir dir;
+    WriteBytes(dir.File("A.TXT"), c.before);
+    TextFile f;
+    ASSERT_EQ(TextOpen(f, dir.File("A.TXT"), TextMode::kAppend), 0);
+    EXPECT_EQ(TextWriteLine(f, "new"), 0);
+    EXPECT_EQ(TextClose(f), 0);
+    EXPECT_EQ(ReadBytes(dir.File("A.TXT")), c.after) << c.before.size();
+  }
 }
 
 TEST(TextFile, FailuresGiveDosNumbers) {

@@ -22,26 +22,9 @@ void Check(int error, const char* place) {
   if (error != 0) RunError(error, place);
 }
 
-// True when the file's text (up to a Ctrl-Z, where DOS text ends) is not
-// empty and its last line has no line end: appended lines would be glued
-// onto the sysop's last command.
-bool LacksFinalLineEnd(const std::string& batch_name) {
-  std::string contents;
-  Check(FileReadAll(batch_name, contents), kBatchPlace);
-  contents.resize(std::min(contents.find('\x1a'), contents.size()));
-  return !contents.empty() && contents.back() != '\n';
-}
-
 void AppendBlock(const std::string& batch_name) {
-  bool needs_line_end = LacksFinalLineEnd(batch_name);
-  TextFile batch;
-  Check(TextOpen(batch, batch_name, TextMode::kAppend), kBatchPlace);
-  if (needs_line_end) Check(TextWriteLine(batch, ""), kBatchPlace);
-  for (const std::string& line :
-       MaintBlockLines(Settings.ProgramDir, Settings.LordPath)) {
-    Check(TextWriteLine(batch, line), kBatchPlace);
-  }
-  Check(TextClose(batch), kBatchPlace);
+  Check(AppendMaintBlock(batch_name, Settings.ProgramDir, Settings.LordPath),
+        kBatchPlace);
 }
 
 // MAINT.BAT split into lines as they are on disk, each with its own line

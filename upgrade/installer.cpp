@@ -18,27 +18,12 @@ static std::string MaintBatchName(const Installer& installer) {
   return installer.lord_path + "\\MAINT.BAT";
 }
 
-// True when the file's text (up to a Ctrl-Z, where DOS text ends) is not
-// empty and its last line has no line end: appended lines would be glued
-// onto that last line, the sysop's setting or command.
-static bool LacksFinalLineEnd(const std::string& name,
-                              std::string_view routine) {
-  std::string contents;
-  CheckIo(FileReadAll(name, contents), routine, name);
-  contents.resize(std::min(contents.find('\x1a'), contents.size()));
-  return !contents.empty() && contents.back() != '\n';
-}
-
 bool ExtendConfig(Installer& installer) {
   ConClearScreen();
   DualClassWrite("Now Updating CONFIG.DAT.", 11, 9);
-  const bool needs_line_end = LacksFinalLineEnd("CONFIG.DAT", "ExtendConfig");
   TextFile config;
   CheckIo(TextOpen(config, "CONFIG.DAT", TextMode::kAppend), "ExtendConfig",
           "CONFIG.DAT");
-  if (needs_line_end) {
-    CheckIo(TextWriteLine(config, ""), "ExtendConfig", "CONFIG.DAT");
-  }
   DualClassWrite(".", 11, 9);
   CheckIo(TextWriteLine(config, "N"), "ExtendConfig", "CONFIG.DAT");
   DualClassWrite(".", 11, 9);
@@ -70,18 +55,9 @@ void AddMaintBlock(const Installer& installer) {
   // A key line with more lines after it is taken as the block already in
   // place; one in last place cannot be a whole block, so the block follows.
   if (!scan.at_end) return;
-  const bool needs_line_end = LacksFinalLineEnd(batch_name, "AddMaintBlock");
-  TextFile batch;
-  CheckIo(TextOpen(batch, batch_name, TextMode::kAppend), "AddMaintBlock",
-          batch_name);
-  if (needs_line_end) {
-    CheckIo(TextWriteLine(batch, ""), "AddMaintBlock", batch_name);
-  }
-  for (const std::string& line :
-       MaintBlockLines(installer.program_dir, installer.lord_path)) {
-    CheckIo(TextWriteLine(batch, line), "AddMaintBlock", batch_name);
-  }
-  CheckIo(TextClose(batch), "AddMaintBlock", batch_name);
+  CheckIo(AppendMaintBlock(batch_name, installer.program_dir,
+                           installer.lord_path),
+          "AddMaintBlock", batch_name);
 }
 
 static void ShowInstalled() {
