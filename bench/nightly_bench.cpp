@@ -70,7 +70,8 @@ Board MakeBoard(int players, int entries) {
 // the night's warnings follow earlier ones; otherwise every mail file is new.
 void Restore(const Board& b, int players, bool mail_files) {
   for (const auto& e : fs::directory_iterator(b.lord)) {
-    if (e.path().filename().string().rfind("Mail", 0) == 0) fs::remove(e.path());
+    if (e.path().filename().string().rfind("Mail", 0) == 0)
+      fs::remove(e.path());
   }
   for (int i = 0; mail_files && i < players; ++i) {
     Write(b.lord / ("Mail" + std::to_string(i) + ".DAT"), "");

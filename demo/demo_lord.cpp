@@ -26,9 +26,9 @@ struct SamplePlayer {
   const char* real_name;
   int level;
   int32_t experience;
-  uint8_t sex;         // 5 = female
-  bool tried_dragon;   // DragonMarkA and DragonMarkB 5
-  const char* plays;   // nights 2..10 on which the player plays: 'x' or '.'
+  uint8_t sex;        // 5 = female
+  bool tried_dragon;  // DragonMarkA and DragonMarkB 5
+  const char* plays;  // nights 2..10 on which the player plays: 'x' or '.'
 };
 
 // Threshold 15,000,000; penalties 3, 5 and 8; grace period on.
@@ -90,9 +90,10 @@ void MakeNightOne(const fs::path& out) {
         lord.string() +
             "\r\n358\r\nThe Demo BBS\r\nThe Sysop\r\nY\r\n0\r\n15,000,000\r\n"
             "N\r\n");
-  std::printf("Sample LORD written: %zu players, threshold 15,000,000, "
-              "penalties 3, 5 and 8, grace period on.\n",
-              std::size(kPlayers));
+  std::printf(
+      "Sample LORD written: %zu players, threshold 15,000,000, "
+      "penalties 3, 5 and 8, grace period on.\n",
+      std::size(kPlayers));
 }
 
 void PlayDay(const fs::path& out, int night) {

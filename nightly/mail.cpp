@@ -3,8 +3,8 @@
 #include "nightly/mail.h"
 
 #include "lib/text.h"
-#include "nightly/nightly_state.h"
 #include "nightly/news.h"
+#include "nightly/nightly_state.h"
 #include "nightly/run_log.h"
 
 static constexpr const char* kSeparator =
@@ -55,10 +55,11 @@ std::string PenaltyNoticeLine(char digit, bool and_flag) {
 static void MailFailed(int error, const char* what) {
   std::string reason = ErrorReason(error);
   Night.mail_failed = true;
-  ReportProblem({std::string(what) + " " + ResolvePath(Night.mail_name) + ": " +
-                     reason + ".",
-                 "The mail to player " + IntToStr(Night.player_index) +
-                     (Night.mail_open ? " is incomplete." : " was not written.")});
+  ReportProblem(
+      {std::string(what) + " " + ResolvePath(Night.mail_name) + ": " + reason +
+           ".",
+       "The mail to player " + IntToStr(Night.player_index) +
+           (Night.mail_open ? " is incomplete." : " was not written.")});
 }
 
 void OpenPlayerMail() {
@@ -97,16 +98,24 @@ void WriteWarningMail() {
   int32_t n = grace_pending ? days_left + 7 : days_left;
   MailLine(kHeaderWithNotice);
   MailLine(kSeparator);
-  MailLine("`#  Vigilorn `2is a program that was created to keep people from either");
+  MailLine(
+      "`#  Vigilorn `2is a program that was created to keep people from "
+      "either");
   MailLine("`2  corrupting the data files of `0LORD `2or from cheating.");
-  MailLine("`2  What exactly it does, is to penalize players for staying at high levels of");
-  MailLine("`2  experience, without killing the dragon.  Your SysOp has chosen to use this.");
+  MailLine(
+      "`2  What exactly it does, is to penalize players for staying at high "
+      "levels of");
+  MailLine(
+      "`2  experience, without killing the dragon.  Your SysOp has chosen to "
+      "use this.");
   MailLine("");
   MailLine("`2  You now have `$" + IntToStr(n) + " `2playing day" +
            (n > 1 ? "s" : "") +
            (grace_pending ? " in which to kill the dragon."
                           : " in which to attempt to kill the dragon."));
-  MailLine("`2  If you fail to in that time period your character will experience stiff");
+  MailLine(
+      "`2  If you fail to in that time period your character will experience "
+      "stiff");
   MailLine("`2  penalties.  (`%NOT `0JUST `2Money penalties!)");
   MailLine(kClosing);
   MailLine("");
@@ -116,8 +125,12 @@ void WriteWarningMail() {
 void WriteGraceMail() {
   MailLine(kPlainHeader);
   MailLine(kSeparator);
-  MailLine("`2  Your 7 days warning are now up.  However, your SysOp has decided to allow");
-  MailLine("`2  you to get another 7 days grace period, for your efforts at killing the");
+  MailLine(
+      "`2  Your 7 days warning are now up.  However, your SysOp has decided to "
+      "allow");
+  MailLine(
+      "`2  you to get another 7 days grace period, for your efforts at killing "
+      "the");
   MailLine("`2  dragon.");
   MailLine(kGraceClosing);
   MailLine("");
@@ -127,8 +140,11 @@ void WritePenaltyMail() {
   Night.and_flag = false;
   MailLine(kHeaderWithNotice);
   MailLine(kSeparator);
-  MailLine("`2  You didn't heed the warnings of `#Vigilorn`2, so you have now been");
-  MailLine("`2  penalized for it.  The SysOp has chosen to penalize you in the following");
+  MailLine(
+      "`2  You didn't heed the warnings of `#Vigilorn`2, so you have now been");
+  MailLine(
+      "`2  penalized for it.  The SysOp has chosen to penalize you in the "
+      "following");
   MailLine("`2  way(s):");
   MailLine("");
   std::string name = GetText(Night.entry.bytes, kWarnName);
@@ -144,7 +160,9 @@ void WritePenaltyMail() {
   }
   if (Night.and_flag) {
     MailLine("");
-    MailLine("`2  You now have `%7 `2more days in which to attempt to kill the dragon.");
+    MailLine(
+        "`2  You now have `%7 `2more days in which to attempt to kill the "
+        "dragon.");
   }
   MailLine(kClosing);
   MailLine("");

@@ -84,11 +84,11 @@ std::string NewsStory(char digit, std::string_view name, bool she,
 static void NewsFailed(int error, const char* what) {
   std::string reason = ErrorReason(error);
   Night.news_failed = true;
-  ReportProblem({std::string(what) + " " + ResolvePath(Night.news_name) + ": " +
-                     reason + ".",
-                 "The news of player " + IntToStr(Night.player_index) +
-                     "'s penalty " +
-                     (Night.news_open ? "is incomplete." : "was not written.")});
+  ReportProblem(
+      {std::string(what) + " " + ResolvePath(Night.news_name) + ": " + reason +
+           ".",
+       "The news of player " + IntToStr(Night.player_index) + "'s penalty " +
+           (Night.news_open ? "is incomplete." : "was not written.")});
 }
 
 void OpenNews() {
@@ -107,7 +107,8 @@ void OpenNews() {
 void WriteNewsStory(std::string_view story) {
   if (!Night.news_open || Night.news_failed) return;
   int error = TextWriteLine(Night.news, kNewsHeader);
-  if (error == 0) error = WriteWrapped(Night.news, CutText(std::string(story)), 71);
+  if (error == 0)
+    error = WriteWrapped(Night.news, CutText(std::string(story)), 71);
   if (error == 0) error = TextWriteLine(Night.news, kNewsFooter);
   if (error != 0) NewsFailed(error, "Could not write");
 }

@@ -54,21 +54,20 @@ void ScanPlayers() {
   if (error != 0) {
     // Without the whole file in hand nobody can be processed; the report of
     // a quiet night would be wrong, so the run counts as stopped.
-    ReportProblem({"Could not " +
-                       std::string(Night.player_file_open
-                                       ? "read "
-                                       : "open ") +
-                       ResolvePath(Night.player_file_name) +
-                       (Night.player_file_open ? ":"
-                                               : " for reading and writing:"),
-                   reason + ".  Nobody was processed."});
+    ReportProblem(
+        {"Could not " +
+             std::string(Night.player_file_open ? "read " : "open ") +
+             ResolvePath(Night.player_file_name) +
+             (Night.player_file_open ? ":" : " for reading and writing:"),
+         reason + ".  Nobody was processed."});
     Night.processed = -1;
     return;
   }
   size_t records = bytes.size() / kPlayerRecordSize;
   size_t fragment = bytes.size() % kPlayerRecordSize;
   if (fragment != 0) {
-    ReportProblem({ResolvePath(Night.player_file_name) + " has a trailing fragment of " +
+    ReportProblem({ResolvePath(Night.player_file_name) +
+                       " has a trailing fragment of " +
                        IntToStr(static_cast<int32_t>(fragment)) + " bytes;",
                    "it is not a player record and was left as it is."});
   }
@@ -102,8 +101,8 @@ static void LogWarning(int16_t days_left, const std::string& name) {
 }
 
 static void GiveGracePeriod(const std::string& name) {
-  LetterClassWrite("Now Penalizing Player " + IntToStr(Night.player_index) + ", ",
-                   13);
+  LetterClassWrite(
+      "Now Penalizing Player " + IntToStr(Night.player_index) + ", ", 13);
   ClassWriteLn(name + ".", 12);
   WriteGraceMail();
   PutInt8(Night.entry.bytes, kGraceGiven, 1);
@@ -125,7 +124,8 @@ void ProcessPlayer() {
   Night.entry_index = found ? *found : AppendWarnEntry();
 
   Night.she = GetInt8(player, kSex) == 5;
-  if (GetInt16(player, kDragonMarkA) == 5 && GetInt8(player, kDragonMarkB) == 5) {
+  if (GetInt16(player, kDragonMarkA) == 5 &&
+      GetInt8(player, kDragonMarkB) == 5) {
     PutInt8(entry, kTriedDragon, 1);
   }
   if (GetInt16(entry, kLastDayStamp) == GetInt16(player, kPlayDayStamp) &&
@@ -152,8 +152,8 @@ void ProcessPlayer() {
     return;
   }
   OpenPlayerMail();
-  if (GetInt8(entry, kTriedDragon) == 1 &&
-      Night.settings.grace_period == "Y" && GetInt8(entry, kGraceGiven) == 0) {
+  if (GetInt8(entry, kTriedDragon) == 1 && Night.settings.grace_period == "Y" &&
+      GetInt8(entry, kGraceGiven) == 0) {
     GiveGracePeriod(name);
   } else {
     ApplyPenalties();
@@ -195,9 +195,10 @@ int RunNightly() {
   if (!Night.settings.penalty_is_number) {
     ConClearScreen();
     ShowTitle();
-    ReportProblem({"The penalty setting on line 2 of CONFIG.DAT is not a "
-                   "number.",
-                   "Run VGLSETUP to choose the penalties again."});
+    ReportProblem(
+        {"The penalty setting on line 2 of CONFIG.DAT is not a "
+         "number.",
+         "Run VGLSETUP to choose the penalties again."});
     Night.processed = -1;
     CloseRunLog();
     return 0;

@@ -14,11 +14,11 @@
 
 // Settings from CONFIG.DAT, lines 1 to 8 (lines 3, 4 and 6 are read past).
 struct NightlySettings {
-  std::string lord_path;            // line 1: LORD's directory
-  bool penalty_is_number = false;   // line 2 starts with a decimal number
-  int32_t penalty_digits = 0;       // line 2 as a number; its digits act
-  std::string grace_period;         // line 5: grace is on for exactly "Y"
-  std::string warn_threshold;       // line 7: digits are taken, the rest dropped
+  std::string lord_path;           // line 1: LORD's directory
+  bool penalty_is_number = false;  // line 2 starts with a decimal number
+  int32_t penalty_digits = 0;      // line 2 as a number; its digits act
+  std::string grace_period;        // line 5: grace is on for exactly "Y"
+  std::string warn_threshold;      // line 7: digits are taken, the rest dropped
   std::string penalize_low_levels;  // line 8: "Y" after upper-casing
 };
 
@@ -26,43 +26,44 @@ struct NightlySettings {
 // not re-read the file: the whole entries, and the first index of every
 // RealName. Nothing else writes VIGILORN.DAT while the nightly program runs.
 struct WarnListCache {
-  bool loaded = false;             // bytes and index reflect the file
-  bool exists = false;             // VIGILORN.DAT is there
-  std::vector<uint8_t> bytes;      // count * 518 bytes, entry n at n * 518
-  long count = 0;                  // whole entries in the file
+  bool loaded = false;         // bytes and index reflect the file
+  bool exists = false;         // VIGILORN.DAT is there
+  std::vector<uint8_t> bytes;  // count * 518 bytes, entry n at n * 518
+  long count = 0;              // whole entries in the file
   std::unordered_map<std::string, long> first_index;  // RealName -> lowest
-  RecordFile file;                 // open for writing once the list is written
+  RecordFile file;  // open for writing once the list is written
   bool file_open = false;
 };
 
 struct NightlyState {
   NightlySettings settings;
 
-  int32_t threshold = 0;        // experience must be above this
-  std::string threshold_text;   // the threshold as the no-players report shows it
-  int player_index = -1;        // 0-based record number of the player in hand
-  int processed = 0;            // players processed; -1 when the run stopped
-  bool new_entry = false;       // the current player's entry was just made
-  bool she = false;             // the current player's Sex is 5
-  bool and_flag = false;        // a line for a digit 3 to 8 is in the mail
+  int32_t threshold = 0;  // experience must be above this
+  std::string
+      threshold_text;      // the threshold as the no-players report shows it
+  int player_index = -1;   // 0-based record number of the player in hand
+  int processed = 0;       // players processed; -1 when the run stopped
+  bool new_entry = false;  // the current player's entry was just made
+  bool she = false;        // the current player's Sex is 5
+  bool and_flag = false;   // a line for a digit 3 to 8 is in the mail
 
-  PlayerRecord player;          // the record last read from PLAYER.DAT
-  WarnEntry entry;              // the entry just read, made or to be written
-  long entry_index = -1;        // where `entry` lives in VIGILORN.DAT
+  PlayerRecord player;    // the record last read from PLAYER.DAT
+  WarnEntry entry;        // the entry just read, made or to be written
+  long entry_index = -1;  // where `entry` lives in VIGILORN.DAT
 
   std::string player_file_name;  // LordPath + "\PLAYER.DAT"
   RecordFile player_file;
   bool player_file_open = false;
 
-  TextFile log;                 // VIGILORN.LOG, open for the whole run
+  TextFile log;  // VIGILORN.LOG, open for the whole run
   bool log_open = false;
 
-  TextFile mail;                // the current player's mail file
+  TextFile mail;  // the current player's mail file
   std::string mail_name;
   bool mail_open = false;
-  bool mail_failed = false;     // a write to it failed (reported once)
+  bool mail_failed = false;  // a write to it failed (reported once)
 
-  TextFile news;                // LOGNOW.TXT, open around one penalty digit
+  TextFile news;  // LOGNOW.TXT, open around one penalty digit
   std::string news_name;
   bool news_open = false;
   bool news_failed = false;

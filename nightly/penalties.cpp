@@ -9,14 +9,14 @@
 #include "platform/random.h"
 
 static constexpr std::array<const char*, 13> kWeapons = {
-    "Stick",         "Dagger",        "Short Sword",   "Long Sword",
-    "Huge Axe",      "Bone Cruncher", "Twin Swords",   "Power Axe",
-    "Able's Sword",  "Wan's Weapon",  "Spear Of Gold", "Crystal Shard",
+    "Stick",        "Dagger",        "Short Sword",   "Long Sword",
+    "Huge Axe",     "Bone Cruncher", "Twin Swords",   "Power Axe",
+    "Able's Sword", "Wan's Weapon",  "Spear Of Gold", "Crystal Shard",
     "Niras's Teeth"};
 static constexpr std::array<const char*, 13> kArmours = {
-    "Coat",          "Heavy Coat",      "Leather Vest",     "Bronze Armour",
-    "Iron Armour",   "Graphite Armour", "Erdrick's Armour", "Armour of Death",
-    "Able's Armour", "Full Body Armour", "Blood Armour",    "Magic Protection",
+    "Coat",          "Heavy Coat",       "Leather Vest",     "Bronze Armour",
+    "Iron Armour",   "Graphite Armour",  "Erdrick's Armour", "Armour of Death",
+    "Able's Armour", "Full Body Armour", "Blood Armour",     "Magic Protection",
     "Belar's Mail"};
 
 const char* WeaponName(int number) {
@@ -33,20 +33,20 @@ const std::array<LevelRollRow, 11> LevelRoll = {{
     {31, 15, 3, 2, 171, 130, 4, 2, 13, 10, 2501, 8, 0, 6, 0, 4, 2, 6, 2, 1},
     {31, 30, 4, 3, 311, 190, 6, 3, 16, 15, 4001, 11, 0, 6, 0, 6, 3, 9, 3, 1},
     {41, 35, 4, 4, 801, 700, 10, 5, 31, 35, 6001, 15, 0, 6, 0, 5, 5, 5, 4, 1},
-    {56, 60, 3, 5, 3001, 2500, 15, 14, 26, 50, 8501, 20, 0, 6, 0, 5, 6, 6, 5,
-     1},
-    {76, 110, 4, 5, 10001, 8000, 36, 30, 51, 75, 11501, 24, 0, 6, 0, 6, 6, 7,
-     6, 1},
-    {101, 180, 4, 6, 30001, 30000, 41, 65, 66, 135, 15001, 30, 0, 6, 0, 5, 8,
-     9, 7, 1},
-    {196, 270, 5, 6, 60001, 80000, 56, 125, 46, 215, 19001, 39, 0, 6, 0, 7, 9,
-     11, 8, 2},
-    {111, 500, 5, 7, 10001, 300000, 71, 220, 76, 280, 23501, 21, 5, 6, 0, 8, 9,
-     11, 9, 5},
-    {181, 700, 6, 7, 55001, 80000, 91, 325, 81, 390, 28501, 28, 5, 6, 0, 10,
-     10, 12, 11, 17},
-    {331, 1050, 6, 8, 20001, 3200000, 126, 441, 140, 505, 34001, 36, 5, 6, 5,
-     10, 11, 13, 13, 59},
+    {56,   60, 3, 5, 3001, 2500, 15, 14, 26, 50,
+     8501, 20, 0, 6, 0,    5,    6,  6,  5,  1},
+    {76,    110, 4, 5, 10001, 8000, 36, 30, 51, 75,
+     11501, 24,  0, 6, 0,     6,    6,  7,  6,  1},
+    {101,   180, 4, 6, 30001, 30000, 41, 65, 66, 135,
+     15001, 30,  0, 6, 0,     5,     8,  9,  7,  1},
+    {196,   270, 5, 6, 60001, 80000, 56, 125, 46, 215,
+     19001, 39,  0, 6, 0,     7,     9,  11,  8,  2},
+    {111,   500, 5, 7, 10001, 300000, 71, 220, 76, 280,
+     23501, 21,  5, 6, 0,     8,      9,  11,  9,  5},
+    {181,   700, 6, 7, 55001, 80000, 91, 325, 81, 390,
+     28501, 28,  5, 6, 0,     10,    10, 12,  11, 17},
+    {331,   1050, 6, 8, 20001, 3200000, 126, 441, 140, 505,
+     34001, 36,   5, 6, 5,     10,      11,  13,  13,  59},
 }};
 
 static std::span<uint8_t> Rec() { return Night.player.bytes; }
@@ -156,22 +156,25 @@ void RollStats(const LevelRollRow& row) {
   put16(kWord180, 0);
   put16(kWord166, RandomUpTo(15));
   int weapon = GetInt16(Rec(), kWeaponNumber);
-  if (weapon >= 1 && weapon <= 13) PutText(Rec(), kWeaponName, WeaponName(weapon));
+  if (weapon >= 1 && weapon <= 13)
+    PutText(Rec(), kWeaponName, WeaponName(weapon));
   int armour = GetInt16(Rec(), kArmourNumber);
-  if (armour >= 1 && armour <= 13) PutText(Rec(), kArmourName, ArmourName(armour));
+  if (armour >= 1 && armour <= 13)
+    PutText(Rec(), kArmourName, ArmourName(armour));
 }
 
 void ApplyPenalties() {
   std::string name = GetText(Night.player.bytes, kPlayerName);
-  LetterClassWrite("Now Penalizing Player " + IntToStr(Night.player_index) + ", ",
-                   13);
+  LetterClassWrite(
+      "Now Penalizing Player " + IntToStr(Night.player_index) + ", ", 13);
   ClassWriteLn(name + ".", 12);
   LogEntry({"Player " + IntToStr(Night.player_index) + ", " + name +
-            " was penalized on " + DateString() + ", at " + TimeString() + "."});
+            " was penalized on " + DateString() + ", at " + TimeString() +
+            "."});
   static constexpr void (*kPenalty[])() = {
-      ResetPlayer,  ForceDragonKill,   LowerStrength,
-      LowerDefense, LowerWeaponNumber, LesserWeapon,
-      LowerArmourNumber, LesserArmour, RandomizePlayer};
+      ResetPlayer,       ForceDragonKill,   LowerStrength,
+      LowerDefense,      LowerWeaponNumber, LesserWeapon,
+      LowerArmourNumber, LesserArmour,      RandomizePlayer};
   for (char digit : IntToStr(Night.settings.penalty_digits)) {
     if (digit >= '1' && digit <= '9') kPenalty[digit - '1']();
   }

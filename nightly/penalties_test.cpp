@@ -16,8 +16,8 @@ namespace {
 PlayerRecord ExpectedRoll(const PlayerRecord& before, const ClockTime& t) {
   PlayerRecord p = before;
   auto& b = p.bytes;
-  uint32_t seed = ((t.hour * 60 + t.minute) * 60 + t.second) * 100 +
-                  t.hundredths;
+  uint32_t seed =
+      ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
   SeedRandom(seed);
   int level = RandomBelow(11) + 1;
   PutInt16(b, kLevel, static_cast<int16_t>(level));

@@ -12,13 +12,19 @@ TEST(PenaltyNumber, StartsWithANumberAndSkipsTheRest) {
     int32_t number;
   };
   const Case cases[] = {
-      {"358", true, 358},          {"  0358 rest", true, 358},
-      {"\t-4", true, -4},          {"+9", true, 9},
-      {"1x", true, 1},             {"2147483647", true, 2147483647},
+      {"358", true, 358},
+      {"  0358 rest", true, 358},
+      {"\t-4", true, -4},
+      {"+9", true, 9},
+      {"1x", true, 1},
+      {"2147483647", true, 2147483647},
       {"-2147483648", true, std::numeric_limits<int32_t>::min()},
-      {"2147483648", false, 0},    {"99999999999999999999", false, 0},
-      {"", false, 0},              {"   ", false, 0},
-      {"-", false, 0},             {"x358", false, 0},
+      {"2147483648", false, 0},
+      {"99999999999999999999", false, 0},
+      {"", false, 0},
+      {"   ", false, 0},
+      {"-", false, 0},
+      {"x358", false, 0},
       {"Y", false, 0},
   };
   for (const Case& c : cases) {

@@ -41,7 +41,8 @@ static void LoadWarnList() {
     return;
   }
   RecordFile file;
-  int error = RecOpen(file, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly);
+  int error =
+      RecOpen(file, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly);
   if (error == 0) error = RecReadAll(file, list.bytes);
   RecClose(file);
   if (error != 0) RunError(error, "FindWarnEntry (VIGILORN.DAT)");
@@ -88,8 +89,8 @@ void EnsureWarnFile() {
   WarnListCache& list = List();
   if (list.exists) return;
   InitWarnEntry();
-  int error = RecOpen(list.file, kWarnFileName, kWarnEntrySize,
-                      RecordMode::kCreate);
+  int error =
+      RecOpen(list.file, kWarnFileName, kWarnEntrySize, RecordMode::kCreate);
   if (error != 0) RunError(error, "EnsureWarnFile (VIGILORN.DAT)");
   list.file_open = true;
   list.exists = true;

@@ -41,7 +41,9 @@ struct RecordedRun {
     }
     return colours;
   }
-  std::string Screen() const { return rec.text.substr(rec.text_at_clear.size()); }
+  std::string Screen() const {
+    return rec.text.substr(rec.text_at_clear.size());
+  }
 };
 
 TEST(NightlyConsole, WarningLineColoursAndTitle) {
@@ -89,9 +91,10 @@ TEST(NightlyConsole, QuietNightReportColours) {
   RecordedRun run(d.system);
   EXPECT_EQ(run.rec.clears, 2);
   // Five bands of 10, 10, 10, 10 and 12 characters.
-  EXPECT_EQ(run.ColoursOf("No Players in LORD to warn or penalize at this time!"),
-            std::string(10, '5') + std::string(10, 'D') + std::string(10, 'F') +
-                std::string(10, 'D') + std::string(12, '5'));
+  EXPECT_EQ(
+      run.ColoursOf("No Players in LORD to warn or penalize at this time!"),
+      std::string(10, '5') + std::string(10, 'D') + std::string(10, 'F') +
+          std::string(10, 'D') + std::string(12, '5'));
   EXPECT_EQ(run.ColoursOf("Either No One Is At 15000000 Experience"),
             "C444444C44C444C44C44FFFFFFFFFC444444444");
   EXPECT_EQ(run.ColoursOf("Warned/Penalized."), "C44444FC44444444F");
@@ -103,7 +106,9 @@ TEST(NightlyConsole, MissingConfigMessageAndBeep) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.rec.beeps, 1);
   EXPECT_EQ(run.ColoursOf("You need to run VGLSETUP first!"),
-            "555DDDFFFDDD555" "5FFFFFFFF" "5DFD555");
+            "555DDDFFFDDD555"
+            "5FFFFFFFF"
+            "5DFD555");
 }
 
 TEST(NightlyConsole, ProblemsAreLightRedWithABeep) {
@@ -121,8 +126,8 @@ TEST(NightlyTerminal, WarningScreenOnARealTerminal) {
   d.WriteConfig({});
   d.WritePlayers({MakePlayer("`!Bo", "Bo Real", 12, 20000000, 50),
                   MakePlayer("Cy", "Cy Real", 12, 20000000, 60)});
-  d.WriteEntries({MakeEntry("`!Bo", "Bo Real", 3, 49),
-                  MakeEntry("Cy", "Cy Real", 1, 59)});
+  d.WriteEntries(
+      {MakeEntry("`!Bo", "Bo Real", 3, 49), MakeEntry("Cy", "Cy Real", 1, 59)});
   TermSession term("/usr/bin/faketime", FakeTimeArgs(kRunTime), d.system,
                    FakeTimeEnv());
   ASSERT_TRUE(term.WaitForExit(10000));

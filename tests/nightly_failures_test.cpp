@@ -63,9 +63,10 @@ TEST(NightlyStop, WithoutPlayerFileTheListIsNotTouched) {
   EXPECT_EQ(r.out, std::string(kTitle) +
                        "    You need to have had some players in LORD before "
                        "this program will work!\r\n");
-  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
-            "earlier\r\n" +
-                LogEntryText({"File \"PLAYER.DAT\" not found.  Vigilorn exited"}));
+  EXPECT_EQ(
+      ReadBytes(d.System("VIGILORN.LOG")),
+      "earlier\r\n" +
+          LogEntryText({"File \"PLAYER.DAT\" not found.  Vigilorn exited"}));
   EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
 }
 
@@ -108,7 +109,8 @@ TEST(NightlyFailure, PenaltySettingThatIsNoNumberStopsTheRun) {
     const std::vector<std::string> lines = {
         "The penalty setting on line 2 of CONFIG.DAT is not a number.",
         "Run VGLSETUP to choose the penalties again."};
-    EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
+    EXPECT_EQ(r.out,
+              std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
     EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), before);
     EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
@@ -167,14 +169,14 @@ TEST(NightlyFailure, MailFileThatCannotBeOpenedIsToldAndTheRunGoesOn) {
           ": Is a directory (DOS error 5).",
       "The mail to player 0 was not written."};
   EXPECT_TRUE(Contains(r.out, lines[0] + "\r\n" + lines[1] + "\r\n")) << r.out;
-  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
-            WarnLogEntry(0, "Gus", 7) + LogEntryText(lines) +
-                WarnLogEntry(1, "Ann", 7));
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), WarnLogEntry(0, "Gus", 7) +
+                                                     LogEntryText(lines) +
+                                                     WarnLogEntry(1, "Ann", 7));
   EXPECT_EQ(ReadBytes(d.Lord("Mail1.DAT")), WarningMail(7, false));
-  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
-            RecordBytes(std::vector<WarnEntry>{
-                MakeEntry("Gus", "Gus Real", 7, 50),
-                MakeEntry("Ann", "Ann Real", 7, 60)}));
+  EXPECT_EQ(
+      ReadBytes(d.System("VIGILORN.DAT")),
+      RecordBytes(std::vector<WarnEntry>{MakeEntry("Gus", "Gus Real", 7, 50),
+                                         MakeEntry("Ann", "Ann Real", 7, 60)}));
 }
 
 TEST(NightlyFailure, NewsFileThatCannotBeOpenedLeavesThePenaltyAndMail) {
@@ -193,8 +195,9 @@ TEST(NightlyFailure, NewsFileThatCannotBeOpenedLeavesThePenaltyAndMail) {
   EXPECT_TRUE(Contains(r.out, lines[0] + "\r\n" + lines[1] + "\r\n")) << r.out;
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
             PenaltyLogEntry(0, "Gus") + LogEntryText(lines));
-  EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
-            PenaltyMail({"`$      You have had your strength decreased"}, true));
+  EXPECT_EQ(
+      ReadBytes(d.Lord("Mail0.DAT")),
+      PenaltyMail({"`$      You have had your strength decreased"}, true));
   PutInt16(p.bytes, kStrength, 1000);
   EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
 }
@@ -225,8 +228,9 @@ TEST(NightlyFailure, WarningListThatCannotBeWrittenEndsWithRuntimeError) {
   MakeReadOnly(d.System("VIGILORN.DAT"));
   ProgramResult r = RunVigilornUnprivileged(d);
   EXPECT_EQ(r.exit_code, 5);
-  EXPECT_EQ(r.err,
-            "Runtime error 5 at SaveWarning (VIGILORN.DAT).\nPermission denied\n");
+  EXPECT_EQ(
+      r.err,
+      "Runtime error 5 at SaveWarning (VIGILORN.DAT).\nPermission denied\n");
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
   EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(gus));
   EXPECT_FALSE(PathExists(d.Lord("Mail0.DAT")));
@@ -241,7 +245,9 @@ TEST(NightlyFailure, UnreadableWarningListIsNeverCreatedAnew) {
   chmod(d.System("VIGILORN.DAT").c_str(), 0200);  // write only
   ProgramResult r = RunVigilornUnprivileged(d);
   EXPECT_EQ(r.exit_code, 5);
-  EXPECT_EQ(r.err, "Runtime error 5 at FindWarnEntry (VIGILORN.DAT).\nPermission denied\n");
+  EXPECT_EQ(
+      r.err,
+      "Runtime error 5 at FindWarnEntry (VIGILORN.DAT).\nPermission denied\n");
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
 }
 

@@ -1,7 +1,6 @@
 // The built vigilorn, one night at a time: who is selected, what a warning
 // says, what each penalty digit does to the record, and the news stories.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -24,10 +23,10 @@ TEST(NightlySelection, WhoIsProcessedFollowsThresholdLevelAndStamp) {
     std::string config;  // "" for the default file; else the whole text
     int level;
     int32_t experience;
-    bool has_entry;        // an entry with DaysLeft 5 exists
-    int16_t entry_stamp;   // its LastDayStamp (the player's is 50)
-    bool warned;           // a warning with the entry's count minus one
-    bool entry_made;       // a new entry at DaysLeft 8 is all that happens
+    bool has_entry;       // an entry with DaysLeft 5 exists
+    int16_t entry_stamp;  // its LastDayStamp (the player's is 50)
+    bool warned;          // a warning with the entry's count minus one
+    bool entry_made;      // a new entry at DaysLeft 8 is all that happens
   };
   auto config = [](const std::string& threshold, const std::string& low) {
     return DosLines({"LORD", "3", "B", "S", "Y", "0", threshold, low});
@@ -37,8 +36,8 @@ TEST(NightlySelection, WhoIsProcessedFollowsThresholdLevelAndStamp) {
       {"one point above", "", 12, 15000001, true, 49, true, false},
       {"no digits: threshold 0", config("none", "N"), 12, 1, true, 49, true,
        false},
-      {"no digits, no experience", config("none", "N"), 12, 0, true, 49,
-       false, false},
+      {"no digits, no experience", config("none", "N"), 12, 0, true, 49, false,
+       false},
       {"beyond 32 bits selects nobody", config("99,999,999,999", "N"), 12,
        2147483647, true, 49, false, false},
       {"not played since", "", 12, 20000000, true, 50, false, false},
@@ -46,12 +45,12 @@ TEST(NightlySelection, WhoIsProcessedFollowsThresholdLevelAndStamp) {
       {"level 6, low levels y", config("15,000,000", "y"), 6, 20000000, true,
        49, true, false},
       {"level 7 is never held back", "", 7, 20000000, true, 49, true, false},
-      {"seven-line file: no line 8", DosLines({"LORD", "3", "B", "S", "Y",
-                                               "0", "15,000,000"}),
-       6, 20000000, true, 49, false, false},
-      {"six-line file: threshold 0", DosLines({"LORD", "3", "B", "S", "Y",
-                                               "0"}),
-       12, 5, true, 49, true, false},
+      {"seven-line file: no line 8",
+       DosLines({"LORD", "3", "B", "S", "Y", "0", "15,000,000"}), 6, 20000000,
+       true, 49, false, false},
+      {"six-line file: threshold 0",
+       DosLines({"LORD", "3", "B", "S", "Y", "0"}), 12, 5, true, 49, true,
+       false},
       {"new entry, played or not", "", 12, 20000000, false, 0, true, false},
       {"new entry below level 7", "", 6, 20000000, false, 0, false, true},
   };
@@ -67,7 +66,8 @@ TEST(NightlySelection, WhoIsProcessedFollowsThresholdLevelAndStamp) {
     }
     PlayerRecord p = MakePlayer("Gus", "Gus Real", c.level, c.experience, 50);
     d.WritePlayers({p});
-    if (c.has_entry) d.WriteEntries({MakeEntry("Gus", "Gus Real", 5, c.entry_stamp)});
+    if (c.has_entry)
+      d.WriteEntries({MakeEntry("Gus", "Gus Real", 5, c.entry_stamp)});
     ProgramResult r = RunOk(d);
 
     std::string log = ReadBytes(d.System("VIGILORN.LOG"));
@@ -118,7 +118,8 @@ TEST(NightlySelection, OnlyTheFirstOfTwoEntriesWithOneRealNameChanges) {
   entries[1] = MakeEntry("Old Name", "Same Real", 4, 50);  // Name kept
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), RecordBytes(entries));
   // The log names the player as LORD has him now.
-  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), WarnLogEntry(0, "New Name", 4));
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+            WarnLogEntry(0, "New Name", 4));
 }
 
 TEST(NightlySelection, EntryMadeTonightIsFoundByTheNextWithThatRealName) {
@@ -191,7 +192,7 @@ TEST(NightlyWarning, DayCountAndWordsFollowTheGraceStillDue) {
     std::string grace_setting;
     int16_t days_left;  // stored before the night
     uint8_t tried, given;
-    bool attacks_now;   // the player record shows the dragon attempt
+    bool attacks_now;  // the player record shows the dragon attempt
     int mail_days;
     bool kill_words;
   };
@@ -214,13 +215,14 @@ TEST(NightlyWarning, DayCountAndWordsFollowTheGraceStillDue) {
       PutInt8(p.bytes, kDragonMarkB, 5);
     }
     d.WritePlayers({p});
-    d.WriteEntries({MakeEntry("Gus", "Gus Real", c.days_left, 49, c.tried,
-                              c.given)});
+    d.WriteEntries(
+        {MakeEntry("Gus", "Gus Real", c.days_left, 49, c.tried, c.given)});
     ProgramResult r = RunOk(d);
     int days = c.days_left - 1;
     EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
               WarningMail(c.mail_days, c.kill_words));
-    EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), WarnLogEntry(0, "Gus", days));
+    EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+              WarnLogEntry(0, "Gus", days));
     std::string line = "Now Warning Player 0, Gus. (" + std::to_string(days) +
                        (days > 1 ? " Days" : " Day") +
                        " Before Being Penalized!)\r\n";
@@ -263,8 +265,9 @@ TEST(NightlyLog, GraceLineOfALongNameIsNotCentred) {
   d.WriteEntries({MakeEntry(name, "Long Real", 1, 49, 1, 0)});
   RunOk(d);
   std::string log = ReadBytes(d.System("VIGILORN.LOG"));
-  std::string first = "\r\nPlayer 0, " + name + " would have been penalized on " +
-                      kRunDate + ", at " + kRunClock + ",\r\n";
+  std::string first = "\r\nPlayer 0, " + name +
+                      " would have been penalized on " + kRunDate + ", at " +
+                      kRunClock + ",\r\n";
   EXPECT_EQ(log.substr(0, first.size()), first);
   EXPECT_EQ(log, GraceLogEntry(0, name));
 }
@@ -298,7 +301,8 @@ void CommonReset(PlayerRecord& p) {
 }
 
 void FullReset(PlayerRecord& p) {
-  for (Int16Field f : {kWord180, kWord210, kWord166, kWord227}) PutInt16(p.bytes, f, 0);
+  for (Int16Field f : {kWord180, kWord210, kWord166, kWord227})
+    PutInt16(p.bytes, f, 0);
   for (Int8Field f : {kByte214, kByte215, kByte216, kByte218, kByte219}) {
     PutInt8(p.bytes, f, 0);
   }
@@ -314,7 +318,8 @@ void DragonKill(PlayerRecord& p) {
 
 TEST(NightlyPenalty, EachDigitChangesItsFieldsAndNothingElse) {
   using Change = std::function<void(PlayerRecord&)>;
-  const std::string reset = "`$      You have been completely reset to level one!";
+  const std::string reset =
+      "`$      You have been completely reset to level one!";
   const std::string kill = "`$      You have been forced to kill the dragon!";
   const std::string strength = "`$      You have had your strength decreased";
   const std::string defense = "`$      You have had your defense decreased";
@@ -327,29 +332,41 @@ TEST(NightlyPenalty, EachDigitChangesItsFieldsAndNothingElse) {
   const Case cases[] = {
       {"1", FullReset, {reset}, false},
       {"2", DragonKill, {kill}, false},
-      {"3", [](PlayerRecord& p) { PutInt16(p.bytes, kStrength, 1000); },
-       {strength}, true},
-      {"4", [](PlayerRecord& p) { PutInt16(p.bytes, kDefense, 800); },
-       {defense}, true},
-      {"5", [](PlayerRecord& p) { PutInt16(p.bytes, kWeaponNumber, 12); },
-       {"`$      Your weapon feels different"}, true},
+      {"3",
+       [](PlayerRecord& p) { PutInt16(p.bytes, kStrength, 1000); },
+       {strength},
+       true},
+      {"4",
+       [](PlayerRecord& p) { PutInt16(p.bytes, kDefense, 800); },
+       {defense},
+       true},
+      {"5",
+       [](PlayerRecord& p) { PutInt16(p.bytes, kWeaponNumber, 12); },
+       {"`$      Your weapon feels different"},
+       true},
       {"6",
        [](PlayerRecord& p) {
          PutInt16(p.bytes, kWeaponNumber, 12);
          PutText(p.bytes, kWeaponName, "Crystal Shard");
        },
-       {"`$      You now have a lesser weapon"}, true},
-      {"7", [](PlayerRecord& p) { PutInt16(p.bytes, kArmourNumber, 12); },
-       {"`$      Your armour feels different"}, true},
+       {"`$      You now have a lesser weapon"},
+       true},
+      {"7",
+       [](PlayerRecord& p) { PutInt16(p.bytes, kArmourNumber, 12); },
+       {"`$      Your armour feels different"},
+       true},
       {"8",
        [](PlayerRecord& p) {
          PutInt16(p.bytes, kArmourNumber, 12);
          PutText(p.bytes, kArmourName, "Magic Protection");
        },
-       {"`$      You now have a lesser armour"}, true},
+       {"`$      You now have a lesser armour"},
+       true},
       {"0", [](PlayerRecord&) {}, {}, false},
-      {"-4", [](PlayerRecord& p) { PutInt16(p.bytes, kDefense, 800); },
-       {defense}, true},
+      {"-4",
+       [](PlayerRecord& p) { PutInt16(p.bytes, kDefense, 800); },
+       {defense},
+       true},
       {"  0358 and the rest",
        [](PlayerRecord& p) {
          PutInt16(p.bytes, kStrength, 1000);
@@ -365,25 +382,29 @@ TEST(NightlyPenalty, EachDigitChangesItsFieldsAndNothingElse) {
          FullReset(p);
          PutInt16(p.bytes, kStrength, 1000);
        },
-       {reset, strength}, true},
+       {reset, strength},
+       true},
       {"31",
        [](PlayerRecord& p) {
          PutInt16(p.bytes, kStrength, 1000);
          FullReset(p);
        },
-       {strength, reset}, true},
+       {strength, reset},
+       true},
       {"22",
        [](PlayerRecord& p) {
          DragonKill(p);
          DragonKill(p);
        },
-       {kill, kill}, false},
+       {kill, kill},
+       false},
       {"43",
        [](PlayerRecord& p) {
          PutInt16(p.bytes, kDefense, 800);
          PutInt16(p.bytes, kStrength, 1000);
        },
-       {defense, strength}, true},
+       {defense, strength},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line2);
@@ -395,9 +416,11 @@ TEST(NightlyPenalty, EachDigitChangesItsFieldsAndNothingElse) {
     ProgramResult r = RunOk(d);
     c.change(p);
     EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
-    EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")), PenaltyMail(c.notices, c.more_days));
+    EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
+              PenaltyMail(c.notices, c.more_days));
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), PenaltyLogEntry(0, "Gus"));
-    EXPECT_NE(r.out.find("Now Penalizing Player 0, Gus.\r\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Now Penalizing Player 0, Gus.\r\n"),
+              std::string::npos);
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
               RecordBytes(MakeEntry("Gus", "Gus Real", 8, 50)));
   }
@@ -410,8 +433,8 @@ struct Bounds {
 // The re-roll table's bounds per level: pool max, item number, experience,
 // defense, strength, money, Word121, Word156, group A, group B.
 struct LevelBounds {
-  Bounds pool_max, item, experience, defense, strength, money, word121,
-      word156, group_a, group_b;
+  Bounds pool_max, item, experience, defense, strength, money, word121, word156,
+      group_a, group_b;
 };
 
 Bounds Cell(int32_t base, int32_t range) { return {base, base + range - 1}; }
@@ -432,29 +455,57 @@ const LevelBounds kLevelBounds[11] = {
     {Cell(180, 101), Cell(6, 4), Cell(30000, 30001), Cell(65, 41),
      Cell(135, 66), Cell(0, 15001), Cell(0, 30), Cell(0, 6), Cell(8, 5),
      Cell(7, 9)},
-    {Cell(270, 196), Cell(6, 5), {80001, 80000 + 60000 + 60000},
-     Cell(125, 56), Cell(215, 46), Cell(0, 19001), Cell(0, 39), Cell(0, 6),
-     Cell(9, 7), Cell(8, 11)},
-    {Cell(500, 111), Cell(7, 5), {300004, 300000 + 10000 + 4 * 60000},
-     Cell(220, 71), Cell(280, 76), Cell(0, 23501), Cell(5, 21), Cell(0, 6),
-     Cell(9, 8), Cell(9, 11)},
-    {Cell(700, 181), Cell(7, 6), {80016, 80000 + 55000 + 16 * 60000},
-     Cell(325, 91), Cell(390, 81), Cell(0, 28501), Cell(5, 28), Cell(0, 6),
-     Cell(10, 10), Cell(11, 12)},
-    {Cell(1050, 331), Cell(8, 6), {3200058, 3200000 + 20000 + 58 * 60000},
-     Cell(441, 126), Cell(505, 140), Cell(0, 34001), Cell(5, 36), Cell(5, 6),
-     Cell(11, 10), Cell(13, 13)},
+    {Cell(270, 196),
+     Cell(6, 5),
+     {80001, 80000 + 60000 + 60000},
+     Cell(125, 56),
+     Cell(215, 46),
+     Cell(0, 19001),
+     Cell(0, 39),
+     Cell(0, 6),
+     Cell(9, 7),
+     Cell(8, 11)},
+    {Cell(500, 111),
+     Cell(7, 5),
+     {300004, 300000 + 10000 + 4 * 60000},
+     Cell(220, 71),
+     Cell(280, 76),
+     Cell(0, 23501),
+     Cell(5, 21),
+     Cell(0, 6),
+     Cell(9, 8),
+     Cell(9, 11)},
+    {Cell(700, 181),
+     Cell(7, 6),
+     {80016, 80000 + 55000 + 16 * 60000},
+     Cell(325, 91),
+     Cell(390, 81),
+     Cell(0, 28501),
+     Cell(5, 28),
+     Cell(0, 6),
+     Cell(10, 10),
+     Cell(11, 12)},
+    {Cell(1050, 331),
+     Cell(8, 6),
+     {3200058, 3200000 + 20000 + 58 * 60000},
+     Cell(441, 126),
+     Cell(505, 140),
+     Cell(0, 34001),
+     Cell(5, 36),
+     Cell(5, 6),
+     Cell(11, 10),
+     Cell(13, 13)},
 };
 
 const char* kWeaponNames[13] = {
-    "Stick",        "Dagger",       "Short Sword",   "Long Sword",
-    "Huge Axe",     "Bone Cruncher", "Twin Swords",  "Power Axe",
-    "Able's Sword", "Wan's Weapon", "Spear Of Gold", "Crystal Shard",
+    "Stick",        "Dagger",        "Short Sword",   "Long Sword",
+    "Huge Axe",     "Bone Cruncher", "Twin Swords",   "Power Axe",
+    "Able's Sword", "Wan's Weapon",  "Spear Of Gold", "Crystal Shard",
     "Niras's Teeth"};
 const char* kArmourNames[13] = {
-    "Coat",          "Heavy Coat",       "Leather Vest",    "Bronze Armour",
+    "Coat",          "Heavy Coat",       "Leather Vest",     "Bronze Armour",
     "Iron Armour",   "Graphite Armour",  "Erdrick's Armour", "Armour of Death",
-    "Able's Armour", "Full Body Armour", "Blood Armour",    "Magic Protection",
+    "Able's Armour", "Full Body Armour", "Blood Armour",     "Magic Protection",
     "Belar's Mail"};
 
 void ExpectIn(int32_t value, Bounds b, const char* field) {
@@ -508,20 +559,20 @@ void ExpectRerollOf(const PlayerRecord& before, const PlayerRecord& after) {
     std::copy_n(before.bytes.begin() + offset, size,
                 expected.bytes.begin() + offset);
   };
-  copy(0, 72);     // Name, RealName
-  copy(74, 4);     // unknown
-  copy(83 + a[82], 20 - a[82]);    // behind WeaponName's length
-  copy(105, 4);    // unknown
-  copy(129, 2);    // PlayDayStamp
+  copy(0, 72);                      // Name, RealName
+  copy(74, 4);                      // unknown
+  copy(83 + a[82], 20 - a[82]);     // behind WeaponName's length
+  copy(105, 4);                     // unknown
+  copy(129, 2);                     // PlayDayStamp
   copy(132 + a[131], 20 - a[131]);  // behind ArmourName's length
-  copy(154, 2);    // DragonMarkB, Byte155
-  copy(162, 1);    // Sex
-  copy(164, 2);    // unknown
-  copy(168, 12);   // unknown
-  copy(182, 28);   // unknown
-  copy(212, 2);    // DragonKills
-  copy(220, 7);    // unknown
-  copy(233, 3);    // unknown
+  copy(154, 2);                     // DragonMarkB, Byte155
+  copy(162, 1);                     // Sex
+  copy(164, 2);                     // unknown
+  copy(168, 12);                    // unknown
+  copy(182, 28);                    // unknown
+  copy(212, 2);                     // DragonKills
+  copy(220, 7);                     // unknown
+  copy(233, 3);                     // unknown
   EXPECT_EQ(RecordBytes(after), RecordBytes(expected));
 }
 
@@ -569,82 +620,97 @@ TEST(NightlyNews, StoriesInBothWordingsWithTheEntrysName) {
     std::vector<std::string> stories;
   };
   const Case cases[] = {
-      {"1", 5,
+      {"1",
+       5,
        {"`0" + n +
         " `2has mysteriously forgotten everything she's learned!  Apparently "
         "the enormous power of being at level 12 was too much, and  she "
         "wasn't able to handle it!"}},
-      {"1", 0,
+      {"1",
+       0,
        {"`0" + n +
         " `2has mysteriously forgotten everything he's learned!  Apparently "
         "the enormous power of being at level 12 was too much, and  he "
         "wasn't able to handle it!"}},
-      {"2", 5,
+      {"2",
+       5,
        {"`2It appears that `0" + n +
         " `2had an incredibly bad dream about killing the dragon, last "
         "night.  She awakened later to find herself asleep in the Dragon's "
         "lair, right next to the body of the dead Dragon!  Apparently that "
         "much power causes bad dreams!"}},
-      {"2", 0,
+      {"2",
+       0,
        {"`2It appears that `0" + n +
         " `2had an incredibly bad dream about killing the dragon, last "
         "night.  he awakened later to find himself asleep in the Dragon's "
         "lair, right next to the body of the dead Dragon!  Apparently that "
         "much power causes bad dreams!"}},
-      {"4", 5,
+      {"4",
+       5,
        {"`0" + n +
         " `2can't seem to defend herself as well!  Apparently that much "
         "power is just too painful!"}},
-      {"4", 0,
+      {"4",
+       0,
        {"`0" + n +
         " `2can't seem to defend himself as well!  Apparently that much "
         "power is just too painful!"}},
-      {"34", 5,
+      {"34",
+       5,
        {"`2It seems that `0" + n +
             " `2woke up this morning, considerably weaker!  Apparently that "
             "much power isn't good for the muscles!",
         "`2And, on top of that, she can't seem to defend herself as well!  "
         "That much power just brings on bad results!"}},
-      {"34", 0,
+      {"34",
+       0,
        {"`2It seems that `0" + n +
             " `2woke up this morning, considerably weaker!  Apparently that "
             "much power isn't good for the muscles!",
         "`2And, on top of that, he can't seem to defend himself as well!  "
         "That much power just brings on bad results!"}},
-      {"6", 5,
+      {"6",
+       5,
        {"`2Have `@Demons `2hit our village, also, now??  `0" + n +
         "`2's weapon mystically changed!  The `@Demons `2must be attracted "
         "to that much power!"}},
-      {"46", 0,
+      {"46",
+       0,
        {"`0" + n +
             " `2can't seem to defend himself as well!  Apparently that much "
             "power is just too painful!",
         "`2Not to mention that he seems to be haunted by `@Demons`2, now!  "
         "His weapon mystically changed!  The `@Demons `2must be attracted to "
         "that much power!"}},
-      {"8", 0,
+      {"8",
+       0,
        {"`2Have `6Sprites `2hit our village, also, now??  `0" + n +
         "`2's armour mystically changed!  The `6Sprites `2must be attracted "
         "to that much power!"}},
-      {"358", 5,
+      {"358",
+       5,
        {"`2It seems that `0" + n +
             " `2woke up this morning, considerably weaker!  Apparently that "
             "much power isn't good for the muscles!",
         "`2Not to mention that she seems to be haunted by `6Sprites`2, now!  "
         "Her armour mystically changed!  The `6Sprites `2must be attracted "
         "to that much power!"}},
-      {"478", 0,
+      {"478",
+       0,
        {"`0" + n +
             " `2can't seem to defend himself as well!  Apparently that much "
             "power is just too painful!",
         "`2Not to mention that he seems to be haunted by `6Sprites`2, now!  "
         "His armour mystically changed!  The `6Sprites `2must be attracted "
         "to that much power!"}},
-      {"9", 5,
+      {"9",
+       5,
        {"`2It appears that `0" + n +
         " `2had just a little bit TOO much power.  It has mystically drained "
         "ALL of her powers, and changed all of her stats and equipment!"}},
-      {"9", 0,
+      {"9",
+       0,
        {"`2It appears that `0" + n +
         " `2had just a little bit TOO much power.  It has mystically drained "
         "ALL of his powers, and changed all of his stats and equipment!"}},
@@ -655,7 +721,8 @@ TEST(NightlyNews, StoriesInBothWordingsWithTheEntrysName) {
     SCOPED_TRACE(c.digits + (c.sex == 5 ? " she" : " he"));
     NightlyDirs d;
     d.WriteConfig({.penalties = c.digits});
-    d.WritePlayers({MakePlayer("New Gus", "Gus Real", 12, 20000000, 50, c.sex)});
+    d.WritePlayers(
+        {MakePlayer("New Gus", "Gus Real", 12, 20000000, 50, c.sex)});
     d.WriteEntries({MakeEntry(n, "Gus Real", 1, 49)});
     WriteBytes(d.Lord("LOGNOW.TXT"), "`2Earlier news\r\n");
     RunOk(d);
@@ -673,8 +740,9 @@ TEST(NightlyNews, NoNewsWithoutMaintBatButTheMailAllTheSame) {
   d.WriteEntries({MakeEntry("Gus", "Gus Real", 1, 49)});
   RunOk(d);
   EXPECT_FALSE(PathExists(d.Lord("LOGNOW.TXT")));
-  EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
-            PenaltyMail({"`$      You have had your strength decreased"}, true));
+  EXPECT_EQ(
+      ReadBytes(d.Lord("Mail0.DAT")),
+      PenaltyMail({"`$      You have had your strength decreased"}, true));
 }
 
 TEST(NightlyNews, NewsWithoutStoryCreatesAnEmptyNewsFile) {
