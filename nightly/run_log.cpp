@@ -60,10 +60,9 @@ void LogEntry(const std::vector<std::string>& lines) {
     if (error == 0) error = TextWriteLine(Night.log, CenterText(CutText(line)));
   }
   if (error == 0) error = TextWriteLine(Night.log, CenterText(LogSeparator()));
-  // Each entry goes to disk at once (a text file's lines are written at its
-  // close), so a run that ends with a run-time error keeps its log so far.
-  if (error == 0) error = TextClose(Night.log);
-  if (error == 0) error = TextOpen(Night.log, kLogName, TextMode::kAppend);
+  // Each entry goes to disk at once, so a run that ends with a run-time error
+  // keeps its log so far.
+  if (error == 0) error = TextFlush(Night.log);
   if (error != 0) GiveUpLog(error);
 }
 

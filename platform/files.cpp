@@ -286,8 +286,11 @@ bool TextEof(TextFile& file) {
 int TextWrite(TextFile& file, std::string_view text) {
   if (file.fd < 0) return kDosFileNotOpen;
   if (file.mode == TextMode::kRead) return kDosNotOpenForOutput;
-  // The lines reach the disk at close; make sure now that they can.
-  if (fcntl(file.fd, F_GETFL) < 0) return Failure(errno, HostOp::kWrite);
+  // The lines reach the disk later; make sure now that they can, once for
+  // each batch of buffered output.
+  if (file.buffer.empty() && fcntl(file.fd, F_GETFL) < 0) {
+    return Failure(errno, HostOp::kWrite);
+  }
   file.buffer.append(text);
   if (file.buffer.size() >= kTextFlushAt) return FlushText(file);
   return kDosOk;
@@ -297,6 +300,12 @@ int TextWriteLine(TextFile& file, std::string_view text) {
   int rc = TextWrite(file, text);
   if (rc != kDosOk) return rc;
   return TextWrite(file, "\r\n");
+}
+
+int TextFlush(TextFile& file) {
+  if (file.fd < 0) return kDosFileNotOpen;
+  if (file.mode == TextMode::kRead) return kDosNotOpenForOutput;
+  return FlushText(file);
 }
 
 int TextClose(TextFile& file) {

@@ -39,6 +39,8 @@ int TextReadLine(TextFile& file, std::string& line);
 bool TextEof(TextFile& file);
 int TextWrite(TextFile& file, std::string_view text);
 int TextWriteLine(TextFile& file, std::string_view text);  // text + CR LF
+// Sends pending output to the file now (it otherwise waits for the close).
+int TextFlush(TextFile& file);
 // Writes pending output and closes. Safe on a closed file (returns 0).
 int TextClose(TextFile& file);
 
