@@ -2,6 +2,7 @@
 // CONFIG.DAT.
 #include "upgrade/settings_converter.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/files.h"
@@ -37,25 +38,29 @@ static bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // The number that begins old line 2: blanks and line ends before it are
 // skipped, so an empty line 2 takes the number from the line after; the rest
-// of the line that holds it is passed over. At the end of the file the
-// number is 0.
+// of the line that holds it is passed over. At the end of the file (a Ctrl-Z
+// is already taken as its end) the number is 0. The number is read from the
+// characters themselves (a text file open for reading holds all of them in
+// its buffer), not from a line cut to 255 characters, so blanks of any
+// length before it and a number behind column 255 are read whole.
 static int32_t ReadOldNumber(TextFile& config) {
-  while (!TextEof(config)) {
-    std::string line;
-    CheckIo(TextReadLine(config, line), "ReadOldSettings", kConfigName);
-    size_t start = 0;
-    while (start < line.size() && IsBlank(line[start])) ++start;
-    if (start == line.size()) continue;
-    size_t end = start;
-    while (end < line.size() && end - start < 32 && !IsBlank(line[end])) ++end;
-    int32_t value = 0;
-    if (!ParseLongInt(line.substr(start, end - start), value)) {
-      RunError(kInvalidNumericFormat,
-               std::string("ReadOldSettings (") + kConfigName + ")");
-    }
-    return value;
+  const std::string& text = config.buffer;
+  size_t at = std::min(config.pos, text.size());
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  if (at == text.size()) {
+    config.pos = at;
+    return 0;
   }
-  return 0;
+  const size_t start = at;
+  while (at < text.size() && at - start < 32 && !IsBlank(text[at])) ++at;
+  int32_t value = 0;
+  if (!ParseLongInt(text.substr(start, at - start), value)) {
+    RunError(kInvalidNumericFormat,
+             std::string("ReadOldSettings (") + kConfigName + ")");
+  }
+  const size_t line_end = text.find('\n', at);
+  config.pos = line_end == std::string::npos ? text.size() : line_end + 1;
+  return value;
 }
 
 OldSettings ReadOldSettings() {

@@ -45,6 +45,20 @@ TEST(SettingsConverter, RewritesOldFilesAsSevenLines) {
       {"lines after the fifth",
        DosLines({"C:\\LORD", "1", "A", "B", "Y", "0", "20,000,000", "Y"}),
        DosLines({"C:\\LORD", "1", "B", "A", "Y", "", "15,000,000"})},
+      // The number rule works on characters, not on lines cut to 255.
+      {"number behind column 255",
+       DosLines({"P", std::string(250, ' ') + "12345678 x", "A", "B", "N"}),
+       DosLines({"P", "12345678", "B", "A", "N", "", "15,000,000"})},
+      {"blanks beyond column 255",
+       DosLines({"P", std::string(300, '\t') + "5", "7 rest", "A", "B"}),
+       DosLines({"P", "5", "A", "7 rest", "B", "", "15,000,000"})},
+      {"at most 32 characters taken",
+       DosLines({"P", std::string(32, '0') + "358", "A", "B", "N"}),
+       DosLines({"P", "0", "B", "A", "N", "", "15,000,000"})},
+      {"Ctrl-Z after blanks",
+       "P\r\n   \x1a"
+       "5\r\nA\r\n",
+       DosLines({"P", "0", "", "", "", "", "15,000,000"})},
       {"lone line feeds", "C:\\LORD\n9\nA\nB\nN\n",
        DosLines({"C:\\LORD", "9", "B", "A", "N", "", "15,000,000"})},
   };
