@@ -3,7 +3,10 @@
 # with apt-get when run as root, otherwise stops and names what is missing.
 missing=""
 for pkg in "$@"; do
-  dpkg -s "$pkg" >/dev/null 2>&1 || missing="$missing $pkg"
+  # A package removed but not purged is still known to dpkg: only the
+  # "installed" state counts.
+  state=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null)
+  [ "$state" = installed ] || missing="$missing $pkg"
 done
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" != 0 ]; then
