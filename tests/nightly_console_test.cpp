@@ -111,6 +111,24 @@ TEST(NightlyConsole, MissingConfigMessageAndBeep) {
             "5DFD555");
 }
 
+TEST(NightlyConsole, MissingPlayerFileMessageAndBeep) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  RecordedRun run(d.system);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.rec.clears, 1);
+  EXPECT_EQ(run.rec.beeps, 1);
+  // 76 characters in five bands of 15, the last 16 dim.
+  const std::string line =
+      "    You need to have had some players in LORD before this program will "
+      "work!";
+  EXPECT_EQ(run.Screen().substr(run.Screen().size() - line.size() - 2),
+            line + "\r\n");
+  EXPECT_EQ(run.ColoursOf(line),
+            std::string(15, '5') + std::string(15, 'D') + std::string(15, 'F') +
+                std::string(15, 'D') + std::string(16, '5'));
+}
+
 TEST(NightlyConsole, ProblemsAreLightRedWithABeep) {
   NightlyDirs d;
   d.WriteConfig({.penalties = "none"});

@@ -732,6 +732,25 @@ TEST(NightlyNews, StoriesInBothWordingsWithTheEntrysName) {
   }
 }
 
+TEST(NightlyNews, StoryLongerThanATextIsCutAt255Characters) {
+  // The dream story with a name of twenty characters comes to 262
+  // characters; like every text it holds 255, so its end is lost.
+  const std::string n = "Gustavus the Grand20";
+  const std::string full =
+      "`2It appears that `0" + n +
+      " `2had an incredibly bad dream about killing the dragon, last "
+      "night.  he awakened later to find himself asleep in the Dragon's "
+      "lair, right next to the body of the dead Dragon!  Apparently that "
+      "much power causes bad dreams!";
+  ASSERT_EQ(full.size(), 262u);
+  NightlyDirs d;
+  d.WriteConfig({.penalties = "2"});
+  d.WritePlayers({MakePlayer(n, "Gus Real", 12, 20000000, 50)});
+  d.WriteEntries({MakeEntry(n, "Gus Real", 1, 49)});
+  RunOk(d);
+  EXPECT_EQ(ReadBytes(d.Lord("LOGNOW.TXT")), NewsEntry(full.substr(0, 255)));
+}
+
 TEST(NightlyNews, NoNewsWithoutMaintBatButTheMailAllTheSame) {
   NightlyDirs d;
   unlink(d.Lord("MAINT.BAT").c_str());
