@@ -24,11 +24,12 @@ enum class TextMode { kRead, kCreate, kAppend };
 
 struct TextFile {
   int fd = -1;
-  std::string path;       // host path
+  std::string path;  // host path
   TextMode mode = TextMode::kRead;
-  std::string buffer;     // read-ahead or pending output
-  size_t pos = 0;         // read position in buffer
-  bool at_eof = false;    // no more input in the file (or Ctrl-Z seen)
+  std::string buffer;   // reading: the whole text up to its end or a
+                        // Ctrl-Z, loaded at open; writing: pending output
+  size_t pos = 0;       // reading: the position in buffer
+  bool at_eof = false;  // no more input in the file (or Ctrl-Z seen)
 };
 
 // kCreate replaces any existing file; kAppend creates it when missing.
@@ -79,6 +80,7 @@ int FileRename(std::string_view from_dos_name, std::string_view to_dos_name);
 // flushes it to disk, and renames it over dos_name.
 int FileReplace(std::string_view dos_name, std::string_view contents);
 // Renames from over to, replacing to in one step (rename(2)).
-int FileRenameOver(std::string_view from_dos_name, std::string_view to_dos_name);
+int FileRenameOver(std::string_view from_dos_name,
+                   std::string_view to_dos_name);
 // Reads a whole file's bytes.
 int FileReadAll(std::string_view dos_name, std::string& contents);
