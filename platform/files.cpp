@@ -466,6 +466,18 @@ int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
   return kDosOk;
 }
 
+// Makes a rename in the directory of path reach the disk.
+static void SyncDirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string dir =
+      slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  int dfd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+}
+
 int FileReplace(std::string_view dos_name, std::string_view contents) {
   std::string path = ResolvePath(dos_name);
   size_t slash = path.find_last_of('/');
@@ -507,12 +519,7 @@ int FileReplace(std::string_view dos_name, std::string_view contents) {
     errno = saved;
     return rc;
   }
-  // The rename itself reaches the disk with the directory.
-  int dfd = OpenRetrying(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
+  SyncDirectoryOf(path);
   return kDosOk;
 }
 
@@ -520,7 +527,23 @@ int FileRenameOver(std::string_view from_dos_name,
                    std::string_view to_dos_name) {
   std::string from = ResolvePath(from_dos_name);
   std::string to = ResolvePath(to_dos_name);
+  // The new content is on the disk before it takes the old file's place,
+  // and it keeps that file's permissions.
+  int fd = OpenRetrying(from, O_RDONLY);
+  if (fd < 0) return OpenFailure(errno, from);
+  struct stat old;
+  if (stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    fchmod(fd, old.st_mode & 07777);
+  }
+  int r;
+  do {
+    r = fsync(fd);
+  } while (r != 0 && errno == EINTR);
+  int err = errno;
+  close(fd);
+  if (r != 0) return Failure(err, HostOp::kWrite);
   if (rename(from.c_str(), to.c_str()) != 0) return OpenFailure(errno, from);
+  SyncDirectoryOf(to);
   return kDosOk;
 }
 

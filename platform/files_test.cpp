@@ -389,8 +389,12 @@ TEST(WholeFiles, DeleteRenameReadAll) {
   EXPECT_EQ(FileRename(dir.File("a.txt"), dir.File("C.TXT")), 0);
   EXPECT_EQ(ReadBytes(dir.File("C.TXT")), "a");
   EXPECT_EQ(FileRename(dir.File("a.txt"), dir.File("D.TXT")), 2);
+  chmod(dir.File("B.TXT").c_str(), 0640);  // the replaced file's mode stays
   EXPECT_EQ(FileRenameOver(dir.File("c.txt"), dir.File("b.txt")), 0);
   EXPECT_EQ(ReadBytes(dir.File("B.TXT")), "a");
+  struct stat st;
+  ASSERT_EQ(stat(dir.File("B.TXT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 
   EXPECT_EQ(FileDelete(dir.File("b.txt")), 0);
   EXPECT_EQ(FileDelete(dir.File("b.txt")), 2);

@@ -79,6 +79,7 @@ struct Console {
   ConOutputStats stats;
   bool handlers_installed = false;
   bool flushing_failed = false;  // a write to the terminal failed
+  bool piped_cr = false;         // the last key read from a pipe was CR
 };
 
 Console con;
@@ -484,9 +485,17 @@ uint8_t ConReadKey() {
     for (;;) {
       unsigned char b;
       ssize_t n = read(STDIN_FILENO, &b, 1);
-      if (n == 1) return b;
       if (n < 0 && errno == EINTR) continue;
-      EndOfInput();
+      if (n != 1) EndOfInput();
+      // Keys from a file or pipe end their lines in CR, LF or CR LF; each
+      // of these is one Enter, as the console's Enter key gives.
+      bool after_cr = con.piped_cr;
+      con.piped_cr = b == '\r';
+      if (b == '\n') {
+        if (after_cr) continue;
+        return '\r';
+      }
+      return b;
     }
   }
   EnterRawMode();

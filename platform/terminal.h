@@ -30,7 +30,8 @@
 // Keys: raw mode while keys are read, restored on every way out. Arrows,
 // Home, End, PgUp/PgDn, Ins, Del and F1..F10 arrive as 0 followed by the PC
 // scan code; Backspace (127) as 8; Enter as 13; a lone Escape as 27. When
-// standard input is not a terminal, keys are its raw bytes. When no key can
+// standard input is not a terminal, keys are its raw bytes, except that a
+// line end (CR, LF or CR LF) is one Enter (13). When no key can
 // ever come (end of input), the program ends with a message on standard
 // error and exit code 1.
 #pragma once

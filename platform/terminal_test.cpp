@@ -417,18 +417,23 @@ TEST(ConInput, RawKeysFromATerminalAndRestoredAfter) {
   close(keys_pipe[0]);
 }
 
-TEST(ConInput, PipedInputIsRawBytesThenEndOfInput) {
+TEST(ConInput, PipedInputIsRawBytesWithLineEndsAsEnterThenEndOfInput) {
   EXPECT_EXIT(
       {
         int p[2];
         if (pipe(p) != 0) std::exit(99);
-        ssize_t n = write(p[1], "\x1b[A\x7f\n", 5);
+        const std::string sent = "\x1b[A\x7f\na\r\nb\rc\n\n";
+        ssize_t n = write(p[1], sent.data(), sent.size());
         (void)n;
         close(p[1]);
         dup2(p[0], STDIN_FILENO);
+        // No decoding, but CR, LF and CR LF are each one Enter.
+        const std::string expected = "\x1b[A\x7f\ra\rb\rc\r\r";
         std::string got;
-        for (int i = 0; i < 5; ++i) got += static_cast<char>(ConReadKey());
-        if (got != "\x1b[A\x7f\n") std::exit(98);
+        for (size_t i = 0; i < expected.size(); ++i) {
+          got += static_cast<char>(ConReadKey());
+        }
+        if (got != expected) std::exit(98);
         ConReadKey();  // nothing more can come
       },
       testing::ExitedWithCode(1),
