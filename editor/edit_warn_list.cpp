@@ -13,20 +13,13 @@
 
 namespace {
 
-void EditName(EditorState& state) {
+// A and B: the name or the real name, edited on a screen of its own.
+void EditText(EditorState& state, const char* label, TextField field) {
   ConClearScreen();
   ShowEditorBanner();
-  ClassWrite("Player's Name: ", 13);
-  PutText(state.Entry.bytes, kWarnName,
-          LineInput(GetText(state.Entry.bytes, kWarnName), 80));
-}
-
-void EditRealName(EditorState& state) {
-  ConClearScreen();
-  ShowEditorBanner();
-  ClassWrite("Player's Real Name: ", 13);
-  PutText(state.Entry.bytes, kWarnRealName,
-          LineInput(GetText(state.Entry.bytes, kWarnRealName), 80));
+  ClassWrite(label, 13);
+  PutText(state.Entry.bytes, field,
+          LineInput(GetText(state.Entry.bytes, field), 80));
 }
 
 void EditDaysLeft(EditorState& state) {
@@ -85,10 +78,10 @@ void RunEntryPass(EditorState& state) {
   state.LastKey = GetCommandKey("ABCDEX><\x1B");
   switch (state.LastKey) {
     case 'A':
-      EditName(state);
+      EditText(state, "Player's Name: ", kWarnName);
       break;
     case 'B':
-      EditRealName(state);
+      EditText(state, "Player's Real Name: ", kWarnRealName);
       break;
     case 'C':
       EditDaysLeft(state);
