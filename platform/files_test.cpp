@@ -174,7 +174,7 @@ TEST(TextFile, WritesCrLfAndAppends) {
   EXPECT_EQ(TextWrite(f, "tw"), 0);
   EXPECT_EQ(TextWrite(f, "o"), 0);
   EXPECT_EQ(ReadBytes(dir.File("Out.TXT")), "");  // reaches disk at close
-  EXPECT_EQ(TextFlush(f), 0);                      // or when flushed
+  EXPECT_EQ(TextFlush(f), 0);                     // or when flushed
   EXPECT_EQ(ReadBytes(dir.File("Out.TXT")), "one\r\ntwo");
   EXPECT_EQ(TextClose(f), 0);
   EXPECT_EQ(ReadBytes(dir.File("Out.TXT")), "one\r\ntwo");

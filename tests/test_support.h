@@ -28,13 +28,14 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path, bool* exists = nullptr);
 bool PathExists(const std::string& path);
 
-// Lines joined with CR LF, each line ended: DosLines({"a","b"}) == "a\r\nb\r\n".
+// Lines joined with CR LF, each line ended: DosLines({"a","b"}) ==
+// "a\r\nb\r\n".
 std::string DosLines(const std::vector<std::string>& lines);
 
 struct ProgramResult {
-  int exit_code = -1;   // exit status, or 128 + signal number
-  std::string out;      // standard output
-  std::string err;      // standard error
+  int exit_code = -1;  // exit status, or 128 + signal number
+  std::string out;     // standard output
+  std::string err;     // standard error
 };
 
 // Runs program (with args) in directory cwd, standard input fed from input

@@ -55,9 +55,9 @@ void AddMaintBlock(const Installer& installer) {
   // A key line with more lines after it is taken as the block already in
   // place; one in last place cannot be a whole block, so the block follows.
   if (!scan.at_end) return;
-  CheckIo(AppendMaintBlock(batch_name, installer.program_dir,
-                           installer.lord_path),
-          "AddMaintBlock", batch_name);
+  CheckIo(
+      AppendMaintBlock(batch_name, installer.program_dir, installer.lord_path),
+      "AddMaintBlock", batch_name);
 }
 
 static void ShowInstalled() {
