@@ -6,6 +6,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: vgledit\n"
+    "\n"
     "Shows the players on the warning list VIGILORN.DAT one at a time and\n"
     "lets the sysop change their entries or delete them; every change is\n"
     "written at once. Run it from the Vigilorn directory (where CONFIG.DAT\n"

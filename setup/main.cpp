@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: vglsetup\n"
+    "\n"
     "Sets up Vigilorn. Run it from the Vigilorn directory. Without a\n"
     "CONFIG.DAT it asks every question first; then it shows the settings\n"
     "menu, where S saves CONFIG.DAT (and, when Vigilorn is to run in LORD's\n"

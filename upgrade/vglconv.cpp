@@ -5,6 +5,7 @@
 
 static const char kHelp[] =
     "Usage: vglconv\n"
+    "\n"
     "Run in the Vigilorn directory to convert a CONFIG.DAT of the earliest\n"
     "form (five lines) to the first seven lines of version 3.0's form; then\n"
     "run vglinst. Shows nothing; a failure is reported as a run-time error\n"

@@ -5,6 +5,7 @@
 
 static const char kHelp[] =
     "Usage: vglinst\n"
+    "\n"
     "Run once in the Vigilorn directory after installing version 3.0 over an\n"
     "earlier version (after vglconv). Converts VIGILORN.DAT to the new form,\n"
     "taking each player's real name from LORD's PLAYER.DAT, adds the new\n"
