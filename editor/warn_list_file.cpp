@@ -8,11 +8,9 @@
 
 namespace {
 
-// Ends the program when a file operation failed, naming routine and file.
+// Every operation here is on VIGILORN.DAT.
 void Check(int error, const char* routine) {
-  if (error != 0) {
-    RunError(error, std::string(routine) + " (" + kWarnFileName + ")");
-  }
+  CheckIo(error, routine, kWarnFileName);
 }
 
 }  // namespace

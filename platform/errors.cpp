@@ -71,6 +71,12 @@ void RunError(int code, const std::string& place) {
   std::exit(code);
 }
 
+void CheckIo(int error, std::string_view routine, std::string_view file) {
+  if (error != 0) {
+    RunError(error, std::string(routine) + " (" + std::string(file) + ")");
+  }
+}
+
 void EndOfInput() {
   ConShutdown();
   std::fputs("Input ended: no more keys can be read.\n", stderr);

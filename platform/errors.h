@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // DOS I/O error numbers.
 enum DosError {
@@ -36,6 +37,10 @@ void SetLastHostError(int err);
 // standard error (and a second line with the host's words when known), and
 // exits with code as the exit status.
 [[noreturn]] void RunError(int code, const std::string& place);
+
+// The one way a program stops on a failed file operation: when error is not
+// 0, RunError naming the routine and the file, "<routine> (<file>)".
+void CheckIo(int error, std::string_view routine, std::string_view file);
 
 // Ends the program because no key can ever come: restores the terminal,
 // writes one line to standard error, exit code 1.

@@ -15,16 +15,14 @@
 
 namespace {
 
-constexpr const char* kBatchPlace = "UpdateMaintBatch (MAINT.BAT)";
-constexpr const char* kTempPlace = "UpdateMaintBatch (T$E$M$P$)";
-
-void Check(int error, const char* place) {
-  if (error != 0) RunError(error, place);
-}
+// Every failure here is reported as UpdateMaintBatch's, on one of these.
+constexpr const char* kRoutine = "UpdateMaintBatch";
+constexpr const char* kBatchFile = "MAINT.BAT";
+constexpr const char* kTempFile = "T$E$M$P$";
 
 void AppendBlock(const std::string& batch_name) {
-  Check(AppendMaintBlock(batch_name, Settings.ProgramDir, Settings.LordPath),
-        kBatchPlace);
+  CheckIo(AppendMaintBlock(batch_name, Settings.ProgramDir, Settings.LordPath),
+          kRoutine, kBatchFile);
 }
 
 // MAINT.BAT split into lines as they are on disk, each with its own line
@@ -40,7 +38,7 @@ struct BatchLines {
 
 BatchLines ReadLines(const std::string& batch_name) {
   std::string bytes;
-  Check(FileReadAll(batch_name, bytes), kBatchPlace);
+  CheckIo(FileReadAll(batch_name, bytes), kRoutine, kBatchFile);
   BatchLines lines;
   size_t end = std::min(bytes.find('\x1a'), bytes.size());
   lines.tail = bytes.substr(end);
@@ -92,10 +90,10 @@ std::string WithoutBlock(const BatchLines& lines, size_t key) {
 void ReplaceBatch(const std::string& batch_name, const std::string& contents) {
   std::string temp_name = Settings.LordPath + "\\T$E$M$P$";
   TextFile temp;
-  Check(TextOpen(temp, temp_name, TextMode::kCreate), kTempPlace);
-  Check(TextWrite(temp, contents), kTempPlace);
-  Check(TextClose(temp), kTempPlace);
-  Check(FileRenameOver(temp_name, batch_name), kBatchPlace);
+  CheckIo(TextOpen(temp, temp_name, TextMode::kCreate), kRoutine, kTempFile);
+  CheckIo(TextWrite(temp, contents), kRoutine, kTempFile);
+  CheckIo(TextClose(temp), kRoutine, kTempFile);
+  CheckIo(FileRenameOver(temp_name, batch_name), kRoutine, kBatchFile);
 }
 
 void RemoveBlock(const std::string& batch_name, int key_line_number) {
@@ -118,7 +116,7 @@ void UpdateMaintBatch() {
 
   MaintScan scan =
       ScanMaintBatch(batch_name, MaintKeyLine(Settings.ProgramDir));
-  Check(scan.error, kBatchPlace);
+  CheckIo(scan.error, kRoutine, kBatchFile);
 
   if (Settings.RunInMaintenance == "Y") {
     // A key line with lines after it is taken as the block already there;

@@ -9,9 +9,9 @@
 #include "lib/maint_block.h"
 #include "lib/text.h"
 #include "lib/warn_entry.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
-#include "upgrade/io_check.h"
 #include "upgrade/warn_list_upgrade.h"
 
 static std::string MaintBatchName(const Installer& installer) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/errors.h"
 #include "platform/files.h"
-#include "upgrade/io_check.h"
 
 static constexpr const char* kConfigName = "Config.dat";
 

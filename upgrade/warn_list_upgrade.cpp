@@ -8,9 +8,9 @@
 #include "lib/player_record.h"
 #include "lib/record_fields.h"
 #include "lib/warn_entry.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
-#include "upgrade/io_check.h"
 #include "upgrade/old_warn_entry.h"
 
 bool IsOldWarnList() {
