@@ -14,11 +14,7 @@
 #include "nightly/run_log.h"
 #include "nightly/settings.h"
 #include "nightly/warn_list.h"
-#include "platform/speaker.h"
 #include "platform/terminal.h"
-
-// The beep that goes with every message the sysop must act on.
-static void SoundBeep() { Beep(220, 800); }
 
 void ShowTitle() {
   ColorWriteLn("          _  _ _ ____ _ _    ____ ____ _  _", 1);

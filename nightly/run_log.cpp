@@ -22,8 +22,10 @@ std::string ErrorReason(int dos_error) {
   return words.empty() ? number : words + " (" + number + ")";
 }
 
+void SoundBeep() { Beep(220, 800); }
+
 static void ShowProblem(const std::vector<std::string>& lines) {
-  Beep(220, 800);
+  SoundBeep();
   for (const auto& line : lines) ColorWriteLn(line, 12);
 }
 
@@ -33,13 +35,19 @@ void ReportProblem(const std::vector<std::string>& lines) {
 }
 
 // The log itself cannot hold the news of its own failure: the console gets
-// it, and the log is given up for the rest of the run.
+// it.
+static void ShowLogIncomplete(const std::string& reason) {
+  ShowProblem({"Could not write " + std::string(kLogName) + ": " + reason + ".",
+               "The run log of this night is incomplete."});
+}
+
+// The log is given up for the rest of the run. The reason is taken before
+// the close, which could change the host's words.
 static void GiveUpLog(int error) {
   std::string reason = ErrorReason(error);
   TextClose(Night.log);
   Night.log_open = false;
-  ShowProblem({"Could not write " + std::string(kLogName) + ": " + reason + ".",
-               "The run log of this night is incomplete."});
+  ShowLogIncomplete(reason);
 }
 
 void OpenRunLog() {
@@ -70,9 +78,5 @@ void CloseRunLog() {
   if (!Night.log_open) return;
   Night.log_open = false;
   int error = TextClose(Night.log);
-  if (error != 0) {
-    ShowProblem({"Could not write " + std::string(kLogName) + ": " +
-                     ErrorReason(error) + ".",
-                 "The run log of this night is incomplete."});
-  }
+  if (error != 0) ShowLogIncomplete(ErrorReason(error));
 }

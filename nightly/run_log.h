@@ -24,6 +24,9 @@ void CloseRunLog();
 // "No such file or directory (DOS error 3)".
 std::string ErrorReason(int dos_error);
 
+// The beep that goes with every message the sysop must act on.
+void SoundBeep();
+
 // A beep, the lines on the console in light red, and (when the log is open)
 // the same lines as a log entry.
 void ReportProblem(const std::vector<std::string>& lines);
