@@ -6,6 +6,7 @@
 #include "nightly/news.h"
 #include "nightly/nightly_state.h"
 #include "nightly/run_log.h"
+#include "nightly/warn_list.h"
 
 static constexpr const char* kSeparator =
     "`0-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-="
@@ -92,9 +93,7 @@ static void MailLine(const std::string& line) {
 void WriteWarningMail() {
   OpenPlayerMail();
   int16_t days_left = GetInt16(Night.entry.bytes, kDaysLeft);
-  bool grace_pending = GetInt8(Night.entry.bytes, kTriedDragon) == 1 &&
-                       Night.settings.grace_period == "Y" &&
-                       GetInt8(Night.entry.bytes, kGraceGiven) == 0;
+  bool grace_pending = GracePeriodDue();
   int32_t n = grace_pending ? days_left + 7 : days_left;
   MailLine(kHeaderWithNotice);
   MailLine(kSeparator);

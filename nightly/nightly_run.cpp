@@ -97,9 +97,7 @@ static void LogWarning(int16_t days_left, const std::string& name) {
 }
 
 static void GiveGracePeriod(const std::string& name) {
-  LetterClassWrite(
-      "Now Penalizing Player " + IntToStr(Night.player_index) + ", ", 13);
-  ClassWriteLn(name + ".", 12);
+  ShowPenalizing(name);
   WriteGraceMail();
   PutInt8(Night.entry.bytes, kGraceGiven, 1);
   LogEntry({"Player " + IntToStr(Night.player_index) + ", " + name +
@@ -148,8 +146,7 @@ void ProcessPlayer() {
     return;
   }
   OpenPlayerMail();
-  if (GetInt8(entry, kTriedDragon) == 1 && Night.settings.grace_period == "Y" &&
-      GetInt8(entry, kGraceGiven) == 0) {
+  if (GracePeriodDue()) {
     GiveGracePeriod(name);
   } else {
     ApplyPenalties();

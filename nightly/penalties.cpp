@@ -163,11 +163,15 @@ void RollStats(const LevelRollRow& row) {
     PutText(Rec(), kArmourName, ArmourName(armour));
 }
 
-void ApplyPenalties() {
-  std::string name = GetText(Night.player.bytes, kPlayerName);
+void ShowPenalizing(const std::string& name) {
   LetterClassWrite(
       "Now Penalizing Player " + IntToStr(Night.player_index) + ", ", 13);
   ClassWriteLn(name + ".", 12);
+}
+
+void ApplyPenalties() {
+  std::string name = GetText(Night.player.bytes, kPlayerName);
+  ShowPenalizing(name);
   LogEntry({"Player " + IntToStr(Night.player_index) + ", " + name +
             " was penalized on " + DateString() + ", at " + TimeString() +
             "."});

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // One row of the re-roll table, in the order the stat roll takes it.
 struct LevelRollRow {
@@ -26,6 +27,10 @@ extern const std::array<LevelRollRow, 11> LevelRoll;
 
 // The console line, the run-log entry, then each digit's routine in order.
 void ApplyPenalties();
+
+// The console line for a player whose days have run out, the same for a
+// penalty and for the grace period that stands in for one.
+void ShowPenalizing(const std::string& name);
 
 void ResetToLevelOne();
 void ResetPlayer();        // digit 1

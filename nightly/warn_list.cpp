@@ -122,6 +122,12 @@ long AppendWarnEntry() {
   return index;
 }
 
+bool GracePeriodDue() {
+  const auto& entry = Night.entry.bytes;
+  return GetInt8(entry, kTriedDragon) == 1 &&
+         Night.settings.grace_period == "Y" && GetInt8(entry, kGraceGiven) == 0;
+}
+
 void SaveWarning(long index) {
   WarnListCache& list = List();
   std::string old_name = RealNameAt(index);

@@ -25,6 +25,10 @@ std::optional<long> FindWarnEntry(std::string_view real_name);
 // trailing fragment); returns its index.
 long AppendWarnEntry();
 
+// True when the entry in hand earns the grace period: the player tried the
+// dragon, the grace period is on ("Y") and it was not given yet.
+bool GracePeriodDue();
+
 // Writes Night.entry at index.
 void SaveWarning(long index);
 
