@@ -134,6 +134,27 @@ bool IsDirectory(int fd) {
   return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// fsync, retried when a signal interrupts it; errno tells why it failed.
+int SyncRetrying(int fd) {
+  int r;
+  do {
+    r = fsync(fd);
+  } while (r != 0 && errno == EINTR);
+  return r;
+}
+
+// Makes a rename in the directory of path reach the disk.
+void SyncDirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string dir =
+      slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  int dfd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+}
+
 int FlushText(TextFile& file) {
   if (file.buffer.empty()) return kDosOk;
   int rc = WriteAllTo(file.fd, file.buffer.data(), file.buffer.size());
@@ -466,18 +487,6 @@ int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
   return kDosOk;
 }
 
-// Makes a rename in the directory of path reach the disk.
-static void SyncDirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  std::string dir =
-      slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  int dfd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-}
-
 int FileReplace(std::string_view dos_name, std::string_view contents) {
   std::string path = ResolvePath(dos_name);
   size_t slash = path.find_last_of('/');
@@ -500,12 +509,8 @@ int FileReplace(std::string_view dos_name, std::string_view contents) {
     fchmod(fd, old.st_mode & 07777);
   }
   int rc = WriteAllTo(fd, contents.data(), contents.size());
-  if (rc == kDosOk) {
-    int r;
-    do {
-      r = fsync(fd);
-    } while (r != 0 && errno == EINTR);
-    if (r != 0) rc = Failure(errno, HostOp::kWrite);
+  if (rc == kDosOk && SyncRetrying(fd) != 0) {
+    rc = Failure(errno, HostOp::kWrite);
   }
   if (close(fd) != 0 && rc == kDosOk && errno != EINTR) {
     rc = Failure(errno, HostOp::kWrite);
@@ -535,10 +540,7 @@ int FileRenameOver(std::string_view from_dos_name,
   if (stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     fchmod(fd, old.st_mode & 07777);
   }
-  int r;
-  do {
-    r = fsync(fd);
-  } while (r != 0 && errno == EINTR);
+  int r = SyncRetrying(fd);
   int err = errno;
   close(fd);
   if (r != 0) return Failure(err, HostOp::kWrite);
