@@ -21,10 +21,6 @@ bool In(std::string_view set, char ch) {
   return set.find(ch) != std::string_view::npos;
 }
 
-// A computed colour such as base - 8 is reduced to 0..255 the way a byte
-// would hold it, so a negative one turns on blink.
-void SetColour(int colour) { ConSetTextColor(((colour % 256) + 256) % 256); }
-
 char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; }
 
 // Position 1..15 of a code character in its alphabet; 0 when not in it.
@@ -34,18 +30,19 @@ int CodeValue(std::string_view alphabet, char ch) {
 }
 
 // The class writers differ only in their second and third sets and in the
-// colours those give.
+// colours those give. A computed colour such as base - 8 may be negative:
+// ConSetTextColor takes it mod 256, as a byte would hold it, so it blinks.
 void WriteByClass(std::string_view text, int lower_colour,
                   bool digits_with_capitals, int capital_colour,
                   int sign_colour) {
   for (char ch : text) {
     bool digit = In(kDigits, ch);
     if (In(kLower, ch)) {
-      SetColour(lower_colour);
+      ConSetTextColor(lower_colour);
     } else if (In(kCapitals, ch) || (digit && digits_with_capitals)) {
-      SetColour(capital_colour);
+      ConSetTextColor(capital_colour);
     } else if (In(kPunctuation, ch) || digit) {
-      SetColour(sign_colour);
+      ConSetTextColor(sign_colour);
     }
     ConWriteChar(static_cast<uint8_t>(ch));
   }
@@ -54,7 +51,7 @@ void WriteByClass(std::string_view text, int lower_colour,
 }  // namespace
 
 void ColorWrite(std::string_view text, int colour) {
-  SetColour(colour);
+  ConSetTextColor(colour);
   ConWrite(text);
 }
 
@@ -113,7 +110,7 @@ void BandWriteLn(std::string_view text, int colour) {
 }
 
 void CodeWrite(std::string_view text, int base) {
-  SetColour(base);
+  ConSetTextColor(base);
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '`' && i + 1 < text.size() &&
@@ -121,9 +118,9 @@ void CodeWrite(std::string_view text, int base) {
       if (i + 2 == text.size()) {
         // A code in last place has nothing to colour: both characters are
         // shown, in the base colour.
-        SetColour(base);
+        ConSetTextColor(base);
       } else {
-        SetColour(CodeValue(kBacktickCodes, text[i + 1]));
+        ConSetTextColor(CodeValue(kBacktickCodes, text[i + 1]));
         i += 2;  // the character after the code is written as it is
       }
     }
@@ -134,7 +131,7 @@ void CodeWrite(std::string_view text, int base) {
 
 void PipeWrite(std::string_view text) {
   int colour = 15;
-  SetColour(colour);
+  ConSetTextColor(colour);
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '|' && i + 1 < text.size() &&
