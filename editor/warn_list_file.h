@@ -1,4 +1,4 @@
-// The editor's operations on the open VIGILORN.DAT. Every one is tested at
+// The editor's operations on the open VIGILORN.DAT. Every one is checked at
 // once; a failure ends the program with the run-time error report naming
 // the routine and the file.
 #pragma once

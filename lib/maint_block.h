@@ -22,8 +22,8 @@ int AppendMaintBlock(std::string_view batch_dos_name,
 
 struct MaintScan {
   int error = 0;  // DOS error of a failed open or read; 0 when fine
-  int key_line_number =
-      0;               // 1-based number of the first matching line; 0 if none
+  // 1-based number of the first matching line; 0 if none.
+  int key_line_number = 0;
   bool at_end = true;  // the scan reached the end of the file: no match,
                        // or the match was the last line
 };

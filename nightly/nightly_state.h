@@ -16,7 +16,7 @@
 struct NightlySettings {
   std::string lord_path;           // line 1: LORD's directory
   bool penalty_is_number = false;  // line 2 starts with a decimal number
-  int32_t penalty_digits = 0;      // line 2 as a number; its digits act
+  int32_t penalty_digits = 0;      // line 2: each digit selects a penalty
   std::string grace_period;        // line 5: grace is on for exactly "Y"
   std::string warn_threshold;      // line 7: digits are taken, the rest dropped
   std::string penalize_low_levels;  // line 8: "Y" after upper-casing
@@ -39,8 +39,8 @@ struct NightlyState {
   NightlySettings settings;
 
   int32_t threshold = 0;  // experience must be above this
-  std::string
-      threshold_text;      // the threshold as the no-players report shows it
+  // The threshold as the no-players report shows it.
+  std::string threshold_text;
   int player_index = -1;   // 0-based record number of the player in hand
   int processed = 0;       // players processed; -1 when the run stopped
   bool new_entry = false;  // the current player's entry was just made

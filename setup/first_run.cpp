@@ -1,4 +1,4 @@
-// The first run's order of questions and its skip rules. The tests look at
+// The first run's order of questions and its skip rules. The skips look at
 // the stored selections, which earlier "Y" answers have already set to "N";
 // an empty selection is not "N", so a question about it is still asked.
 #include "setup/first_run.h"
