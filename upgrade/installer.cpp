@@ -84,7 +84,7 @@ int RunInstaller() {
     return 1;
   }
   Installer installer;
-  installer.kept_entries = ConvertWarnList(installer.lord_path);
+  ConvertWarnList(installer.lord_path);
   if (!ExtendConfig(installer)) return 0;
   AddMaintBlock(installer);
   ShowInstalled();

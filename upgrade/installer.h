@@ -10,7 +10,6 @@ struct Installer {
   std::string lord_path;    // line 1 of CONFIG.DAT, as stored
   std::string program_dir;  // the sysop's answer, without a trailing
                             // backslash, upper-cased; empty when not asked
-  int kept_entries = 0;     // entries of the new warning list
 };
 
 // Appends "N" and "Y" (lines 8 and 9) to CONFIG.DAT and, when LORD's
