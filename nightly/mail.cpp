@@ -64,7 +64,7 @@ static void MailFailed(int error, const char* what) {
 }
 
 void OpenPlayerMail() {
-  Night.mail_name = Night.settings.lord_path + "\\Mail" +
+  Night.mail_name = Night.settings.LordPath + "\\Mail" +
                     IntToStr(Night.player_index) + ".DAT";
   Night.mail_failed = false;
   int error = TextOpen(Night.mail, Night.mail_name, TextMode::kAppend);
@@ -147,7 +147,7 @@ void WritePenaltyMail() {
   MailLine("`2  way(s):");
   MailLine("");
   std::string name = GetText(Night.entry.bytes, kWarnName);
-  for (char digit : IntToStr(Night.settings.penalty_digits)) {
+  for (char digit : IntToStr(Night.settings.PenaltyDigits)) {
     OpenNews();
     bool and_before = Night.and_flag;
     std::string line = PenaltyNoticeLine(digit, and_before);

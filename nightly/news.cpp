@@ -94,8 +94,8 @@ static void NewsFailed(int error, const char* what) {
 void OpenNews() {
   Night.news_open = false;
   Night.news_failed = false;
-  if (!FileExists(Night.settings.lord_path + "\\MAINT.BAT")) return;
-  Night.news_name = Night.settings.lord_path + "\\LOGNOW.TXT";
+  if (!FileExists(Night.settings.LordPath + "\\MAINT.BAT")) return;
+  Night.news_name = Night.settings.LordPath + "\\LOGNOW.TXT";
   int error = TextOpen(Night.news, Night.news_name, TextMode::kAppend);
   if (error != 0) {
     NewsFailed(error, "Could not open");

@@ -127,7 +127,7 @@ void ProcessPlayer() {
     return;  // not played since the last countdown step
   }
   if (GetInt16(player, kLevel) < 7 &&
-      UpperCase(Night.settings.penalize_low_levels) != "Y") {
+      UpperCase(Night.settings.PenalizeLowLevels) != "Y") {
     return;
   }
 
@@ -185,7 +185,7 @@ int RunNightly() {
   }
   OpenRunLog();
   ReadSettings(Night.settings);
-  if (!Night.settings.penalty_is_number) {
+  if (!Night.settings.PenaltyIsNumber) {
     ConClearScreen();
     ShowTitle();
     ReportProblem(
@@ -196,9 +196,9 @@ int RunNightly() {
     CloseRunLog();
     return 0;
   }
-  Night.player_file_name = Night.settings.lord_path + "\\PLAYER.DAT";
+  Night.player_file_name = Night.settings.LordPath + "\\PLAYER.DAT";
   Night.threshold =
-      ThresholdFromText(Night.settings.warn_threshold, Night.threshold_text);
+      ThresholdFromText(Night.settings.WarnThreshold, Night.threshold_text);
   Night.processed = 0;
   Night.new_entry = false;
   if (CheckPlayerFile()) {

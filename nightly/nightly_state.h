@@ -14,12 +14,12 @@
 
 // Settings from CONFIG.DAT, lines 1 to 8 (lines 3, 4 and 6 are read past).
 struct NightlySettings {
-  std::string lord_path;           // line 1: LORD's directory
-  bool penalty_is_number = false;  // line 2 starts with a decimal number
-  int32_t penalty_digits = 0;      // line 2: each digit selects a penalty
-  std::string grace_period;        // line 5: grace is on for exactly "Y"
-  std::string warn_threshold;      // line 7: digits are taken, the rest dropped
-  std::string penalize_low_levels;  // line 8: "Y" after upper-casing
+  std::string LordPath;           // line 1: LORD's directory
+  bool PenaltyIsNumber = false;   // line 2 starts with a decimal number
+  int32_t PenaltyDigits = 0;      // line 2: each digit selects a penalty
+  std::string GracePeriod;        // line 5: grace is on for exactly "Y"
+  std::string WarnThreshold;      // line 7: digits are taken, the rest dropped
+  std::string PenalizeLowLevels;  // line 8: "Y" after upper-casing
 };
 
 // The warning list as it stands on disk, kept for the run so a lookup does

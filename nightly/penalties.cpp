@@ -179,7 +179,7 @@ void ApplyPenalties() {
       ResetPlayer,       ForceDragonKill,   LowerStrength,
       LowerDefense,      LowerWeaponNumber, LesserWeapon,
       LowerArmourNumber, LesserArmour,      RandomizePlayer};
-  for (char digit : IntToStr(Night.settings.penalty_digits)) {
+  for (char digit : IntToStr(Night.settings.PenaltyDigits)) {
     if (digit >= '1' && digit <= '9') kPenalty[digit - '1']();
   }
 }

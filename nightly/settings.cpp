@@ -18,16 +18,16 @@ void ReadSettings(NightlySettings& settings) {
   // The file was just found; should the open still fail, every line reads
   // as empty and line 2 is then reported as not a number.
   TextOpen(file, "CONFIG.DAT", TextMode::kRead);
-  settings.lord_path = ReadLine(file);
-  settings.penalty_is_number =
-      ParsePenaltyNumber(ReadLine(file), settings.penalty_digits);
-  if (settings.penalty_is_number) {
+  settings.LordPath = ReadLine(file);
+  settings.PenaltyIsNumber =
+      ParsePenaltyNumber(ReadLine(file), settings.PenaltyDigits);
+  if (settings.PenaltyIsNumber) {
     ReadLine(file);  // BbsName
     ReadLine(file);  // SysopName
-    settings.grace_period = ReadLine(file);
+    settings.GracePeriod = ReadLine(file);
     ReadLine(file);  // reserved
-    settings.warn_threshold = ReadLine(file);
-    settings.penalize_low_levels = ReadLine(file);
+    settings.WarnThreshold = ReadLine(file);
+    settings.PenalizeLowLevels = ReadLine(file);
   }
   TextClose(file);
 }

@@ -10,7 +10,7 @@ struct NightlySettings;
 
 // Reads lines 1 to 8 of CONFIG.DAT into settings; missing lines read as
 // empty texts. When line 2 is not a number, reading stops there and
-// settings.penalty_is_number is false.
+// settings.PenaltyIsNumber is false.
 void ReadSettings(NightlySettings& settings);
 
 // Line 2: blanks, an optional sign and at least one digit, the rest of the

@@ -125,7 +125,7 @@ long AppendWarnEntry() {
 bool GracePeriodDue() {
   const auto& entry = Night.entry.bytes;
   return GetInt8(entry, kTriedDragon) == 1 &&
-         Night.settings.grace_period == "Y" && GetInt8(entry, kGraceGiven) == 0;
+         Night.settings.GracePeriod == "Y" && GetInt8(entry, kGraceGiven) == 0;
 }
 
 void SaveWarning(long index) {
