@@ -85,20 +85,6 @@ int OpenRetrying(const std::string& path, int flags) {
   return fd;
 }
 
-// The byte just before offset in the file, or LF when it cannot be read (an
-// unreadable end is taken as a finished line).
-char LastByteBefore(const std::string& path, off_t offset) {
-  char byte = '\n';
-  int fd = OpenRetrying(path, O_RDONLY);
-  if (fd < 0) return byte;
-  ssize_t n;
-  do {
-    n = pread(fd, &byte, 1, offset - 1);
-  } while (n < 0 && errno == EINTR);
-  close(fd);
-  return n == 1 ? byte : '\n';
-}
-
 // Writes all of data at the file's position; 0 or the DOS error.
 int WriteAllTo(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -206,6 +192,38 @@ bool HostFileReadable(std::string_view dos_name) {
 
 // ---- Text files.
 
+// Readies a file just opened (write-only) for appending. A DOS text file may
+// end in Ctrl-Z, and text appended behind it would be invisible to every
+// reader, so new text goes where the Ctrl-Z was, as DOS's Append did when the
+// last 128 bytes held one. And appended lines must not be glued onto a last
+// line that has no line end (a setting, a sysop's command, a line of news).
+static int PrepareAppend(TextFile& file, int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || st.st_size == 0) return kDosOk;
+  // The last 128 bytes and the one before them.
+  char tail[129];
+  off_t from = st.st_size > 129 ? st.st_size - 129 : 0;
+  ssize_t n = -1;
+  int rfd = OpenRetrying(file.path, O_RDONLY);
+  if (rfd >= 0) {
+    do {
+      n = pread(rfd, tail, sizeof tail, from);
+    } while (n < 0 && errno == EINTR);
+    close(rfd);
+  }
+  if (n <= 0) return kDosOk;  // an end that cannot be read is left as it is
+  size_t size = static_cast<size_t>(n);
+  size_t search_from = size > 128 ? size - 128 : 0;
+  const char* z = static_cast<const char*>(
+      std::memchr(tail + search_from, kCtrlZ, size - search_from));
+  size_t end = z != nullptr ? static_cast<size_t>(z - tail) : size;
+  if (z != nullptr && ftruncate(fd, from + static_cast<off_t>(end)) != 0) {
+    return Failure(errno, HostOp::kWrite);
+  }
+  if (end > 0 && tail[end - 1] != '\n') file.buffer = "\r\n";
+  return kDosOk;
+}
+
 int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode) {
   file = TextFile{};
   file.path = ResolvePath(dos_name);
@@ -231,49 +249,10 @@ int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode) {
     if (z != std::string::npos) file.buffer.resize(z);
     file.at_eof = file.buffer.empty();
   } else if (mode == TextMode::kAppend) {
-    // A DOS text file may end in Ctrl-Z; text appended behind it would be
-    // invisible to every reader, so new text goes where the Ctrl-Z was.
-    struct stat st;
-    if (fstat(fd, &st) == 0 && st.st_size > 0) {
-      off_t from = st.st_size > 128 ? st.st_size - 128 : 0;
-      char tail[128];
-      ssize_t n;
-      do {
-        n = pread(fd, tail, sizeof tail, from);
-      } while (n < 0 && errno == EINTR);
-      if (n < 0 && errno == EBADF) {
-        // Opened write-only: open it again to look at the end.
-        int rfd = OpenRetrying(file.path, O_RDONLY);
-        if (rfd >= 0) {
-          do {
-            n = pread(rfd, tail, sizeof tail, from);
-          } while (n < 0 && errno == EINTR);
-          close(rfd);
-        }
-      }
-      if (n > 0) {
-        const char* z = static_cast<const char*>(
-            std::memchr(tail, kCtrlZ, static_cast<size_t>(n)));
-        if (z != nullptr && ftruncate(fd, from + (z - tail)) != 0) {
-          int err = errno;
-          close(fd);
-          return Failure(err, HostOp::kWrite);
-        }
-        // Appended lines must not be glued onto a last line that has no
-        // line end (a setting, a sysop's command, a line of LORD's news).
-        size_t end = z != nullptr ? static_cast<size_t>(z - tail)
-                                  : static_cast<size_t>(n);
-        bool at_start = z != nullptr && z == tail && from == 0;
-        if (!at_start) {
-          char last = '\n';
-          if (end > 0) {
-            last = tail[end - 1];
-          } else {
-            last = LastByteBefore(file.path, from);
-          }
-          if (last != '\n') file.buffer = "\r\n";
-        }
-      }
+    int rc = PrepareAppend(file, fd);
+    if (rc != kDosOk) {
+      close(fd);
+      return rc;
     }
   }
   file.fd = fd;

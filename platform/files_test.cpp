@@ -213,6 +213,9 @@ TEST(TextFile, AppendedLinesStartOnALineOfTheirOwn) {
       {std::string(200, 'a') + "\r\n\x1a",
        std::string(200, 'a') + "\r\nnew\r\n"},
       {std::string(300, 'a') + "\x1a", std::string(300, 'a') + "\r\nnew\r\n"},
+      // Only the last 128 bytes are searched for a Ctrl-Z.
+      {"\x1a" + std::string(128, 'b'),
+       "\x1a" + std::string(128, 'b') + "\r\nnew\r\n"},
   };
   for (const Case& c : cases) {
     ScopedTempDir dir;
