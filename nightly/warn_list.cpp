@@ -2,10 +2,7 @@
 #include "nightly/warn_list.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
 
-#include "lib/text.h"
 #include "nightly/nightly_state.h"
 #include "platform/errors.h"
 
@@ -24,25 +21,19 @@ static void IndexEntry(long index) {
   List().first_index.emplace(RealNameAt(index), index);  // keeps the lowest
 }
 
-// Reads the whole list in one go. A list that is there but cannot be read
-// ends the run: guessing that it is empty would start every player's count
-// again, and creating it anew would destroy it.
+// Reads the whole list in one go. Only a list that is not there is made
+// anew; one that is there but cannot be read ends the run, since guessing it
+// empty would start every player's count again and creating it would
+// destroy it.
 static void LoadWarnList() {
   WarnListCache& list = List();
   list = WarnListCache();
   list.loaded = true;
-  list.exists = FileExists(kWarnFileName);
-  if (!list.exists) {
-    std::error_code ec;
-    if (std::filesystem::exists(ResolvePath(kWarnFileName), ec)) {
-      SetLastHostError(EACCES);
-      RunError(kDosAccessDenied, "FindWarnEntry (VIGILORN.DAT)");
-    }
-    return;
-  }
   RecordFile file;
   int error =
       RecOpen(file, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly);
+  if (error == kDosFileNotFound) return;
+  list.exists = true;
   if (error == 0) error = RecReadAll(file, list.bytes);
   RecClose(file);
   if (error != 0) RunError(error, "FindWarnEntry (VIGILORN.DAT)");
@@ -129,15 +120,7 @@ bool GracePeriodDue() {
 }
 
 void SaveWarning(long index) {
-  WarnListCache& list = List();
-  std::string old_name = RealNameAt(index);
   WriteEntry(index, "SaveWarning (VIGILORN.DAT)");
-  // The nightly program never changes a RealName, but should the entry in
-  // hand carry another one, the index must follow what is now on disk.
-  if (RealNameAt(index) != old_name) {
-    list.first_index.clear();
-    for (long i = 0; i < list.count; ++i) IndexEntry(i);
-  }
 }
 
 void CloseWarnList() {
