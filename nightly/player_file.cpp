@@ -14,10 +14,9 @@ int LoadPlayerFile(std::vector<uint8_t>& bytes) {
 }
 
 void SavePlayer(int index) {
-  int error = RecSeek(Night.player_file, index);
-  if (error != 0) RunError(error, "SavePlayer (PLAYER.DAT)");
-  error = RecWrite(Night.player_file, Night.player.bytes.data());
-  if (error != 0) RunError(error, "SavePlayer (PLAYER.DAT)");
+  CheckIo(RecSeek(Night.player_file, index), "SavePlayer", "PLAYER.DAT");
+  CheckIo(RecWrite(Night.player_file, Night.player.bytes.data()), "SavePlayer",
+          "PLAYER.DAT");
 }
 
 void ClosePlayerFile() {

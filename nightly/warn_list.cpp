@@ -36,26 +36,24 @@ static void LoadWarnList() {
   list.exists = true;
   if (error == 0) error = RecReadAll(file, list.bytes);
   RecClose(file);
-  if (error != 0) RunError(error, "FindWarnEntry (VIGILORN.DAT)");
+  CheckIo(error, "FindWarnEntry", kWarnFileName);
   list.count = static_cast<long>(list.bytes.size() / kWarnEntrySize);
   list.bytes.resize(static_cast<size_t>(list.count) * kWarnEntrySize);
   for (long i = 0; i < list.count; ++i) IndexEntry(i);
 }
 
 // Writes Night.entry at index, opening the file for writing on first use.
-static void WriteEntry(long index, const char* place) {
+static void WriteEntry(long index, const char* routine) {
   WarnListCache& list = List();
-  int error = 0;
   if (!list.file_open) {
-    error = RecOpen(list.file, kWarnFileName, kWarnEntrySize,
-                    RecordMode::kReadWrite);
-    if (error != 0) RunError(error, place);
+    CheckIo(RecOpen(list.file, kWarnFileName, kWarnEntrySize,
+                    RecordMode::kReadWrite),
+            routine, kWarnFileName);
     list.file_open = true;
   }
-  error = RecSeek(list.file, index);
-  if (error != 0) RunError(error, place);
-  error = RecWrite(list.file, Night.entry.bytes.data());
-  if (error != 0) RunError(error, place);
+  CheckIo(RecSeek(list.file, index), routine, kWarnFileName);
+  CheckIo(RecWrite(list.file, Night.entry.bytes.data()), routine,
+          kWarnFileName);
   size_t end = static_cast<size_t>(index + 1) * kWarnEntrySize;
   if (list.bytes.size() < end) list.bytes.resize(end);
   std::copy(Night.entry.bytes.begin(), Night.entry.bytes.end(),
@@ -82,12 +80,12 @@ void EnsureWarnFile() {
   InitWarnEntry();
   int error =
       RecOpen(list.file, kWarnFileName, kWarnEntrySize, RecordMode::kCreate);
-  if (error != 0) RunError(error, "EnsureWarnFile (VIGILORN.DAT)");
+  CheckIo(error, "EnsureWarnFile", kWarnFileName);
   list.file_open = true;
   list.exists = true;
   list.bytes.clear();
   list.first_index.clear();
-  WriteEntry(0, "EnsureWarnFile (VIGILORN.DAT)");
+  WriteEntry(0, "EnsureWarnFile");
   list.count = 1;
   IndexEntry(0);
 }
@@ -107,7 +105,7 @@ long AppendWarnEntry() {
   WarnListCache& list = List();
   InitWarnEntry();
   long index = list.count;
-  WriteEntry(index, "AppendWarnEntry (VIGILORN.DAT)");
+  WriteEntry(index, "AppendWarnEntry");
   list.count = index + 1;
   IndexEntry(index);
   return index;
@@ -119,9 +117,7 @@ bool GracePeriodDue() {
          Night.settings.GracePeriod == "Y" && GetInt8(entry, kGraceGiven) == 0;
 }
 
-void SaveWarning(long index) {
-  WriteEntry(index, "SaveWarning (VIGILORN.DAT)");
-}
+void SaveWarning(long index) { WriteEntry(index, "SaveWarning"); }
 
 void CloseWarnList() {
   WarnListCache& list = List();
