@@ -22,10 +22,15 @@ const char* kTitle =
 
 // Root passes every permission test, so a test run as root hands the files
 // to the user nobody and runs the program as nobody: the file modes the test
-// set then hold.
+// set then hold. The build may lie where nobody cannot reach it, so nobody
+// runs a copy of the program kept beside the files.
 ProgramResult RunVigilornUnprivileged(const NightlyDirs& d) {
   if (geteuid() != 0) return RunVigilorn(d.system);
   chmod(d.root.path().c_str(), 0755);
+  const std::string program = d.root.File("vigilorn-program");
+  std::filesystem::copy_file(BinDir() + "/vigilorn", program,
+                             std::filesystem::copy_options::overwrite_existing);
+  chmod(program.c_str(), 0755);
   for (const std::string& dir : {d.system, d.lord}) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
       chown(e.path().c_str(), 65534, 65534);
@@ -35,6 +40,7 @@ ProgramResult RunVigilornUnprivileged(const NightlyDirs& d) {
   std::vector<std::string> args = {"--reuid=65534", "--regid=65534",
                                    "--clear-groups", "/usr/bin/faketime"};
   for (const auto& arg : FakeTimeArgs(kRunTime)) args.push_back(arg);
+  args.back() = program;
   return RunProgram("/usr/bin/setpriv", args, d.system, "", FakeTimeEnv());
 }
 
