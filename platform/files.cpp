@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/test_hooks.h"
 
 namespace {
 
@@ -85,19 +86,76 @@ int OpenRetrying(const std::string& path, int flags) {
   return fd;
 }
 
-// Writes all of data at the file's position; 0 or the DOS error.
-int WriteAllTo(int fd, const char* data, size_t size) {
+// The host calls that change a file, each retried when a signal interrupts
+// it and each passing its fault point first. They return 0 or the errno.
+
+// Writes all of data, at offset or (offset < 0) at the file's position.
+int WriteFully(int fd, const char* data, size_t size, off_t offset) {
   while (size > 0) {
-    ssize_t n = write(fd, data, size);
+    size_t chunk = size;
+    int fault = FaultPoint(FaultOp::kWrite, &chunk);
+    if (fault != 0 && chunk == size) return fault;
+    ssize_t n = offset < 0 ? write(fd, data, chunk)
+                           : pwrite(fd, data, chunk, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Failure(errno, HostOp::kWrite);
+      return errno;
     }
-    if (n == 0) return Failure(ENOSPC, HostOp::kWrite);
+    if (n == 0) return ENOSPC;
+    if (fault != 0) return fault;  // the short write of a test
     data += n;
     size -= static_cast<size_t>(n);
+    if (offset >= 0) offset += n;
   }
-  return kDosOk;
+  return 0;
+}
+
+int SyncFd(int fd) {
+  int fault = FaultPoint(FaultOp::kSync, nullptr);
+  if (fault != 0) return fault;
+  int r;
+  do {
+    r = fsync(fd);
+  } while (r != 0 && errno == EINTR);
+  return r == 0 ? 0 : errno;
+}
+
+int TruncateFd(int fd, off_t length) {
+  int fault = FaultPoint(FaultOp::kTruncate, nullptr);
+  if (fault != 0) return fault;
+  int r;
+  do {
+    r = ftruncate(fd, length);
+  } while (r != 0 && errno == EINTR);
+  return r == 0 ? 0 : errno;
+}
+
+int RenamePath(const std::string& from, const std::string& to) {
+  int fault = FaultPoint(FaultOp::kRename, nullptr);
+  if (fault != 0) return fault;
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int RemovePath(const std::string& path) {
+  int fault = FaultPoint(FaultOp::kRemove, nullptr);
+  if (fault != 0) return fault;
+  return unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+// Reads up to size bytes at offset; got is how many there were.
+int ReadAt(int fd, uint8_t* data, size_t size, off_t offset, size_t& got) {
+  got = 0;
+  while (got < size) {
+    ssize_t n = pread(fd, data + got, size - got,
+                      offset + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return 0;
 }
 
 // Reads the rest of fd into out; 0 or the DOS error.
@@ -120,32 +178,65 @@ bool IsDirectory(int fd) {
   return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// fsync, retried when a signal interrupts it; errno tells why it failed.
-int SyncRetrying(int fd) {
-  int r;
-  do {
-    r = fsync(fd);
-  } while (r != 0 && errno == EINTR);
-  return r;
-}
-
-// Makes a rename in the directory of path reach the disk.
-void SyncDirectoryOf(const std::string& path) {
+std::string DirectoryOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
-  std::string dir =
-      slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  int dfd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
+// Makes a rename or removal in the directory of path reach the disk; 0 or
+// the errno.
+int SyncDirectoryOf(const std::string& path) {
+  int dfd = OpenRetrying(DirectoryOf(path), O_RDONLY | O_DIRECTORY);
+  if (dfd < 0) return errno;
+  int err = SyncFd(dfd);
+  close(dfd);
+  return err;
+}
+
+// The temporary that FileReplace writes beside path.
+std::string ReplaceTempFor(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  return dir + "." + base + ".tmp";
+}
+
+// A file the user may not write is not replaced behind his back, though the
+// directory would let a rename put a new one in its place.
+int RefuseWriteProtected(const std::string& path) {
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+  if (errno == ENOENT) return 0;
+  return errno;
+}
+
+// Sends the pending output. An append that fails is taken back: the file
+// is cut to its length before it (and a Ctrl-Z cut for it put back), so no
+// half line stays in a file that LORD or the sysop reads.
 int FlushText(TextFile& file) {
   if (file.buffer.empty()) return kDosOk;
-  int rc = WriteAllTo(file.fd, file.buffer.data(), file.buffer.size());
+  long long before = file.length;
+  int err = 0;
+  if (file.cut_at >= 0) {
+    err = TruncateFd(file.fd, static_cast<off_t>(file.cut_at));
+    if (err == 0) file.length = file.cut_at;
+  }
+  if (err == 0) {
+    err = WriteFully(file.fd, file.buffer.data(), file.buffer.size(), -1);
+  }
+  if (err == 0) {
+    file.length += static_cast<long long>(file.buffer.size());
+    file.cut_at = -1;
+    file.cut_tail.clear();
+  } else if (file.mode == TextMode::kAppend) {
+    long long back = file.cut_at >= 0 ? file.cut_at : before;
+    if (TruncateFd(file.fd, static_cast<off_t>(back)) == 0 &&
+        file.cut_at >= 0) {
+      WriteFully(file.fd, file.cut_tail.data(), file.cut_tail.size(), -1);
+    }
+    file.length = before;
+  }
   file.buffer.clear();
-  return rc;
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
 
 }  // namespace
@@ -182,12 +273,17 @@ std::string ResolvePath(std::string_view dos_name) {
   return result;
 }
 
-bool HostFileReadable(std::string_view dos_name) {
-  int fd = OpenRetrying(ResolvePath(dos_name), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return false;
-  bool readable = !IsDirectory(fd);
+int FileProbe(std::string_view dos_name) {
+  std::string path = ResolvePath(dos_name);
+  int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return OpenFailure(errno, path);
+  bool directory = IsDirectory(fd);
   close(fd);
-  return readable;
+  return directory ? Failure(EISDIR, HostOp::kOpen) : kDosOk;
+}
+
+bool HostFileReadable(std::string_view dos_name) {
+  return FileProbe(dos_name) == kDosOk;
 }
 
 // ---- Text files.
@@ -195,30 +291,32 @@ bool HostFileReadable(std::string_view dos_name) {
 // Readies a file just opened (write-only) for appending. A DOS text file may
 // end in Ctrl-Z, and text appended behind it would be invisible to every
 // reader, so new text goes where the Ctrl-Z was, as DOS's Append did when the
-// last 128 bytes held one. And appended lines must not be glued onto a last
-// line that has no line end (a setting, a sysop's command, a line of news).
+// last 128 bytes held one; the cut waits for the first output, so a file
+// that gets none stays as it was. And appended lines must not be glued onto
+// a last line that has no line end (a setting, a sysop's command, a line of
+// news).
 static int PrepareAppend(TextFile& file, int fd) {
   struct stat st;
-  if (fstat(fd, &st) != 0 || st.st_size == 0) return kDosOk;
+  if (fstat(fd, &st) != 0) return Failure(errno, HostOp::kOpen);
+  file.length = static_cast<long long>(st.st_size);
+  if (st.st_size == 0) return kDosOk;
   // The last 128 bytes and the one before them.
-  char tail[129];
+  uint8_t tail[129];
   off_t from = st.st_size > 129 ? st.st_size - 129 : 0;
-  ssize_t n = -1;
+  size_t size = 0;
   int rfd = OpenRetrying(file.path, O_RDONLY);
-  if (rfd >= 0) {
-    do {
-      n = pread(rfd, tail, sizeof tail, from);
-    } while (n < 0 && errno == EINTR);
-    close(rfd);
-  }
-  if (n <= 0) return kDosOk;  // an end that cannot be read is left as it is
-  size_t size = static_cast<size_t>(n);
+  if (rfd < 0 || ReadAt(rfd, tail, sizeof tail, from, size) != 0) size = 0;
+  if (rfd >= 0) close(rfd);
+  if (size == 0) return kDosOk;  // an end that cannot be read is left as is
   size_t search_from = size > 128 ? size - 128 : 0;
-  const char* z = static_cast<const char*>(
-      std::memchr(tail + search_from, kCtrlZ, size - search_from));
-  size_t end = z != nullptr ? static_cast<size_t>(z - tail) : size;
-  if (z != nullptr && ftruncate(fd, from + static_cast<off_t>(end)) != 0) {
-    return Failure(errno, HostOp::kWrite);
+  const void* z = std::memchr(tail + search_from, kCtrlZ, size - search_from);
+  size_t end = z != nullptr ? static_cast<size_t>(
+                                  static_cast<const uint8_t*>(z) - tail)
+                            : size;
+  if (z != nullptr) {
+    file.cut_at = from + static_cast<long long>(end);
+    file.cut_tail.assign(reinterpret_cast<const char*>(tail) + end,
+                         size - end);
   }
   if (end > 0 && tail[end - 1] != '\n') file.buffer = "\r\n";
   return kDosOk;
@@ -372,22 +470,42 @@ int RecRead(RecordFile& file, uint8_t* record) {
   return kDosOk;
 }
 
+// A record write that fails is undone: the bytes that were there go back,
+// and a file the write lengthened is cut back to its old end, so a failure
+// never leaves half a record.
 int RecWrite(RecordFile& file, const uint8_t* record) {
   if (file.fd < 0) return kDosFileNotOpen;
   size_t want = static_cast<size_t>(file.record_size);
-  size_t done = 0;
-  while (done < want) {
-    ssize_t n = pwrite(file.fd, record + done, want - done,
-                       static_cast<off_t>(file.position + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Failure(errno, HostOp::kWrite);
+  off_t at = static_cast<off_t>(file.position);
+  std::vector<uint8_t> old(want);
+  size_t had = 0;
+  bool known = ReadAt(file.fd, old.data(), want, at, had) == 0;
+  int err = WriteFully(file.fd, reinterpret_cast<const char*>(record), want,
+                       at);
+  if (err != 0) {
+    if (known) {
+      WriteFully(file.fd, reinterpret_cast<const char*>(old.data()), had, at);
+      if (had < want) TruncateFd(file.fd, at + static_cast<off_t>(had));
     }
-    if (n == 0) return Failure(ENOSPC, HostOp::kWrite);
-    done += static_cast<size_t>(n);
+    return Failure(err, HostOp::kWrite);
   }
   file.position += file.record_size;
   return kDosOk;
+}
+
+int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
+  if (file.fd < 0) return kDosFileNotOpen;
+  int err = WriteFully(file.fd, reinterpret_cast<const char*>(bytes), size,
+                       static_cast<off_t>(file.position));
+  if (err != 0) return Failure(err, HostOp::kWrite);
+  file.position += static_cast<long>(size);
+  return kDosOk;
+}
+
+int RecSync(RecordFile& file) {
+  if (file.fd < 0) return kDosFileNotOpen;
+  int err = SyncFd(file.fd);
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
 
 int RecCount(RecordFile& file, long& records, long* fragment_bytes) {
@@ -425,12 +543,8 @@ int RecReadAll(RecordFile& file, std::vector<uint8_t>& bytes) {
 
 int RecTruncate(RecordFile& file) {
   if (file.fd < 0) return kDosFileNotOpen;
-  int r;
-  do {
-    r = ftruncate(file.fd, static_cast<off_t>(file.position));
-  } while (r != 0 && errno == EINTR);
-  if (r != 0) return Failure(errno, HostOp::kWrite);
-  return kDosOk;
+  int err = TruncateFd(file.fd, static_cast<off_t>(file.position));
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
 
 int RecClose(RecordFile& file) {
@@ -446,71 +560,76 @@ int RecClose(RecordFile& file) {
 
 int FileDelete(std::string_view dos_name) {
   std::string path = ResolvePath(dos_name);
-  if (unlink(path.c_str()) != 0) return OpenFailure(errno, path);
-  return kDosOk;
+  int err = RemovePath(path);
+  if (err != 0) return OpenFailure(err, path);
+  err = SyncDirectoryOf(path);
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
 
 int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
   std::string from = ResolvePath(from_dos_name);
   std::string to = ResolvePath(to_dos_name);
+  int fault = FaultPoint(FaultOp::kRename, nullptr);
+  if (fault != 0) return Failure(fault, HostOp::kWrite);
   // DOS refuses to rename onto an existing file.
+  bool renamed = false;
 #ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
                 RENAME_NOREPLACE) == 0) {
-    return kDosOk;
+    renamed = true;
+  } else if (errno != EINVAL && errno != ENOSYS) {
+    return OpenFailure(errno, from);
   }
-  if (errno != EINVAL && errno != ENOSYS) return OpenFailure(errno, from);
 #endif
-  if (Exists(to)) return Failure(EEXIST, HostOp::kOpen);
-  if (rename(from.c_str(), to.c_str()) != 0) return OpenFailure(errno, from);
-  return kDosOk;
+  if (!renamed) {
+    if (Exists(to)) return Failure(EEXIST, HostOp::kOpen);
+    if (rename(from.c_str(), to.c_str()) != 0) return OpenFailure(errno, from);
+  }
+  int err = SyncDirectoryOf(to);
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
 
 int FileReplace(std::string_view dos_name, std::string_view contents) {
   std::string path = ResolvePath(dos_name);
-  size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  // A unique name beside the file, so the rename stays on one file system.
-  static unsigned counter = 0;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = dir + "." + base + "." + std::to_string(getpid()) + "." +
-           std::to_string(counter++) + ".tmp";
-    fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL);
-    if (fd < 0 && errno != EEXIST) break;
+  if (int denied = RefuseWriteProtected(path)) {
+    return Failure(denied, HostOp::kOpen);
   }
+  // A fixed name beside the file, so the rename stays on one file system
+  // and a temporary left by a killed program is found and cleared.
+  std::string temp = ReplaceTempFor(path);
+  int fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
   if (fd < 0) return OpenFailure(errno, temp);
   struct stat old;
   if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     // The replacement keeps the old file's permissions.
     fchmod(fd, old.st_mode & 07777);
   }
-  int rc = WriteAllTo(fd, contents.data(), contents.size());
-  if (rc == kDosOk && SyncRetrying(fd) != 0) {
-    rc = Failure(errno, HostOp::kWrite);
-  }
-  if (close(fd) != 0 && rc == kDosOk && errno != EINTR) {
-    rc = Failure(errno, HostOp::kWrite);
-  }
-  if (rc == kDosOk && rename(temp.c_str(), path.c_str()) != 0) {
-    rc = OpenFailure(errno, path);
-  }
-  if (rc != kDosOk) {
-    int saved = errno;
+  int err = WriteFully(fd, contents.data(), contents.size(), -1);
+  if (err == 0) err = SyncFd(fd);
+  if (close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  if (err == 0) err = RenamePath(temp, path);
+  if (err != 0) {
     unlink(temp.c_str());
-    errno = saved;
-    return rc;
+    return Failure(err, HostOp::kWrite);
   }
-  SyncDirectoryOf(path);
-  return kDosOk;
+  err = SyncDirectoryOf(path);
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+}
+
+int FileClearReplaceTemp(std::string_view dos_name) {
+  std::string temp = ReplaceTempFor(ResolvePath(dos_name));
+  if (!Exists(temp)) return kDosOk;
+  int err = RemovePath(temp);
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
 
 int FileRenameOver(std::string_view from_dos_name,
                    std::string_view to_dos_name) {
   std::string from = ResolvePath(from_dos_name);
   std::string to = ResolvePath(to_dos_name);
+  if (int denied = RefuseWriteProtected(to)) {
+    return Failure(denied, HostOp::kOpen);
+  }
   // The new content is on the disk before it takes the old file's place,
   // and it keeps that file's permissions.
   int fd = OpenRetrying(from, O_RDONLY);
@@ -519,13 +638,13 @@ int FileRenameOver(std::string_view from_dos_name,
   if (stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
     fchmod(fd, old.st_mode & 07777);
   }
-  int r = SyncRetrying(fd);
-  int err = errno;
+  int err = SyncFd(fd);
   close(fd);
-  if (r != 0) return Failure(err, HostOp::kWrite);
-  if (rename(from.c_str(), to.c_str()) != 0) return OpenFailure(errno, from);
-  SyncDirectoryOf(to);
-  return kDosOk;
+  if (err != 0) return Failure(err, HostOp::kWrite);
+  err = RenamePath(from, to);
+  if (err != 0) return OpenFailure(err, from);
+  err = SyncDirectoryOf(to);
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
 
 int FileReadAll(std::string_view dos_name, std::string& contents) {

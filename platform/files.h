@@ -13,6 +13,10 @@
 // that exists under another case is replaced by its real spelling.
 std::string ResolvePath(std::string_view dos_name);
 
+// 0 when the file can be opened for reading; 2 or 3 when it (or a directory
+// on the way) is missing; otherwise the DOS error of the open (5 for a
+// directory), with the host's reason in LastHostErrorText().
+int FileProbe(std::string_view dos_name);
 // Yes only for a file that can be opened for reading; a directory is no.
 bool HostFileReadable(std::string_view dos_name);
 
@@ -30,6 +34,12 @@ struct TextFile {
                         // Ctrl-Z, loaded at open; writing: pending output
   size_t pos = 0;       // reading: the position in buffer
   bool at_eof = false;  // no more input in the file (or Ctrl-Z seen)
+  // Appending: the file's length as written so far, and where a Ctrl-Z
+  // that the first output replaces lies (-1: none) with the bytes from it
+  // on, so a failed append can be taken back.
+  long long length = 0;
+  long long cut_at = -1;
+  std::string cut_tail;
 };
 
 // kCreate replaces any existing file; kAppend creates it when missing.
@@ -38,6 +48,8 @@ int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode);
 int TextReadLine(TextFile& file, std::string& line);
 // True when no further line can be read.
 bool TextEof(TextFile& file);
+// A write that fails takes back what it had appended: the file is as
+// before it (its Ctrl-Z included).
 int TextWrite(TextFile& file, std::string_view text);
 int TextWriteLine(TextFile& file, std::string_view text);  // text + CR LF
 // Sends pending output to the file now (it otherwise waits for the close).
@@ -63,7 +75,14 @@ int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
 int RecSeek(RecordFile& file, long index);
 // Reads one record at the position; a short read is error 100.
 int RecRead(RecordFile& file, uint8_t* record);
+// Writes one record at the position. A write that fails is undone: the old
+// bytes go back and a file it lengthened is cut back.
 int RecWrite(RecordFile& file, const uint8_t* record);
+// Writes size bytes at the position, as they are (for a journal whose torn
+// end its reader recognises).
+int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size);
+// Makes what was written reach the disk (fsync).
+int RecSync(RecordFile& file);
 // Whole records in the file, and the bytes of a trailing fragment.
 int RecCount(RecordFile& file, long& records, long* fragment_bytes);
 // Reads the whole file from byte 0 in one go (for one-pass scans).
@@ -72,14 +91,21 @@ int RecReadAll(RecordFile& file, std::vector<uint8_t>& bytes);
 int RecTruncate(RecordFile& file);
 int RecClose(RecordFile& file);
 
-// ---- Whole files.
+// ---- Whole files. Each change reaches the disk before the call returns,
+// the directory's entry included; a failure to sync is an error.
 
 int FileDelete(std::string_view dos_name);
 int FileRename(std::string_view from_dos_name, std::string_view to_dos_name);
-// Atomic replace: writes contents to a temporary file in the same directory,
-// flushes it to disk, and renames it over dos_name.
+// Atomic replace: writes contents to a temporary file in the same directory
+// (".NAME.tmp"), flushes it to disk, and renames it over dos_name. A file the
+// user may not write is refused (5), not replaced; the temporary never
+// outlives a failure.
 int FileReplace(std::string_view dos_name, std::string_view contents);
-// Renames from over to, replacing to in one step (rename(2)).
+// Removes the temporary of FileReplace for dos_name that a killed program
+// left behind, if there is one.
+int FileClearReplaceTemp(std::string_view dos_name);
+// Renames from over to, replacing to in one step (rename(2)); a to that
+// the user may not write is refused (5).
 int FileRenameOver(std::string_view from_dos_name,
                    std::string_view to_dos_name);
 // Reads a whole file's bytes.

@@ -1,0 +1,45 @@
+// The session lock of the interactive programs and the upgrade installer.
+#include "lib/program_lock.h"
+
+#include <cstdio>
+#include <string>
+
+#include "lib/console.h"
+#include "platform/errors.h"
+#include "platform/lock.h"
+#include "platform/terminal.h"
+
+namespace {
+ProgramLock session_lock;  // held to the end of the program
+}  // namespace
+
+bool TakeProgramLock(const char* program_name) {
+  LockResult result = LockProgramDir(session_lock, false, 0);
+  if (result == LockResult::kTaken) return true;
+  std::string screen;
+  std::string plain;
+  switch (result) {
+    case LockResult::kHeldByNightly:
+      screen = "The Nightly Run Is In Progress In This Directory; Try Again "
+               "When It Has Ended.";
+      plain = "the nightly run is in progress in this directory; nothing was "
+              "changed";
+      break;
+    case LockResult::kHeldByOther:
+      screen = "Another Vigilorn Program Is Open In This Directory; Close It "
+               "And Try Again.";
+      plain = "another Vigilorn program is open in this directory; nothing "
+              "was changed";
+      break;
+    default:
+      screen = "This Directory Cannot Be Locked: " + LastHostErrorText() + ".";
+      plain = "the directory cannot be locked: " + LastHostErrorText() +
+              "; nothing was changed";
+      break;
+  }
+  LetterClassWriteLn(screen, 12);
+  ConFlush();
+  std::fprintf(stderr, "%s: %s\n", program_name, plain.c_str());
+  std::fflush(stderr);
+  return false;
+}

@@ -1,0 +1,6 @@
+// The fault points of the programs a sysop runs: every call goes through.
+#include "platform/test_hooks.h"
+
+int FaultPoint(FaultOp, size_t*) { return 0; }
+
+int LockWaitSeconds() { return 60; }

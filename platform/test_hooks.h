@@ -1,0 +1,21 @@
+// The seam through which tests reach into the file layer: every call that
+// changes a file passes a fault point first, so a test build can make the
+// K-th change fail, come up short or stop the program there, as SQLite's
+// test VFS does. The programs a sysop runs link no_test_hooks.cpp, where
+// every point lets the call through; test builds link test_hooks.cpp.
+#pragma once
+
+#include <cstddef>
+
+enum class FaultOp { kWrite, kSync, kRename, kTruncate, kRemove };
+
+// Called right before the host call. Returns 0 to go on, or the errno the
+// call must fail with. For a write, *size may come back smaller (a short
+// write: that much is written, then the call fails with the errno).
+int FaultPoint(FaultOp op, size_t* size);
+
+// How long the nightly run waits for another program's lock, in seconds.
+int LockWaitSeconds();
+
+// Test builds only: rereads the environment and counts from zero again.
+void FaultsReset();
