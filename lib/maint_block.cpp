@@ -17,13 +17,12 @@ std::string MaintKeyLine(std::string_view program_dir) {
 
 int AppendMaintBlock(std::string_view batch_dos_name,
                      std::string_view program_dir, std::string_view lord_path) {
-  TextFile batch;
-  int error = TextOpen(batch, batch_dos_name, TextMode::kAppend);
+  // The block goes in whole or not at all: LORD must never run half of it.
+  std::string block;
   for (const std::string& line : MaintBlockLines(program_dir, lord_path)) {
-    if (error == 0) error = TextWriteLine(batch, line);
+    block += line + "\r\n";
   }
-  int closed = TextClose(batch);
-  return error != 0 ? error : closed;
+  return FileAppendReplacing(batch_dos_name, block);
 }
 
 MaintScan ScanMaintBatch(std::string_view batch_dos_name,

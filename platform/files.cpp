@@ -616,6 +616,23 @@ int FileReplace(std::string_view dos_name, std::string_view contents) {
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
 
+int FileAppendReplacing(std::string_view dos_name, std::string_view text) {
+  std::string contents;
+  int rc = FileReadAll(dos_name, contents);
+  if (rc == kDosFileNotFound) {
+    contents.clear();
+  } else if (rc != kDosOk) {
+    return rc;
+  }
+  // Where a text append would write, as PrepareAppend finds it.
+  size_t search_from = contents.size() > 128 ? contents.size() - 128 : 0;
+  size_t z = contents.find(kCtrlZ, search_from);
+  if (z != std::string::npos) contents.resize(z);
+  if (!contents.empty() && contents.back() != '\n') contents += "\r\n";
+  contents.append(text);
+  return FileReplace(dos_name, contents);
+}
+
 int FileClearReplaceTemp(std::string_view dos_name) {
   std::string temp = ReplaceTempFor(ResolvePath(dos_name));
   if (!Exists(temp)) return kDosOk;

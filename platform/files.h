@@ -101,6 +101,10 @@ int FileRename(std::string_view from_dos_name, std::string_view to_dos_name);
 // user may not write is refused (5), not replaced; the temporary never
 // outlives a failure.
 int FileReplace(std::string_view dos_name, std::string_view contents);
+// Appends text as a text append would (over a Ctrl-Z near the end, after
+// ending an unended last line), but through FileReplace: the file holds all
+// of it or none of it. A missing file is made.
+int FileAppendReplacing(std::string_view dos_name, std::string_view text);
 // Removes the temporary of FileReplace for dos_name that a killed program
 // left behind, if there is one.
 int FileClearReplaceTemp(std::string_view dos_name);
