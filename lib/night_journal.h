@@ -12,18 +12,22 @@
 //      0    4 "VJS1"
 //      4    4 the step's length in bytes, this header and the checksum included
 //      8    4 EntryIndex: the entry's number in VIGILORN.DAT
-//     12    8 ListSizeBefore: VIGILORN.DAT's size in bytes (-1: no file)
-//     20    2 n: bytes of the list at the entry's place before (0..518;
-//             fewer than 518 where the file ended there)
-//     22    n EntryBefore
-//  22+n   518 EntryAfter
-//  540+n    4 PlayerIndex (-1: the player record does not change)
-//  544+n    2 m: length of the host path of PLAYER.DAT
-//  546+n    m PlayerPath
-//        236 PlayerBefore, 236 PlayerAfter (only when PlayerIndex >= 0)
+//     12  518 EntryAfter
+//    530    4 PlayerIndex (-1: the player record does not change)
+//    534    2 m: length of the host path of PLAYER.DAT
+//    536    m PlayerPath
+//           Only when PlayerIndex >= 0:
+//  536+m  518 EntryBefore
+// 1054+m  236 PlayerBefore
+// 1290+m  236 PlayerAfter
 //          4 checksum: FNV-1a of every byte before it
+// Once both records of a step are written, the run appends a done mark:
+// "VJD1" and the step's EntryIndex (no checksum, 8 bytes). A step followed
+// by its mark or by a later step was written whole.
 // A torn last step (the run stopped while writing it) fails its checksum
-// and is dropped: its changes were never made.
+// and is dropped: its changes were never made. Only a step that changes the
+// player can need taking back, and such a step is always on an entry that
+// was there before it (a new entry's first step is a warning).
 #pragma once
 
 #include <array>
@@ -39,13 +43,13 @@ constexpr const char* kJournalFileName = "VIGILORN.JNL";
 
 struct JournalStep {
   int32_t EntryIndex = 0;
-  int64_t ListSizeBefore = -1;
-  std::string EntryBefore;  // the list's bytes at the entry's place before
   WarnEntry EntryAfter;
   int32_t PlayerIndex = -1;  // -1: only the entry changes
   std::string PlayerPath;    // host path of PLAYER.DAT
+  WarnEntry EntryBefore;     // these three only when PlayerIndex >= 0
   PlayerRecord PlayerBefore;
   PlayerRecord PlayerAfter;
+  bool Done = false;  // decoding: both records were written whole
 };
 
 // What finishing one step does.
@@ -54,6 +58,21 @@ enum class StepFinish {
   kBack,      // LORD has written the player since: the entry as before, so
               // the step is taken again on LORD's record
 };
+
+// The nightly run's open journal.
+struct JournalWriter {
+  RecordFile File;
+  bool Open = false;
+};
+
+// Appends a step and syncs it, creating the journal on first use; then
+// the caller writes the two records and calls MarkJournalStepDone.
+void AppendJournalStep(JournalWriter& journal, const JournalStep& step);
+void MarkJournalStepDone(JournalWriter& journal, int32_t entry_index);
+// Empties the journal once the caller has synced both files.
+void ClearJournal(JournalWriter& journal);
+// Closes and removes the journal once the caller has synced both files.
+void RemoveJournal(JournalWriter& journal);
 
 struct StepPlan {
   JournalStep Step;

@@ -3,6 +3,7 @@
 #include "nightly/nightly_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "lib/console.h"
@@ -13,8 +14,12 @@
 #include "nightly/player_file.h"
 #include "nightly/run_log.h"
 #include "nightly/settings.h"
+#include "nightly/steps.h"
 #include "nightly/warn_list.h"
+#include "platform/errors.h"
+#include "platform/lock.h"
 #include "platform/terminal.h"
+#include "platform/test_hooks.h"
 
 void ShowTitle() {
   ColorWriteLn("          _  _ _ ____ _ _    ____ ____ _  _", 1);
@@ -72,8 +77,11 @@ void ScanPlayers() {
     std::copy_n(bytes.begin() + i * kPlayerRecordSize, kPlayerRecordSize,
                 Night.player.bytes.begin());
     if (GetInt32(Night.player.bytes, kExperience) > Night.threshold) {
+      // The record goes back to the file only with a step that changed it:
+      // writing back an unchanged copy could only put a stale record over
+      // one that LORD wrote meanwhile.
+      Night.player_before = Night.player;
       ProcessPlayer();
-      SavePlayer(Night.player_index);
     }
   }
 }
@@ -116,6 +124,7 @@ void ProcessPlayer() {
   std::string real_name = GetText(player, kPlayerRealName);
   std::optional<long> found = FindWarnEntry(real_name);
   Night.entry_index = found ? *found : AppendWarnEntry();
+  Night.entry_before = Night.entry;
 
   Night.she = GetInt8(player, kSex) == 5;
   if (GetInt16(player, kDragonMarkA) == 5 &&
@@ -128,23 +137,38 @@ void ProcessPlayer() {
   }
   if (GetInt16(player, kLevel) < 7 &&
       UpperCase(Night.settings.PenalizeLowLevels) != "Y") {
+    // A new entry is kept as it was made; nothing else happens to him.
+    if (Night.new_entry) {
+      Night.entry = Night.entry_before;
+      CommitStep();
+    }
     return;
   }
 
   ++Night.processed;
   PutInt16(entry, kLastDayStamp, GetInt16(player, kPlayDayStamp));
-  auto days_left = static_cast<int16_t>(GetInt16(entry, kDaysLeft) - 1);
+  bool inactive = GetText(entry, kWarnName) == "X";
+  int16_t stored = GetInt16(entry, kDaysLeft);
+  auto days_left = static_cast<int16_t>(stored - 1);
+  // A count already at 0 or below (a run stopped before its penalty, or a
+  // sysop's edit) is due now, instead of counting on below 0 for ever.
+  if (stored <= 0 && !inactive) days_left = 0;
   PutInt16(entry, kDaysLeft, days_left);
-  SaveWarning(Night.entry_index);
 
-  if (GetText(entry, kWarnName) == "X") return;  // inactive entry
+  if (inactive) {
+    CommitStep();
+    return;
+  }
   std::string name = GetText(player, kPlayerName);
   if (days_left != 0) {
+    CommitStep();
     WarnOnConsole(days_left, name);
     LogWarning(days_left, name);
     WriteWarningMail();
     return;
   }
+  // The penalty or grace period and its messages first; the step with its
+  // two records is written once they are all known.
   OpenPlayerMail();
   if (GracePeriodDue()) {
     GiveGracePeriod(name);
@@ -154,7 +178,7 @@ void ProcessPlayer() {
   }
   PutInt16(entry, kDaysLeft, 8);
   ClosePlayerMail();
-  SaveWarning(Night.entry_index);
+  CommitStep();
 }
 
 static void ReportNobodyProcessed() {
@@ -171,8 +195,45 @@ static void ReportNobodyProcessed() {
             TimeString() + "."});
 }
 
+// Another program kept the Vigilorn directory: the night is skipped, and
+// the run log, the console and standard error say why.
+static int SkipNight(LockResult result, int waited) {
+  std::string why;
+  switch (result) {
+    case LockResult::kHeldByNightly:
+      why = "Another nightly run held the Vigilorn directory for " +
+            IntToStr(waited) + " seconds.";
+      break;
+    case LockResult::kHeldByOther:
+      why = "Another Vigilorn program held the Vigilorn directory for " +
+            IntToStr(waited) + " seconds.";
+      break;
+    default:
+      why = "The Vigilorn directory could not be locked: " +
+            LastHostErrorText() + ".";
+      break;
+  }
+  ConClearScreen();
+  ShowTitle();
+  OpenRunLog();
+  ReportProblem({"The nightly run of " + DateString() + ", at " +
+                     TimeString() + " was skipped:",
+                 why});
+  CloseRunLog();
+  ConFlush();
+  std::fprintf(stderr, "vigilorn: the night was skipped: %s\n", why.c_str());
+  std::fflush(stderr);
+  Night.processed = -1;
+  return 1;
+}
+
 int RunNightly() {
   ResetNightlyState();
+  static ProgramLock lock;  // held to the end of the program
+  int wait = LockWaitSeconds();
+  LockResult locked = LockProgramDir(lock, true, wait);
+  if (locked != LockResult::kTaken) return SkipNight(locked, wait);
+  FinishStoppedRun();
   if (!FileExists("CONFIG.DAT")) {
     ConClearScreen();
     ShowTitle();
@@ -197,12 +258,14 @@ int RunNightly() {
     return 0;
   }
   Night.player_file_name = Night.settings.LordPath + "\\PLAYER.DAT";
+  Night.player_host_path = ResolvePath(Night.player_file_name);
   Night.threshold =
       ThresholdFromText(Night.settings.WarnThreshold, Night.threshold_text);
   Night.processed = 0;
   Night.new_entry = false;
   if (CheckPlayerFile()) {
     ScanPlayers();
+    EndSteps();
     ClosePlayerFile();
   }
   CloseWarnList();

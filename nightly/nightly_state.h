@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lib/night_journal.h"
 #include "lib/player_record.h"
 #include "lib/warn_entry.h"
 #include "platform/files.h"
@@ -22,17 +23,20 @@ struct NightlySettings {
   std::string PenalizeLowLevels;  // line 8: "Y" after upper-casing
 };
 
-// The warning list as it stands on disk, kept for the run so a lookup does
-// not re-read the file: the whole entries, and the first index of every
-// RealName. Nothing else writes VIGILORN.DAT while the nightly program runs.
+// The warning list as the run knows it, kept so a lookup does not re-read
+// the file: the whole entries (those the run has made included), and the
+// first index of every RealName. Nothing else writes VIGILORN.DAT while the
+// nightly program holds the lock.
 struct WarnListCache {
   bool loaded = false;         // bytes and index reflect the file
-  bool exists = false;         // VIGILORN.DAT is there
+  bool exists = false;         // VIGILORN.DAT is there (or made by the run)
   std::vector<uint8_t> bytes;  // count * 518 bytes, entry n at n * 518
   long count = 0;              // whole entries in the file
   std::unordered_map<std::string, long> first_index;  // RealName -> lowest
   RecordFile file;  // open for writing once the list is written
   bool file_open = false;
+  bool on_disk = false;  // the file is there (a new list is made on write)
+  bool written = false;  // changed since the last sync
 };
 
 struct NightlyState {
@@ -47,13 +51,20 @@ struct NightlyState {
   bool she = false;        // the current player's Sex is 5
   bool and_flag = false;   // a line for a digit 3 to 8 is in the mail
 
-  PlayerRecord player;    // the record last read from PLAYER.DAT
-  WarnEntry entry;        // the entry just read, made or to be written
-  long entry_index = -1;  // where `entry` lives in VIGILORN.DAT
+  PlayerRecord player;         // the record last read from PLAYER.DAT
+  PlayerRecord player_before;  // the same record as the file holds it
+  WarnEntry entry;             // the entry just read, made or to be written
+  WarnEntry entry_before;      // the entry as the list holds it
+  long entry_index = -1;       // where `entry` lives in VIGILORN.DAT
 
   std::string player_file_name;  // LordPath + "\PLAYER.DAT"
+  std::string player_host_path;  // the same, as the host names it
   RecordFile player_file;
   bool player_file_open = false;
+  bool player_file_written = false;  // changed since the last sync
+
+  JournalWriter journal;        // VIGILORN.JNL while the run changes files
+  int steps_since_checkpoint = 0;
 
   TextFile log;  // VIGILORN.LOG, open for the whole run
   bool log_open = false;

@@ -1,4 +1,4 @@
-// PLAYER.DAT: one read of the whole file, then a write per selected record.
+// PLAYER.DAT: one read of the whole file, then a write per changed record.
 // The file is never created, lengthened or shortened.
 #include "nightly/player_file.h"
 
@@ -17,6 +17,13 @@ void SavePlayer(int index) {
   CheckIo(RecSeek(Night.player_file, index), "SavePlayer", "PLAYER.DAT");
   CheckIo(RecWrite(Night.player_file, Night.player.bytes.data()), "SavePlayer",
           "PLAYER.DAT");
+  Night.player_file_written = true;
+}
+
+void SyncPlayerFile() {
+  if (!Night.player_file_written) return;
+  CheckIo(RecSync(Night.player_file), "SavePlayer", "PLAYER.DAT");
+  Night.player_file_written = false;
 }
 
 void ClosePlayerFile() {

@@ -1,5 +1,5 @@
 // LORD's PLAYER.DAT as the nightly program uses it: read whole at the start
-// of the scan, each selected record written back at its place.
+// of the scan, each record that a penalty changed written back at its place.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +13,8 @@ int LoadPlayerFile(std::vector<uint8_t>& bytes);
 // Writes Night.player at record index. A failure ends the run with the
 // run-time error report; records written before stay written.
 void SavePlayer(int index);
+
+// Makes the records written so far reach the disk.
+void SyncPlayerFile();
 
 void ClosePlayerFile();

@@ -17,6 +17,15 @@ static std::string RealNameAt(long index) {
   return GetText(entry, kWarnRealName);
 }
 
+// Night.entry into the kept copy at index.
+static void PutInMemory(long index) {
+  WarnListCache& list = List();
+  size_t end = static_cast<size_t>(index + 1) * kWarnEntrySize;
+  if (list.bytes.size() < end) list.bytes.resize(end);
+  std::copy(Night.entry.bytes.begin(), Night.entry.bytes.end(),
+            list.bytes.begin() + index * kWarnEntrySize);
+}
+
 static void IndexEntry(long index) {
   List().first_index.emplace(RealNameAt(index), index);  // keeps the lowest
 }
@@ -34,6 +43,7 @@ static void LoadWarnList() {
       RecOpen(file, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly);
   if (error == kDosFileNotFound) return;
   list.exists = true;
+  list.on_disk = true;
   if (error == 0) error = RecReadAll(file, list.bytes);
   RecClose(file);
   CheckIo(error, "FindWarnEntry", kWarnFileName);
@@ -42,22 +52,23 @@ static void LoadWarnList() {
   for (long i = 0; i < list.count; ++i) IndexEntry(i);
 }
 
-// Writes Night.entry at index, opening the file for writing on first use.
+// Writes Night.entry at index, opening (or making) the file for writing on
+// first use.
 static void WriteEntry(long index, const char* routine) {
   WarnListCache& list = List();
   if (!list.file_open) {
-    CheckIo(RecOpen(list.file, kWarnFileName, kWarnEntrySize,
-                    RecordMode::kReadWrite),
-            routine, kWarnFileName);
+    RecordMode mode =
+        list.on_disk ? RecordMode::kReadWrite : RecordMode::kCreate;
+    CheckIo(RecOpen(list.file, kWarnFileName, kWarnEntrySize, mode), routine,
+            kWarnFileName);
     list.file_open = true;
+    list.on_disk = true;
   }
   CheckIo(RecSeek(list.file, index), routine, kWarnFileName);
   CheckIo(RecWrite(list.file, Night.entry.bytes.data()), routine,
           kWarnFileName);
-  size_t end = static_cast<size_t>(index + 1) * kWarnEntrySize;
-  if (list.bytes.size() < end) list.bytes.resize(end);
-  std::copy(Night.entry.bytes.begin(), Night.entry.bytes.end(),
-            list.bytes.begin() + index * kWarnEntrySize);
+  list.written = true;
+  PutInMemory(index);
 }
 
 void InitWarnEntry() {
@@ -77,17 +88,11 @@ void EnsureWarnFile() {
   if (!List().loaded) LoadWarnList();
   WarnListCache& list = List();
   if (list.exists) return;
-  InitWarnEntry();
-  int error =
-      RecOpen(list.file, kWarnFileName, kWarnEntrySize, RecordMode::kCreate);
-  CheckIo(error, "EnsureWarnFile", kWarnFileName);
-  list.file_open = true;
+  // No list yet: the new entry becomes entry 0 of a new file.
   list.exists = true;
   list.bytes.clear();
   list.first_index.clear();
-  WriteEntry(0, "EnsureWarnFile");
-  list.count = 1;
-  IndexEntry(0);
+  list.count = 0;
 }
 
 std::optional<long> FindWarnEntry(std::string_view real_name) {
@@ -105,7 +110,7 @@ long AppendWarnEntry() {
   WarnListCache& list = List();
   InitWarnEntry();
   long index = list.count;
-  WriteEntry(index, "AppendWarnEntry");
+  PutInMemory(index);
   list.count = index + 1;
   IndexEntry(index);
   return index;
@@ -119,8 +124,17 @@ bool GracePeriodDue() {
 
 void SaveWarning(long index) { WriteEntry(index, "SaveWarning"); }
 
+void SyncWarnList() {
+  WarnListCache& list = List();
+  if (!list.written) return;
+  CheckIo(RecSync(list.file), "SaveWarning", kWarnFileName);
+  list.written = false;
+}
+
 void CloseWarnList() {
   WarnListCache& list = List();
-  if (list.file_open) RecClose(list.file);
+  if (list.file_open) {
+    CheckIo(RecClose(list.file), "SaveWarning", kWarnFileName);
+  }
   list = WarnListCache();
 }

@@ -1,9 +1,9 @@
 // The warning list VIGILORN.DAT as the nightly program keeps it: lookup by
-// RealName, creation, appending and saving single entries in place. The list
+// RealName, new entries, and the entry of a step written in place. The list
 // is read once, on first need, and kept for the run together with an index
-// of the first entry of every RealName; every write goes to the file at once
-// and to the kept copy. Failures of a write end the run with the run-time
-// error report (the entries saved before stay).
+// of the first entry of every RealName. A new entry is made in the kept copy
+// and reaches the file with its player's step (nightly/steps.h). Failures of
+// a write end the run with the run-time error report.
 #pragma once
 
 #include <optional>
@@ -13,8 +13,9 @@
 // the new-entry mark.
 void InitWarnEntry();
 
-// Creates VIGILORN.DAT holding the current player's new entry when the file
-// does not exist.
+// Reads the list on first need. When VIGILORN.DAT does not exist, the
+// current player's new entry will be its first (the file is made when that
+// entry is written).
 void EnsureWarnFile();
 
 // The lowest index whose RealName equals real_name exactly; the entry is then
@@ -29,8 +30,11 @@ long AppendWarnEntry();
 // dragon, the grace period is on ("Y") and it was not given yet.
 bool GracePeriodDue();
 
-// Writes Night.entry at index.
+// Writes Night.entry at index, into the file and the kept copy.
 void SaveWarning(long index);
+
+// Syncs what the run wrote to the list.
+void SyncWarnList();
 
 // Closes the file when the run has written to it, and forgets the kept copy.
 void CloseWarnList();

@@ -438,6 +438,7 @@ int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
     return Failure(EISDIR, HostOp::kOpen);
   }
   file.fd = fd;
+  file.created = mode == RecordMode::kCreate;
   return kDosOk;
 }
 
@@ -505,6 +506,10 @@ int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
 int RecSync(RecordFile& file) {
   if (file.fd < 0) return kDosFileNotOpen;
   int err = SyncFd(file.fd);
+  if (err == 0 && file.created) {
+    err = SyncDirectoryOf(file.path);
+    if (err == 0) file.created = false;
+  }
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
 

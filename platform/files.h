@@ -65,7 +65,9 @@ struct RecordFile {
   int fd = -1;
   std::string path;  // host path
   int record_size = 0;
-  long position = 0;  // byte position
+  long position = 0;     // byte position
+  bool created = false;  // made by this open: the first sync syncs its
+                         // directory too
 };
 
 // kCreate makes an empty file (replacing any); kReadWrite opens an existing

@@ -203,7 +203,6 @@ TEST(NightlyWarning, DayCountAndWordsFollowTheGraceStillDue) {
       {"last day, no grace due", "Y", 2, 0, 0, false, 1, false},
       {"grace setting y is not Y", "y", 2, 1, 0, false, 1, false},
       {"grace already given", "Y", 2, 1, 1, false, 1, false},
-      {"count left at 0", "Y", 0, 0, 0, false, -1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -252,6 +251,37 @@ TEST(NightlyWarning, GraceNeedsTheSettingExactlyY) {
               grace ? GraceLogEntry(0, "Gus") : PenaltyLogEntry(0, "Gus"));
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
               RecordBytes(MakeEntry("Gus", "Gus Real", 8, 50, 1, grace)));
+    if (!grace) PutInt16(p.bytes, kStrength, 1000);
+    EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
+  }
+}
+
+// A count at 0 or below (left by a run stopped before its penalty, or typed
+// in the editor) is due at the player's next step: the grace period or the
+// penalty comes then, and the count starts again at 8.
+TEST(NightlyWarning, CountAtZeroOrBelowIsDueAtTheNextStep) {
+  struct Case {
+    int16_t days_left;
+    uint8_t tried;
+  };
+  for (Case c : {Case{0, 0}, Case{-3, 0}, Case{0, 1}}) {
+    SCOPED_TRACE(c.days_left);
+    NightlyDirs d;
+    d.WriteConfig({.penalties = "3", .grace = "Y"});
+    PlayerRecord p = MakePlayer("Gus", "Gus Real", 12, 20000000, 50);
+    d.WritePlayers({p});
+    d.WriteEntries({MakeEntry("Gus", "Gus Real", c.days_left, 49, c.tried)});
+    RunOk(d);
+    bool grace = c.tried == 1;
+    EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
+              grace ? GraceMail()
+                    : PenaltyMail({"`$      You have had your strength "
+                                   "decreased"},
+                                  true));
+    EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+              grace ? GraceLogEntry(0, "Gus") : PenaltyLogEntry(0, "Gus"));
+    EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
+              RecordBytes(MakeEntry("Gus", "Gus Real", 8, 50, c.tried, grace)));
     if (!grace) PutInt16(p.bytes, kStrength, 1000);
     EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
   }
