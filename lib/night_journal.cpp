@@ -12,7 +12,8 @@ namespace {
 constexpr char kMagic[4] = {'V', 'J', 'S', '1'};
 constexpr char kDoneMagic[4] = {'V', 'J', 'D', '1'};
 constexpr size_t kDoneBytes = 8;
-constexpr size_t kFixedBytes = 4 + 4 + 4 + kWarnEntrySize + 4 + 2;  // to the path
+constexpr size_t kFixedBytes =
+    4 + 4 + 4 + kWarnEntrySize + 4 + 2;  // to the path
 
 void PutLe(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) {
@@ -23,7 +24,8 @@ void PutLe(std::string& out, uint64_t value, int bytes) {
 uint64_t GetLe(const std::string& in, size_t at, int bytes) {
   uint64_t value = 0;
   for (int i = bytes - 1; i >= 0; --i) {
-    value = (value << 8) | static_cast<uint8_t>(in[at + static_cast<size_t>(i)]);
+    value =
+        (value << 8) | static_cast<uint8_t>(in[at + static_cast<size_t>(i)]);
   }
   return value;
 }
@@ -89,9 +91,8 @@ std::vector<JournalStep> DecodeJournal(const std::string& bytes) {
   size_t at = 0;
   while (bytes.size() - at >= kDoneBytes) {
     if (std::memcmp(bytes.data() + at, kDoneMagic, sizeof kDoneMagic) == 0) {
-      if (!steps.empty() &&
-          static_cast<int32_t>(GetLe(bytes, at + 4, 4)) ==
-              steps.back().EntryIndex) {
+      if (!steps.empty() && static_cast<int32_t>(GetLe(bytes, at + 4, 4)) ==
+                                steps.back().EntryIndex) {
         steps.back().Done = true;
       }
       at += kDoneBytes;
@@ -112,9 +113,8 @@ std::vector<JournalStep> DecodeJournal(const std::string& bytes) {
     step.PlayerIndex = static_cast<int32_t>(GetLe(s, 12 + kWarnEntrySize, 4));
     size_t path = GetLe(s, 16 + kWarnEntrySize, 2);
     size_t p = kFixedBytes;
-    size_t images = step.PlayerIndex >= 0
-                        ? kWarnEntrySize + 2 * kPlayerRecordSize
-                        : 0;
+    size_t images =
+        step.PlayerIndex >= 0 ? kWarnEntrySize + 2 * kPlayerRecordSize : 0;
     // The checksum holds, so the lengths inside must agree with the step's.
     if (step.EntryIndex < 0 || p + path + images + 4 != length) break;
     step.PlayerPath = s.substr(p, path);
@@ -150,10 +150,10 @@ void MarkJournalStepDone(JournalWriter& journal, int32_t entry_index) {
   PutLe(mark, static_cast<uint32_t>(entry_index), 4);
   // Not synced: the mark matters after a stop, when the system still has
   // what was written; after a power cut the step is judged by PLAYER.DAT.
-  CheckIo(RecWriteBytes(journal.File,
-                        reinterpret_cast<const uint8_t*>(mark.data()),
-                        mark.size()),
-          "SaveWarning", kJournalFileName);
+  CheckIo(
+      RecWriteBytes(journal.File, reinterpret_cast<const uint8_t*>(mark.data()),
+                    mark.size()),
+      "SaveWarning", kJournalFileName);
 }
 
 void ClearJournal(JournalWriter& journal) {
@@ -217,11 +217,11 @@ void FinishStoppedRun() {
   for (const StepPlan& plan : plans) {
     const JournalStep& step = plan.Step;
     if (!list_open) {
-      int error = RecOpen(list, kWarnFileName, kWarnEntrySize,
-                          RecordMode::kReadWrite);
+      int error =
+          RecOpen(list, kWarnFileName, kWarnEntrySize, RecordMode::kReadWrite);
       if (error == kDosFileNotFound) {
-        error = RecOpen(list, kWarnFileName, kWarnEntrySize,
-                        RecordMode::kCreate);
+        error =
+            RecOpen(list, kWarnFileName, kWarnEntrySize, RecordMode::kCreate);
       }
       Check(error, kWarnFileName);
       list_open = true;

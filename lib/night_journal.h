@@ -54,9 +54,9 @@ struct JournalStep {
 
 // What finishing one step does.
 enum class StepFinish {
-  kForward,   // PLAYER.DAT holds this run's record: both records as after
-  kBack,      // LORD has written the player since: the entry as before, so
-              // the step is taken again on LORD's record
+  kForward,  // PLAYER.DAT holds this run's record: both records as after
+  kBack,     // LORD has written the player since: the entry as before, so
+             // the step is taken again on LORD's record
 };
 
 // The nightly run's open journal.

@@ -20,16 +20,20 @@ bool TakeProgramLock(const char* program_name) {
   std::string plain;
   switch (result) {
     case LockResult::kHeldByNightly:
-      screen = "The Nightly Run Is In Progress In This Directory; Try Again "
-               "When It Has Ended.";
-      plain = "the nightly run is in progress in this directory; nothing was "
-              "changed";
+      screen =
+          "The Nightly Run Is In Progress In This Directory; Try Again "
+          "When It Has Ended.";
+      plain =
+          "the nightly run is in progress in this directory; nothing was "
+          "changed";
       break;
     case LockResult::kHeldByOther:
-      screen = "Another Vigilorn Program Is Open In This Directory; Close It "
-               "And Try Again.";
-      plain = "another Vigilorn program is open in this directory; nothing "
-              "was changed";
+      screen =
+          "Another Vigilorn Program Is Open In This Directory; Close It "
+          "And Try Again.";
+      plain =
+          "another Vigilorn program is open in this directory; nothing "
+          "was changed";
       break;
     default:
       screen = "This Directory Cannot Be Locked: " + LastHostErrorText() + ".";

@@ -209,15 +209,16 @@ static int SkipNight(LockResult result, int waited) {
             IntToStr(waited) + " seconds.";
       break;
     default:
-      why = "The Vigilorn directory could not be locked: " +
-            LastHostErrorText() + ".";
+      why =
+          "The Vigilorn directory could not be locked: " + LastHostErrorText() +
+          ".";
       break;
   }
   ConClearScreen();
   ShowTitle();
   OpenRunLog();
-  ReportProblem({"The nightly run of " + DateString() + ", at " +
-                     TimeString() + " was skipped:",
+  ReportProblem({"The nightly run of " + DateString() + ", at " + TimeString() +
+                     " was skipped:",
                  why});
   CloseRunLog();
   ConFlush();

@@ -63,7 +63,7 @@ struct NightlyState {
   bool player_file_open = false;
   bool player_file_written = false;  // changed since the last sync
 
-  JournalWriter journal;        // VIGILORN.JNL while the run changes files
+  JournalWriter journal;  // VIGILORN.JNL while the run changes files
   int steps_since_checkpoint = 0;
 
   TextFile log;  // VIGILORN.LOG, open for the whole run

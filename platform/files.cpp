@@ -95,8 +95,8 @@ int WriteFully(int fd, const char* data, size_t size, off_t offset) {
     size_t chunk = size;
     int fault = FaultPoint(FaultOp::kWrite, &chunk);
     if (fault != 0 && chunk == size) return fault;
-    ssize_t n = offset < 0 ? write(fd, data, chunk)
-                           : pwrite(fd, data, chunk, offset);
+    ssize_t n =
+        offset < 0 ? write(fd, data, chunk) : pwrite(fd, data, chunk, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -146,8 +146,8 @@ int RemovePath(const std::string& path) {
 int ReadAt(int fd, uint8_t* data, size_t size, off_t offset, size_t& got) {
   got = 0;
   while (got < size) {
-    ssize_t n = pread(fd, data + got, size - got,
-                      offset + static_cast<off_t>(got));
+    ssize_t n =
+        pread(fd, data + got, size - got, offset + static_cast<off_t>(got));
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -310,13 +310,12 @@ static int PrepareAppend(TextFile& file, int fd) {
   if (size == 0) return kDosOk;  // an end that cannot be read is left as is
   size_t search_from = size > 128 ? size - 128 : 0;
   const void* z = std::memchr(tail + search_from, kCtrlZ, size - search_from);
-  size_t end = z != nullptr ? static_cast<size_t>(
-                                  static_cast<const uint8_t*>(z) - tail)
-                            : size;
+  size_t end = z != nullptr
+                   ? static_cast<size_t>(static_cast<const uint8_t*>(z) - tail)
+                   : size;
   if (z != nullptr) {
     file.cut_at = from + static_cast<long long>(end);
-    file.cut_tail.assign(reinterpret_cast<const char*>(tail) + end,
-                         size - end);
+    file.cut_tail.assign(reinterpret_cast<const char*>(tail) + end, size - end);
   }
   if (end > 0 && tail[end - 1] != '\n') file.buffer = "\r\n";
   return kDosOk;
@@ -481,8 +480,8 @@ int RecWrite(RecordFile& file, const uint8_t* record) {
   std::vector<uint8_t> old(want);
   size_t had = 0;
   bool known = ReadAt(file.fd, old.data(), want, at, had) == 0;
-  int err = WriteFully(file.fd, reinterpret_cast<const char*>(record), want,
-                       at);
+  int err =
+      WriteFully(file.fd, reinterpret_cast<const char*>(record), want, at);
   if (err != 0) {
     if (known) {
       WriteFully(file.fd, reinterpret_cast<const char*>(old.data()), had, at);

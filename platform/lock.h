@@ -6,10 +6,10 @@
 #pragma once
 
 enum class LockResult {
-  kTaken,            // this program holds the directory now
-  kHeldByNightly,    // the nightly run holds it
-  kHeldByOther,      // another Vigilorn program holds it
-  kFailed,           // the directory could not be locked (LastHostErrorText)
+  kTaken,          // this program holds the directory now
+  kHeldByNightly,  // the nightly run holds it
+  kHeldByOther,    // another Vigilorn program holds it
+  kFailed,         // the directory could not be locked (LastHostErrorText)
 };
 
 struct ProgramLock {

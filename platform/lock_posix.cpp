@@ -1,7 +1,5 @@
 // The program lock on POSIX: flock(2) on the current directory, and for the
 // nightly run a shared flock on CONFIG.DAT as its mark.
-#include "platform/lock.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/lock.h"
 
 namespace {
 
