@@ -32,7 +32,10 @@ void ShowTitle() {
 }
 
 bool CheckPlayerFile() {
-  if (FileExists(Night.player_file_name)) return true;
+  // Only a file that is not there is "no players": one that is there but
+  // cannot be opened is the scan's to report, with the host's reason.
+  int probe = FileProbe(Night.player_file_name);
+  if (probe != kDosFileNotFound && probe != kDosPathNotFound) return true;
   ConClearScreen();
   SoundBeep();
   ShowTitle();
@@ -235,7 +238,21 @@ int RunNightly() {
   LockResult locked = LockProgramDir(lock, true, wait);
   if (locked != LockResult::kTaken) return SkipNight(locked, wait);
   FinishStoppedRun();
-  if (!FileExists("CONFIG.DAT")) {
+  int config = FileProbe("CONFIG.DAT");
+  if (config != kDosOk && config != kDosFileNotFound &&
+      config != kDosPathNotFound) {
+    // There but unreadable: not a missing setup, and nothing to go on.
+    std::string reason = ErrorReason(config);
+    ConClearScreen();
+    ShowTitle();
+    OpenRunLog();
+    ReportProblem({"Could not read " + AbsoluteHostPath("CONFIG.DAT") + ":",
+                   reason + ".  Nothing was done."});
+    CloseRunLog();
+    Night.processed = -1;
+    return 1;
+  }
+  if (config != kDosOk) {
     ConClearScreen();
     ShowTitle();
     SoundBeep();

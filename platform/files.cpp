@@ -273,6 +273,16 @@ std::string ResolvePath(std::string_view dos_name) {
   return result;
 }
 
+std::string AbsoluteHostPath(std::string_view dos_name) {
+  std::string path = ResolvePath(dos_name);
+  if (!path.empty() && path[0] == '/') return path;
+  char cwd[4096];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+  std::string dir = cwd;
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir + path;
+}
+
 int FileProbe(std::string_view dos_name) {
   std::string path = ResolvePath(dos_name);
   int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);

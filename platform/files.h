@@ -13,6 +13,10 @@
 // that exists under another case is replaced by its real spelling.
 std::string ResolvePath(std::string_view dos_name);
 
+// The same, made absolute from the current directory: how messages name a
+// file.
+std::string AbsoluteHostPath(std::string_view dos_name);
+
 // 0 when the file can be opened for reading; 2 or 3 when it (or a directory
 // on the way) is missing; otherwise the DOS error of the open (5 for a
 // directory), with the host's reason in LastHostErrorText().

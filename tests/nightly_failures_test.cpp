@@ -257,4 +257,33 @@ TEST(NightlyFailure, UnreadableWarningListIsNeverCreatedAnew) {
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
 }
 
+// A file that is there but cannot be read is told as such, never taken for
+// a missing one.
+TEST(NightlyFailure, UnreadableConfigIsNotAMissingSetup) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+  chmod(d.System("CONFIG.DAT").c_str(), 0200);
+  ProgramResult r = RunVigilornUnprivileged(d);
+  EXPECT_EQ(r.exit_code, 1);
+  const std::vector<std::string> lines = {
+      "Could not read " + d.System("CONFIG.DAT") + ":",
+      "Permission denied (DOS error 5).  Nothing was done."};
+  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+}
+
+TEST(NightlyFailure, PlayerFileThatIsADirectoryIsNotNoPlayers) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  mkdir(d.Lord("PLAYER.DAT").c_str(), 0755);
+  ProgramResult r = RunVigilorn(d.system);
+  const std::vector<std::string> lines = {
+      "Could not open " + d.Lord("PLAYER.DAT") + " for reading and writing:",
+      "Is a directory (DOS error 5).  Nobody was processed."};
+  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+}
+
 }  // namespace
