@@ -18,6 +18,7 @@
 #include "nightly/warn_list.h"
 #include "platform/errors.h"
 #include "platform/lock.h"
+#include "platform/problems.h"
 #include "platform/terminal.h"
 #include "platform/test_hooks.h"
 
@@ -45,6 +46,9 @@ bool CheckPlayerFile() {
       13);
   Night.processed = -1;
   LogEntry({"File \"PLAYER.DAT\" not found.  Vigilorn exited"});
+  TellProblem(AbsoluteHostPath(Night.player_file_name) +
+              " not found: LORD has no players yet, or LORD's directory "
+              "(line 1 of CONFIG.DAT) is wrong; nobody was processed");
   return false;
 }
 
@@ -224,9 +228,6 @@ static int SkipNight(LockResult result, int waited) {
                      " was skipped:",
                  why});
   CloseRunLog();
-  ConFlush();
-  std::fprintf(stderr, "vigilorn: the night was skipped: %s\n", why.c_str());
-  std::fflush(stderr);
   Night.processed = -1;
   return 1;
 }
@@ -259,8 +260,11 @@ int RunNightly() {
     BandWrite("You need to run", 13);
     ClassWrite(" VGLSETUP", 15);
     BandWriteLn(" first!", 13);
+    TellProblem("CONFIG.DAT not found in " + AbsoluteHostPath(".") +
+                ": run vglsetup there first, and start vigilorn from the "
+                "Vigilorn directory");
     Night.processed = -1;
-    return 0;
+    return 1;
   }
   OpenRunLog();
   ReadSettings(Night.settings);
@@ -273,7 +277,7 @@ int RunNightly() {
          "Run VGLSETUP to choose the penalties again."});
     Night.processed = -1;
     CloseRunLog();
-    return 0;
+    return 1;
   }
   Night.player_file_name = Night.settings.LordPath + "\\PLAYER.DAT";
   Night.player_host_path = ResolvePath(Night.player_file_name);
@@ -289,5 +293,6 @@ int RunNightly() {
   CloseWarnList();
   if (Night.processed == 0) ReportNobodyProcessed();
   CloseRunLog();
-  return 0;
+  // A run that could not look at the players did not do its job.
+  return Night.processed < 0 ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include "lib/text.h"
 #include "nightly/nightly_state.h"
 #include "platform/errors.h"
+#include "platform/problems.h"
 #include "platform/speaker.h"
 
 static constexpr const char* kLogName = "VIGILORN.LOG";
@@ -24,9 +25,17 @@ std::string ErrorReason(int dos_error) {
 
 void SoundBeep() { Beep(220, 800); }
 
+// The console in light red, and the same words as one line on standard
+// error for whoever started the run.
 static void ShowProblem(const std::vector<std::string>& lines) {
   SoundBeep();
-  for (const auto& line : lines) ColorWriteLn(line, 12);
+  std::string joined;
+  for (const auto& line : lines) {
+    ColorWriteLn(line, 12);
+    if (!joined.empty()) joined += ' ';
+    joined += line;
+  }
+  TellProblem(joined);
 }
 
 void ReportProblem(const std::vector<std::string>& lines) {

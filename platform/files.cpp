@@ -279,6 +279,7 @@ std::string AbsoluteHostPath(std::string_view dos_name) {
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd) == nullptr) return path;
   std::string dir = cwd;
+  if (path == "." || path.empty()) return dir;
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir + path;
 }

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/problems.h"
 #include "platform/terminal.h"
 
 void StartProgram(int argc, char** argv, const char* program_name,
                   const char* help_text) {
+  SetProblemProgramName(program_name);
   ConInstallExitHandlers();
   if (argc <= 1) return;
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {

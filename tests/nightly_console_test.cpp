@@ -103,7 +103,7 @@ TEST(NightlyConsole, QuietNightReportColours) {
 TEST(NightlyConsole, MissingConfigMessageAndBeep) {
   NightlyDirs d;
   RecordedRun run(d.system);
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.rec.beeps, 1);
   EXPECT_EQ(run.ColoursOf("You need to run VGLSETUP first!"),
             "555DDDFFFDDD555"
@@ -115,7 +115,7 @@ TEST(NightlyConsole, MissingPlayerFileMessageAndBeep) {
   NightlyDirs d;
   d.WriteConfig({});
   RecordedRun run(d.system);
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.rec.clears, 1);
   EXPECT_EQ(run.rec.beeps, 1);
   // 76 characters in five bands of 15, the last 16 dim.

@@ -54,8 +54,11 @@ TEST(NightlyStop, WithoutConfigNothingIsReadOrWritten) {
   NightlyDirs d;
   d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
   ProgramResult r = RunVigilorn(d.system);
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, std::string(kTitle) + "You need to run VGLSETUP first!\r\n");
+  EXPECT_EQ(r.err, "vigilorn: CONFIG.DAT not found in " + d.system +
+                       ": run vglsetup there first, and start vigilorn "
+                       "from the Vigilorn directory\n");
   EXPECT_FALSE(PathExists(d.System("VIGILORN.LOG")));
   EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
 }
@@ -65,7 +68,11 @@ TEST(NightlyStop, WithoutPlayerFileTheListIsNotTouched) {
   d.WriteConfig({});
   WriteBytes(d.System("VIGILORN.LOG"), "earlier\r\n");
   ProgramResult r = RunVigilorn(d.system);
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "vigilorn: " + d.Lord("PLAYER.DAT") +
+                       " not found: LORD has no players yet, or LORD's "
+                       "directory (line 1 of CONFIG.DAT) is wrong; nobody was "
+                       "processed\n");
   EXPECT_EQ(r.out, std::string(kTitle) +
                        "    You need to have had some players in LORD before "
                        "this program will work!\r\n");
@@ -111,10 +118,11 @@ TEST(NightlyFailure, PenaltySettingThatIsNoNumberStopsTheRun) {
     d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
     std::string before = ReadBytes(d.Lord("PLAYER.DAT"));
     ProgramResult r = RunVigilorn(d.system);
-    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.exit_code, 1);
     const std::vector<std::string> lines = {
         "The penalty setting on line 2 of CONFIG.DAT is not a number.",
         "Run VGLSETUP to choose the penalties again."};
+    EXPECT_EQ(r.err, "vigilorn: " + lines[0] + " " + lines[1] + "\n");
     EXPECT_EQ(r.out,
               std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
@@ -131,10 +139,11 @@ TEST(NightlyFailure, PlayerFileThatCannotBeWrittenProcessesNobody) {
   std::string before = ReadBytes(d.Lord("PLAYER.DAT"));
   MakeReadOnly(d.Lord("PLAYER.DAT"));
   ProgramResult r = RunVigilornUnprivileged(d);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.exit_code, 1);
   const std::vector<std::string> lines = {
       "Could not open " + d.Lord("PLAYER.DAT") + " for reading and writing:",
       "Permission denied (DOS error 5).  Nobody was processed."};
+  EXPECT_EQ(r.err, "vigilorn: " + lines[0] + " " + lines[1] + "\n");
   EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
   EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), before);

@@ -251,9 +251,11 @@ TEST(NightlyLock, ASecondRunWaitsThenSkipsTheNightWithExitCode1) {
   close(dir);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_GE(waited, std::chrono::milliseconds(900));
-  EXPECT_EQ(r.err,
-            "vigilorn: the night was skipped: Another Vigilorn program held "
-            "the Vigilorn directory for 1 seconds.\n");
+  EXPECT_NE(r.err.find("vigilorn: The nightly run of "), std::string::npos);
+  EXPECT_NE(r.err.find(" was skipped: Another Vigilorn program held the "
+                       "Vigilorn directory for 1 seconds.\n"),
+            std::string::npos)
+      << r.err;
   // Only the log has the news; nothing else was touched.
   NightlyDirs untouched;
   MakeNight(untouched);
