@@ -67,7 +67,8 @@ struct Console {
   int written_attr = -1;     // attribute of the last SGR sent, -1 none
   int column = 0;            // 0-based cursor column the layer keeps
   bool out_checked = false;  // out_tty is known
-  bool out_tty = false;      // standard output is a terminal
+  bool out_tty = false;      // standard output is a terminal (and not dumb)
+  bool no_color = false;     // NO_COLOR is set: no colour sequences
   bool in_checked = false;   // in_tty is known
   bool in_tty = false;       // standard input is a terminal
   bool raw = false;          // the terminal is in raw mode now
@@ -86,7 +87,13 @@ Console con;
 
 bool OutTty() {
   if (!con.out_checked) {
-    con.out_tty = isatty(STDOUT_FILENO) == 1;
+    // TERM=dumb is a terminal that understands no sequences: plain text, as
+    // into a file. NO_COLOR keeps the screen but drops the colours.
+    const char* term = std::getenv("TERM");
+    const char* no_color = std::getenv("NO_COLOR");
+    con.out_tty = isatty(STDOUT_FILENO) == 1 &&
+                  !(term != nullptr && std::strcmp(term, "dumb") == 0);
+    con.no_color = no_color != nullptr && *no_color != '\0';
     con.out_checked = true;
     ConInstallExitHandlers();
   }
@@ -119,6 +126,7 @@ void AppendSgr(std::string& s, uint8_t attr) {
 }
 
 void SelectAttr() {
+  if (con.no_color) return;
   if (con.written_attr != con.attr) {
     AppendSgr(con.out, con.attr);
     con.written_attr = con.attr;
@@ -429,6 +437,12 @@ void ConWriteChar(uint8_t ch) {
   if (con.out.size() >= kFlushAt) ConFlush();
 }
 
+void ConUsePlainText() {
+  OutTty();
+  ConFlush();
+  con.out_tty = false;
+}
+
 void ConWrite(std::string_view bytes) {
   for (char c : bytes) ConWriteChar(static_cast<uint8_t>(c));
 }
@@ -445,8 +459,10 @@ void ConClearScreen() {
     return;
   }
   if (!OutTty()) return;
-  AppendSgr(con.out, con.attr);
-  con.written_attr = con.attr;
+  if (!con.no_color) {
+    AppendSgr(con.out, con.attr);
+    con.written_attr = con.attr;
+  }
   con.out += "\x1b[2J\x1b[H";
   con.column = 0;
 }

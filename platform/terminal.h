@@ -23,6 +23,8 @@
 // the DOS console; every other byte is shown as its CP437 glyph. The console
 // wraps at column 80 whatever the terminal's width.
 //
+// With NO_COLOR set (and not empty) no SGR sequence is sent; the screen is
+// still cleared and the cursor placed. TERM=dumb counts as no terminal.
 // When standard output is not a terminal, plain UTF-8 text and line ends are
 // written, with no escape sequences, clears or beeps (byte 8 is written as it
 // is, byte 7 is left out, and nothing wraps).
@@ -61,6 +63,9 @@ void ConEndLine();
 
 // Fills the screen with spaces in the current attribute, cursor at top left.
 void ConClearScreen();
+
+// From now on plain text, as when standard output is not a terminal.
+void ConUsePlainText();
 
 // Sends buffered output to the terminal. Done automatically before every key
 // read, before a beep and at exit.
