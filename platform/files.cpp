@@ -220,7 +220,11 @@ static int PrepareAppend(TextFile& file, int fd) {
   if (z != nullptr && ftruncate(fd, from + static_cast<off_t>(end)) != 0) {
     return Failure(errno, HostOp::kWrite);
   }
-  if (end > 0 && tail[end - 1] != '\n') file.buffer = "\r\n";
+  // A last line that ends in a CR alone (its LF lost) reads as if the CR
+  // were its end; it gets the LF, so the CR does not join the line.
+  if (end > 0 && tail[end - 1] != '\n') {
+    file.buffer = tail[end - 1] == '\r' ? "\n" : "\r\n";
+  }
   return kDosOk;
 }
 
