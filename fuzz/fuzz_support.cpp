@@ -92,5 +92,6 @@ std::vector<std::string> SplitInput(const uint8_t* data, size_t size,
 
 void FuzzFailure(const char* file, int line, const char* what) {
   std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
+  RemoveScratchDir();  // the input libFuzzer saves makes it again
   std::abort();
 }
