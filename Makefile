@@ -1,13 +1,17 @@
 # make test: configure, build and run every test, once as a plain build and
 # once with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make demo: run the nightly program over a few nights of a sample LORD.
+# make fuzz: build the libFuzzer targets with clang and run each for
+# FUZZ_SECONDS seconds, all at once (not part of make test).
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 TEST_PACKAGES = tmux faketime
 
-.PHONY: all build test sanitize-test demo deps clean
+.PHONY: all build test sanitize-test demo fuzz deps clean
 
 all: build
 
@@ -30,5 +34,11 @@ test: deps sanitize-test build
 demo: build
 	./demo/run.sh $(BUILD)
 
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGL_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
+	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

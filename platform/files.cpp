@@ -328,7 +328,11 @@ static int PrepareAppend(TextFile& file, int fd) {
     file.cut_at = from + static_cast<long long>(end);
     file.cut_tail.assign(reinterpret_cast<const char*>(tail) + end, size - end);
   }
-  if (end > 0 && tail[end - 1] != '\n') file.buffer = "\r\n";
+  // A last line that ends in a CR alone (its LF lost) reads as if the CR
+  // were its end; it gets the LF, so the CR does not join the line.
+  if (end > 0 && tail[end - 1] != '\n') {
+    file.buffer = tail[end - 1] == '\r' ? "\n" : "\r\n";
+  }
   return kDosOk;
 }
 

@@ -209,6 +209,9 @@ TEST(TextFile, AppendedLinesStartOnALineOfTheirOwn) {
       {"old\n", "old\nnew\r\n"},
       {"old", "old\r\nnew\r\n"},
       {"old\x1a", "old\r\nnew\r\n"},
+      // A last line ending in a CR alone gets just the LF it lost.
+      {"old\r", "old\r\nnew\r\n"},
+      {"old\r\x1a", "old\r\nnew\r\n"},
       {"\x1a", "new\r\n"},
       {std::string(200, 'a') + "\r\n\x1a",
        std::string(200, 'a') + "\r\nnew\r\n"},
