@@ -647,7 +647,9 @@ int FileAppendReplacing(std::string_view dos_name, std::string_view text) {
   size_t search_from = contents.size() > 128 ? contents.size() - 128 : 0;
   size_t z = contents.find(kCtrlZ, search_from);
   if (z != std::string::npos) contents.resize(z);
-  if (!contents.empty() && contents.back() != '\n') contents += "\r\n";
+  if (!contents.empty() && contents.back() != '\n') {
+    contents += contents.back() == '\r' ? "\n" : "\r\n";
+  }
   contents.append(text);
   return FileReplace(dos_name, contents);
 }
