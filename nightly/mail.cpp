@@ -4,6 +4,7 @@
 
 #include "lib/text.h"
 #include "nightly/news.h"
+#include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/run_log.h"
 #include "nightly/warn_list.h"
@@ -80,6 +81,9 @@ void ClosePlayerMail() {
   if (!Night.mail_open) return;
   int error = TextClose(Night.mail);
   if (error != 0 && !Night.mail_failed) MailFailed(error, "Could not write");
+  if (DryRun() && error == 0 && !Night.mail_failed) {
+    TallyText(Night.mail_name, "message", "messages");
+  }
   Night.mail_open = false;
 }
 

@@ -14,6 +14,7 @@ static const char* kHelp =
     "keys.\n";
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv, "vigilorn", kHelp);
-  return RunNightly();
+  std::string option =
+      StartProgram(argc, argv, "vigilorn", kHelp, {"--dry-run"});
+  return RunNightly(option == "--dry-run");
 }

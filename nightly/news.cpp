@@ -2,6 +2,7 @@
 #include "nightly/news.h"
 
 #include "lib/text.h"
+#include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/run_log.h"
 
@@ -111,6 +112,7 @@ void WriteNewsStory(std::string_view story) {
     error = WriteWrapped(Night.news, CutText(std::string(story)), 71);
   if (error == 0) error = TextWriteLine(Night.news, kNewsFooter);
   if (error != 0) NewsFailed(error, "Could not write");
+  if (error == 0 && DryRun()) TallyText(Night.news_name, "story", "stories");
 }
 
 void CloseNews() {

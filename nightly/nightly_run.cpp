@@ -8,6 +8,7 @@
 
 #include "lib/console.h"
 #include "lib/text.h"
+#include "nightly/dry_run.h"
 #include "nightly/mail.h"
 #include "nightly/nightly_state.h"
 #include "nightly/penalties.h"
@@ -71,6 +72,7 @@ void ScanPlayers() {
     Night.processed = -1;
     return;
   }
+  if (DryRun()) LayStoppedRunOverPlayers(bytes);
   size_t records = bytes.size() / kPlayerRecordSize;
   size_t fragment = bytes.size() % kPlayerRecordSize;
   if (fragment != 0) {
@@ -232,13 +234,26 @@ static int SkipNight(LockResult result, int waited) {
   return 1;
 }
 
-int RunNightly() {
+static int RunNight();
+
+int RunNightly(bool dry_run) {
   ResetNightlyState();
+  if (dry_run) StartDryRun();
+  int code = RunNight();
+  if (dry_run) ShowDryRunSummary();
+  return code;
+}
+
+static int RunNight() {
   static ProgramLock lock;  // held to the end of the program
   int wait = LockWaitSeconds();
   LockResult locked = LockProgramDir(lock, true, wait);
   if (locked != LockResult::kTaken) return SkipNight(locked, wait);
-  FinishStoppedRun();
+  if (!DryRun()) {
+    FinishStoppedRun();
+  } else if (StoppedRunLeftWork()) {
+    ShowStoppedRunPlan(PlanStoppedRun());
+  }
   int config = FileProbe("CONFIG.DAT");
   if (config != kDosOk && config != kDosFileNotFound &&
       config != kDosPathNotFound) {

@@ -10,14 +10,17 @@ void ShowTitle();
 bool CheckPlayerFile();
 
 // Walks PLAYER.DAT and hands every player above the threshold to
-// ProcessPlayer, writing the record back after each.
+// ProcessPlayer.
 void ScanPlayers();
 
 // Warning-list bookkeeping, countdown, warning, grace or penalty for the
 // player in Night.player.
 void ProcessPlayer();
 
-// The whole run, from the test for CONFIG.DAT to the closing of the log.
-// Returns the exit code (always 0; failures that end the run early exit from
-// the run-time error report).
-int RunNightly();
+// The whole run, from the lock and the test for CONFIG.DAT to the closing of
+// the log; with dry_run, the same night with nothing written and a summary
+// of what would have been. Returns the exit code: 0 when the night was run,
+// 1 when it could not be (no or unreadable CONFIG.DAT, no usable PLAYER.DAT,
+// line 2 not a number, the lock held); a failed write of PLAYER.DAT or
+// VIGILORN.DAT ends the program from the run-time error report.
+int RunNightly(bool dry_run = false);

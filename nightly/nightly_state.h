@@ -37,6 +37,7 @@ struct WarnListCache {
   bool file_open = false;
   bool on_disk = false;  // the file is there (a new list is made on write)
   bool written = false;  // changed since the last sync
+  long count_at_start = 0;  // entries before the run made any
 };
 
 struct NightlyState {

@@ -4,6 +4,7 @@
 
 #include "lib/console.h"
 #include "lib/text.h"
+#include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "platform/errors.h"
 #include "platform/problems.h"
@@ -81,6 +82,7 @@ void LogEntry(const std::vector<std::string>& lines) {
   // keeps its log so far.
   if (error == 0) error = TextFlush(Night.log);
   if (error != 0) GiveUpLog(error);
+  if (error == 0 && DryRun()) TallyText(kLogName, "entry", "entries");
 }
 
 void CloseRunLog() {

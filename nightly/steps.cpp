@@ -3,6 +3,7 @@
 #include "nightly/steps.h"
 
 #include "lib/night_journal.h"
+#include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/player_file.h"
 #include "nightly/warn_list.h"
@@ -31,6 +32,18 @@ void CommitStep() {
     step.EntryBefore = Night.entry_before;
     step.PlayerBefore = Night.player_before;
     step.PlayerAfter = Night.player;
+  }
+  if (DryRun()) {
+    // Nothing reaches the disk; the kept copies still change, so the rest
+    // of the night runs as a real one would.
+    if (player_changed) TallyPlayerRecord(Night.player_index);
+    TallyEntry(Night.entry_index,
+               Night.entry_index >= Night.warn_list.count_at_start);
+    if (player_changed) SavePlayer(Night.player_index);
+    SaveWarning(Night.entry_index);
+    Night.player_before = Night.player;
+    Night.entry_before = Night.entry;
+    return;
   }
   AppendJournalStep(Night.journal, step);
   if (player_changed) SavePlayer(Night.player_index);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "platform/errors.h"
 
@@ -49,6 +50,11 @@ static void LoadWarnList() {
   CheckIo(error, "FindWarnEntry", kWarnFileName);
   list.count = static_cast<long>(list.bytes.size() / kWarnEntrySize);
   list.bytes.resize(static_cast<size_t>(list.count) * kWarnEntrySize);
+  if (DryRun()) {
+    LayStoppedRunOverList(list.bytes);
+    list.count = static_cast<long>(list.bytes.size() / kWarnEntrySize);
+  }
+  list.count_at_start = list.count;
   for (long i = 0; i < list.count; ++i) IndexEntry(i);
 }
 

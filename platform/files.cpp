@@ -178,6 +178,34 @@ bool IsDirectory(int fd) {
   return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool dry_run = false;
+
+// In a dry run: 0 when path could be written (or made), else the errno a
+// real open for writing would give.
+int DryWriteCheck(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0
+                                                                    : errno;
+  }
+  if (errno != ENOENT) return errno;
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
+  if (dir.empty()) dir = "/";
+  if (faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+  return errno == ENOTDIR ? ENOENT : errno;
+}
+
+// A handle that takes output and gives no input.
+int NullHandle(int flags) {
+  int fd;
+  do {
+    fd = open("/dev/null", flags | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -216,7 +244,7 @@ int FlushText(TextFile& file) {
   if (file.buffer.empty()) return kDosOk;
   long long before = file.length;
   int err = 0;
-  if (file.cut_at >= 0) {
+  if (file.cut_at >= 0 && !file.dry) {
     err = TruncateFd(file.fd, static_cast<off_t>(file.cut_at));
     if (err == 0) file.length = file.cut_at;
   }
@@ -240,6 +268,9 @@ int FlushText(TextFile& file) {
 }
 
 }  // namespace
+
+void SetFilesDryRun(bool on) { dry_run = on; }
+bool FilesDryRun() { return dry_run; }
 
 std::string ResolvePath(std::string_view dos_name) {
   std::string name(dos_name);
@@ -308,7 +339,11 @@ bool HostFileReadable(std::string_view dos_name) {
 // news).
 static int PrepareAppend(TextFile& file, int fd) {
   struct stat st;
-  if (fstat(fd, &st) != 0) return Failure(errno, HostOp::kOpen);
+  if (file.dry) {
+    if (stat(file.path.c_str(), &st) != 0) st.st_size = 0;
+  } else if (fstat(fd, &st) != 0) {
+    return Failure(errno, HostOp::kOpen);
+  }
   file.length = static_cast<long long>(st.st_size);
   if (st.st_size == 0) return kDosOk;
   // The last 128 bytes and the one before them.
@@ -343,7 +378,14 @@ int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode) {
   int flags = mode == TextMode::kRead     ? O_RDONLY
               : mode == TextMode::kCreate ? O_WRONLY | O_CREAT | O_TRUNC
                                           : O_WRONLY | O_CREAT | O_APPEND;
-  int fd = OpenRetrying(file.path, flags);
+  int fd;
+  if (dry_run && mode != TextMode::kRead) {
+    if (int err = DryWriteCheck(file.path)) return OpenFailure(err, file.path);
+    file.dry = true;
+    fd = NullHandle(O_WRONLY);
+  } else {
+    fd = OpenRetrying(file.path, flags);
+  }
   if (fd < 0) return OpenFailure(errno, file.path);
   if (IsDirectory(fd)) {
     close(fd);
@@ -445,7 +487,15 @@ int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
   int flags = mode == RecordMode::kReadWrite ? O_RDWR
               : mode == RecordMode::kCreate  ? O_RDWR | O_CREAT | O_TRUNC
                                              : O_RDONLY;
-  int fd = OpenRetrying(file.path, flags);
+  int fd;
+  if (dry_run && mode != RecordMode::kReadOnly) {
+    if (int err = DryWriteCheck(file.path)) return OpenFailure(err, file.path);
+    file.dry = true;
+    fd = mode == RecordMode::kCreate ? NullHandle(O_RDONLY)
+                                     : OpenRetrying(file.path, O_RDONLY);
+  } else {
+    fd = OpenRetrying(file.path, flags);
+  }
   if (fd < 0) return OpenFailure(errno, file.path);
   if (IsDirectory(fd)) {
     close(fd);
@@ -490,6 +540,10 @@ int RecRead(RecordFile& file, uint8_t* record) {
 // never leaves half a record.
 int RecWrite(RecordFile& file, const uint8_t* record) {
   if (file.fd < 0) return kDosFileNotOpen;
+  if (file.dry) {
+    file.position += file.record_size;
+    return kDosOk;
+  }
   size_t want = static_cast<size_t>(file.record_size);
   off_t at = static_cast<off_t>(file.position);
   std::vector<uint8_t> old(want);
@@ -510,6 +564,10 @@ int RecWrite(RecordFile& file, const uint8_t* record) {
 
 int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
   if (file.fd < 0) return kDosFileNotOpen;
+  if (file.dry) {
+    file.position += static_cast<long>(size);
+    return kDosOk;
+  }
   int err = WriteFully(file.fd, reinterpret_cast<const char*>(bytes), size,
                        static_cast<off_t>(file.position));
   if (err != 0) return Failure(err, HostOp::kWrite);
@@ -519,6 +577,7 @@ int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
 
 int RecSync(RecordFile& file) {
   if (file.fd < 0) return kDosFileNotOpen;
+  if (file.dry) return kDosOk;
   int err = SyncFd(file.fd);
   if (err == 0 && file.created) {
     err = SyncDirectoryOf(file.path);
@@ -562,6 +621,7 @@ int RecReadAll(RecordFile& file, std::vector<uint8_t>& bytes) {
 
 int RecTruncate(RecordFile& file) {
   if (file.fd < 0) return kDosFileNotOpen;
+  if (file.dry) return kDosOk;
   int err = TruncateFd(file.fd, static_cast<off_t>(file.position));
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
@@ -577,8 +637,15 @@ int RecClose(RecordFile& file) {
 
 // ---- Whole files.
 
+// A dry run's stand-in for a change to path: the same refusal, no change.
+static int DryChange(const std::string& path) {
+  int err = DryWriteCheck(path);
+  return err == 0 ? kDosOk : OpenFailure(err, path);
+}
+
 int FileDelete(std::string_view dos_name) {
   std::string path = ResolvePath(dos_name);
+  if (dry_run) return DryChange(path);
   int err = RemovePath(path);
   if (err != 0) return OpenFailure(err, path);
   err = SyncDirectoryOf(path);
@@ -588,6 +655,7 @@ int FileDelete(std::string_view dos_name) {
 int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
   std::string from = ResolvePath(from_dos_name);
   std::string to = ResolvePath(to_dos_name);
+  if (dry_run) return DryChange(to);
   int fault = FaultPoint(FaultOp::kRename, nullptr);
   if (fault != 0) return Failure(fault, HostOp::kWrite);
   // DOS refuses to rename onto an existing file.
@@ -610,6 +678,7 @@ int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
 
 int FileReplace(std::string_view dos_name, std::string_view contents) {
   std::string path = ResolvePath(dos_name);
+  if (dry_run) return DryChange(path);
   if (int denied = RefuseWriteProtected(path)) {
     return Failure(denied, HostOp::kOpen);
   }
@@ -657,6 +726,7 @@ int FileAppendReplacing(std::string_view dos_name, std::string_view text) {
 int FileClearReplaceTemp(std::string_view dos_name) {
   std::string temp = ReplaceTempFor(ResolvePath(dos_name));
   if (!Exists(temp)) return kDosOk;
+  if (dry_run) return DryChange(temp);
   int err = RemovePath(temp);
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
@@ -665,6 +735,7 @@ int FileRenameOver(std::string_view from_dos_name,
                    std::string_view to_dos_name) {
   std::string from = ResolvePath(from_dos_name);
   std::string to = ResolvePath(to_dos_name);
+  if (dry_run) return DryChange(to);
   if (int denied = RefuseWriteProtected(to)) {
     return Failure(denied, HostOp::kOpen);
   }

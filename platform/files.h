@@ -24,6 +24,14 @@ int FileProbe(std::string_view dos_name);
 // Yes only for a file that can be opened for reading; a directory is no.
 bool HostFileReadable(std::string_view dos_name);
 
+// ---- Dry runs. While a dry run is on, nothing on disk is created, changed
+// or removed: every call that would change a file checks that it could (the
+// same errors for a file or directory the user may not write, or a missing
+// directory) and then succeeds without doing it. Reads read the files as
+// they are.
+void SetFilesDryRun(bool on);
+bool FilesDryRun();
+
 // ---- Text files: lines end in CR LF when written; reading accepts CR LF, a
 // lone LF, a last line without an end, and Ctrl-Z (26) as end of file. A line
 // read is cut to 255 characters and the rest of the line is skipped.
@@ -44,6 +52,7 @@ struct TextFile {
   long long length = 0;
   long long cut_at = -1;
   std::string cut_tail;
+  bool dry = false;  // opened in a dry run: output goes nowhere
 };
 
 // kCreate replaces any existing file; kAppend creates it when missing.
@@ -72,6 +81,7 @@ struct RecordFile {
   long position = 0;     // byte position
   bool created = false;  // made by this open: the first sync syncs its
                          // directory too
+  bool dry = false;      // opened in a dry run: writes go nowhere
 };
 
 // kCreate makes an empty file (replacing any); kReadWrite opens an existing

@@ -9,11 +9,17 @@
 #include "platform/problems.h"
 #include "platform/terminal.h"
 
-void StartProgram(int argc, char** argv, const char* program_name,
-                  const char* help_text) {
+std::string StartProgram(int argc, char** argv, const char* program_name,
+                         const char* help_text,
+                         std::initializer_list<const char*> options) {
   SetProblemProgramName(program_name);
   ConInstallExitHandlers();
-  if (argc <= 1) return;
+  if (argc <= 1) return "";
+  if (argc == 2) {
+    for (const char* option : options) {
+      if (std::strcmp(argv[1], option) == 0) return option;
+    }
+  }
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(help_text, stdout);
     size_t n = std::strlen(help_text);
@@ -26,6 +32,9 @@ void StartProgram(int argc, char** argv, const char* program_name,
     std::fflush(stdout);
     std::exit(0);
   }
-  std::fprintf(stderr, "usage: %s [--help | --version]\n", program_name);
+  std::string choices;
+  for (const char* option : options) choices += std::string(option) + " | ";
+  std::fprintf(stderr, "usage: %s [%s--help | --version]\n", program_name,
+               choices.c_str());
   std::exit(2);
 }
