@@ -142,14 +142,17 @@ TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
   }
 }
 
-// When the new list cannot be made, the old one stays as it was.
-TEST_F(VglinstProgram, KeepsTheOldListWhenTheNewOneCannotBeMade) {
+// A T$E$M$P.TMP that cannot be cleared (here a directory of that name) stops
+// the run before anything is changed.
+TEST_F(VglinstProgram, StopsUnchangedWhenALeftTemporaryCannotBeCleared) {
   WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), PlayerBytes("Alice", "A"));
   mkdir(dir_.File("T$E$M$P.TMP").c_str(), 0755);
   ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
-  EXPECT_NE(r.exit_code, 0);
-  EXPECT_NE(r.err.find("at ConvertWarnList (T$E$M$P.TMP)."), std::string::npos)
-      << r.err;
+  EXPECT_EQ(r.exit_code, 5);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "Runtime error 5 at ClearNewWarnFile (T$E$M$P.TMP).\n"
+            "Is a directory\n");
   ExpectUntouched();
 }
 
