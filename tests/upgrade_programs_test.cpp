@@ -119,7 +119,8 @@ TEST_F(VglinstProgram, RefusesAConvertedListWithAnExitCode) {
 }
 
 // A player file that is missing or empty ends the run at the first entry,
-// with the old list still whole and CONFIG.DAT untouched.
+// with the old list still whole and CONFIG.DAT untouched. A T$E$M$P.TMP that
+// a killed run left is cleared all the same.
 TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
   struct Case {
     const char* what;
@@ -129,6 +130,7 @@ TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.make_player_file) WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), "");
+    WriteBytes(dir_.File("T$E$M$P.TMP"), std::string(600, 'z'));
     ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(
