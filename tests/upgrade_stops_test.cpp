@@ -134,6 +134,23 @@ TEST(VglinstStops, RunAgainAfterAStopAnywhereEndsAsAnUndisturbedRun) {
                                    "T$E$M$P.TMP", "VIGILORN.DAT"}));
 }
 
+// Input that ends at the question (the terminal closed) ends the run before
+// any change; the next run asks again and finishes.
+TEST(VglinstStops, AnEndAtTheQuestionChangesNothing) {
+  Sandbox s;
+  const auto before = Tree(s.vgl());
+  ProgramResult r = RunProgram(Vglinst(), {}, s.vgl(), "");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "Input ended: no more keys can be read.\n");
+  EXPECT_EQ(Tree(s.vgl()), before);
+
+  Sandbox clean;
+  ASSERT_EQ(RunProgram(Vglinst(), {}, clean.vgl(), kAnswer).exit_code, 0);
+  r = RunProgram(Vglinst(), {}, s.vgl(), kAnswer);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(Tree(s.vgl()), Tree(clean.vgl()));
+}
+
 // While another program holds the Vigilorn directory, vglinst says who and
 // ends with exit code 1, having touched nothing.
 TEST(VglinstStops, AHeldDirectoryIsToldAndNothingChanges) {
