@@ -62,6 +62,8 @@ std::string LastHostErrorText() {
 
 void SetLastHostError(int err) { last_host_error = err; }
 
+int LastHostError() { return last_host_error; }
+
 void RunError(int code, const std::string& place) {
   ConShutdown();
   std::fprintf(stderr, "Runtime error %d at %s.\n", code, place.c_str());

@@ -32,6 +32,9 @@ int DosErrorFromErrno(int err, HostOp op);
 // captured where the call failed), or "" when none.
 std::string LastHostErrorText();
 void SetLastHostError(int err);
+// The errno behind LastHostErrorText(), so that a clean-up after a failure
+// can put it back before the failure is reported.
+int LastHostError();
 
 // Restores the terminal, writes "Runtime error <code> at <place>." to
 // standard error (and a second line with the host's words when known), and

@@ -119,7 +119,8 @@ TEST_F(VglinstProgram, RefusesAConvertedListWithAnExitCode) {
 }
 
 // A player file that is missing or empty ends the run at the first entry,
-// with the old list still whole and CONFIG.DAT untouched.
+// with the old list still whole and CONFIG.DAT untouched. A T$E$M$P.TMP that
+// a killed run left is cleared all the same.
 TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
   struct Case {
     const char* what;
@@ -129,6 +130,7 @@ TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.make_player_file) WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), "");
+    WriteBytes(dir_.File("T$E$M$P.TMP"), std::string(600, 'z'));
     ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(
@@ -142,14 +144,17 @@ TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
   }
 }
 
-// When the new list cannot be made, the old one stays as it was.
-TEST_F(VglinstProgram, KeepsTheOldListWhenTheNewOneCannotBeMade) {
+// A T$E$M$P.TMP that cannot be cleared (here a directory of that name) stops
+// the run before anything is changed.
+TEST_F(VglinstProgram, StopsUnchangedWhenALeftTemporaryCannotBeCleared) {
   WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), PlayerBytes("Alice", "A"));
   mkdir(dir_.File("T$E$M$P.TMP").c_str(), 0755);
   ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
-  EXPECT_NE(r.exit_code, 0);
-  EXPECT_NE(r.err.find("at ConvertWarnList (T$E$M$P.TMP)."), std::string::npos)
-      << r.err;
+  EXPECT_EQ(r.exit_code, 5);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "Runtime error 5 at ClearNewWarnFile (T$E$M$P.TMP).\n"
+            "Is a directory\n");
   ExpectUntouched();
 }
 

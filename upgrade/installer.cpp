@@ -2,7 +2,6 @@
 // new lines of CONFIG.DAT, the block in MAINT.BAT, and the closing screen.
 #include "upgrade/installer.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "lib/console.h"
@@ -14,29 +13,94 @@
 #include "platform/terminal.h"
 #include "upgrade/warn_list_upgrade.h"
 
-static std::string MaintBatchName(const Installer& installer) {
+namespace {
+
+std::string MaintBatchName(const Installer& installer) {
   return installer.lord_path + "\\MAINT.BAT";
+}
+
+bool IsMissing(int probe) {
+  return probe == kDosFileNotFound || probe == kDosPathNotFound;
+}
+
+// Whether the file is there. One that is there but cannot be read ends the
+// program with the run-time error report and the host's reason: taken for
+// missing, it would send the sysop looking in the wrong place.
+bool Present(std::string_view name, std::string_view routine) {
+  const int probe = FileProbe(name);
+  if (IsMissing(probe)) return false;
+  CheckIo(probe, routine, name);
+  return true;
+}
+
+// The directory check: both files must be there, and readable.
+bool InVigilornDirectory() {
+  const int list = FileProbe(kWarnFileName);
+  const int list_reason = LastHostError();
+  const int config = FileProbe("CONFIG.DAT");
+  if (IsMissing(list) || IsMissing(config)) return false;
+  if (list != kDosOk) SetLastHostError(list_reason);
+  CheckIo(list, "RunInstaller", kWarnFileName);
+  CheckIo(config, "RunInstaller", "CONFIG.DAT");
+  return true;
+}
+
+std::vector<std::string> ReadConfigLines() {
+  TextFile config;
+  CheckIo(TextOpen(config, "CONFIG.DAT", TextMode::kRead), "ReadConfigLines",
+          "CONFIG.DAT");
+  std::vector<std::string> lines;
+  while (!TextEof(config)) {
+    std::string line;
+    CheckIo(TextReadLine(config, line), "ReadConfigLines", "CONFIG.DAT");
+    lines.push_back(line);
+  }
+  CheckIo(TextClose(config), "ReadConfigLines", "CONFIG.DAT");
+  return lines;
+}
+
+void ShowInstalled() {
+  ConClearScreen();
+  BandWriteLn("Vigilorn 3.0 Is Now Installed.", 13);
+  BandWriteLn("Run VGLSETUP.EXE To See The New Options!", 10);
+  ConEndLine();
+}
+
+}  // namespace
+
+ConfigForm ConfigFormOf(const std::vector<std::string>& config_lines,
+                        std::string& program_dir) {
+  const size_t n = config_lines.size();
+  if (n < 9) return ConfigForm::kNotExtended;
+  if (config_lines[n - 2] == "N" && config_lines[n - 1] == "Y") {
+    return ConfigForm::kExtended;
+  }
+  if (config_lines[n - 3] == "N" && config_lines[n - 2] == "Y") {
+    program_dir = config_lines[n - 1];
+    return ConfigForm::kExtendedWithDir;
+  }
+  return ConfigForm::kNotExtended;
 }
 
 bool ExtendConfig(Installer& installer) {
   ConClearScreen();
   DualClassWrite("Now Updating CONFIG.DAT.", 11, 9);
-  TextFile config;
-  CheckIo(TextOpen(config, "CONFIG.DAT", TextMode::kAppend), "ExtendConfig",
-          "CONFIG.DAT");
   DualClassWrite(".", 11, 9);
-  CheckIo(TextWriteLine(config, "N"), "ExtendConfig", "CONFIG.DAT");
   DualClassWrite(".", 11, 9);
-  CheckIo(TextWriteLine(config, "Y"), "ExtendConfig", "CONFIG.DAT");
   DualClassWriteLn(".", 11, 9);
-
-  const bool has_batch = FileExists(MaintBatchName(installer));
+  // The question comes before any line is written, and the lines go in
+  // together: a file with "N" and "Y" but no directory yet would look like
+  // one finished without MAINT.BAT.
+  std::string lines = "N\r\nY\r\n";
+  const bool has_batch = Present(MaintBatchName(installer), "ExtendConfig");
   if (has_batch) {
     installer.program_dir = AskProgramDir();
-    CheckIo(TextWriteLine(config, installer.program_dir), "ExtendConfig",
-            "CONFIG.DAT");
+    lines += installer.program_dir + "\r\n";
   }
-  CheckIo(TextClose(config), "ExtendConfig", "CONFIG.DAT");
+  CheckIo(FileAppendReplacing("CONFIG.DAT", lines), "ExtendConfig",
+          "CONFIG.DAT");
+  installer.config =
+      has_batch ? ConfigForm::kExtendedWithDir : ConfigForm::kExtended;
   return has_batch;
 }
 
@@ -60,21 +124,33 @@ void AddMaintBlock(const Installer& installer) {
       "AddMaintBlock", batch_name);
 }
 
-static void ShowInstalled() {
-  ConClearScreen();
-  BandWriteLn("Vigilorn 3.0 Is Now Installed.", 13);
-  BandWriteLn("Run VGLSETUP.EXE To See The New Options!", 10);
-  ConEndLine();
-}
-
 int RunInstaller() {
-  if (!FileExists(kWarnFileName) || !FileExists("CONFIG.DAT")) {
+  if (!InVigilornDirectory()) {
     LetterClassWriteLn("This MUST Be Run From Your Vigilorn Directory!", 13);
     return 0;
   }
-  // A list already in today's form would be read as 262-byte entries and
-  // mostly lost; its size gives it away, and then nothing is touched.
+  Installer installer;
+  const std::vector<std::string> config_lines = ReadConfigLines();
+  if (!config_lines.empty()) installer.lord_path = config_lines[0];
+  installer.config = ConfigFormOf(config_lines, installer.program_dir);
+
+  // What a killed run left half made goes first; the files it was meant to
+  // replace are still whole.
+  ClearNewWarnFile();
+  CheckIo(FileClearReplaceTemp("CONFIG.DAT"), "RunInstaller", "CONFIG.DAT");
+  const std::string batch_name = MaintBatchName(installer);
+  CheckIo(FileClearReplaceTemp(batch_name), "RunInstaller", batch_name);
+
+  // The list is converted last, so one in today's form beside CONFIG.DAT's
+  // new lines is a finished upgrade. Without those lines it is a list this
+  // version made, or one converted by hand, and a size that is not a whole
+  // number of old entries is all that tells it.
   if (!IsOldWarnList()) {
+    if (installer.config != ConfigForm::kNotExtended) {
+      LetterClassWriteLn(
+          "Vigilorn 3.0 Is Already Installed Here; Nothing Was Changed.", 13);
+      return 0;
+    }
     LetterClassWriteLn("VIGILORN.DAT Is Not An Earlier Version's Warning List!",
                        12);
     LetterClassWriteLn(
@@ -83,10 +159,18 @@ int RunInstaller() {
         12);
     return 1;
   }
-  Installer installer;
-  ConvertWarnList(installer.lord_path);
-  if (!ExtendConfig(installer)) return 0;
-  AddMaintBlock(installer);
-  ShowInstalled();
+  const std::string new_list = BuildNewWarnList(installer.lord_path);
+  bool block = false;
+  if (installer.config == ConfigForm::kNotExtended) {
+    block = ExtendConfig(installer);
+  } else {
+    // An earlier run added the lines and stopped after them: the question
+    // was answered then, and its answer is line 10.
+    block = installer.config == ConfigForm::kExtendedWithDir &&
+            Present(batch_name, "AddMaintBlock");
+  }
+  if (block) AddMaintBlock(installer);
+  ReplaceWarnList(new_list);
+  if (block) ShowInstalled();
   return 0;
 }

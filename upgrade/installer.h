@@ -1,20 +1,47 @@
 // The upgrade installer: converts the warning list, adds the settings that
 // version 3.0 introduced to CONFIG.DAT and the system's block to LORD's
 // MAINT.BAT.
+//
+// A run can stop anywhere (a full disk, a write-protected MAINT.BAT, the
+// power), so each change is made in one step that a later run recognises by
+// its result, in this order: CONFIG.DAT's new lines (one atomic append, seen
+// in the lines at its end), the block in MAINT.BAT (seen by its key line),
+// and last the new VIGILORN.DAT (a rename over the old list, seen by the
+// list's form). Everything that can fail on the sysop's data (the player
+// file, the question) comes before the first change. Running the installer
+// again after a stop does what is left, and nothing twice.
 #pragma once
 
 #include <string>
+#include <vector>
+
+// What CONFIG.DAT's end says about the installer's lines.
+enum class ConfigForm {
+  kNotExtended,      // the lines are still to be added
+  kExtended,         // "N" and "Y" are there (LORD had no MAINT.BAT)
+  kExtendedWithDir,  // "N", "Y" and the program directory are there
+};
 
 // The installer's state for one run.
 struct Installer {
   std::string lord_path;    // line 1 of CONFIG.DAT, as stored
   std::string program_dir;  // the sysop's answer, without a trailing
-                            // backslash, upper-cased; empty when not asked
+                            // backslash, upper-cased; or line 10 left by an
+                            // earlier run; empty when there is none
+  ConfigForm config = ConfigForm::kNotExtended;
 };
 
-// Appends "N" and "Y" (lines 8 and 9) to CONFIG.DAT and, when LORD's
-// MAINT.BAT exists, asks for the program directory and appends it as line
-// 10. True when MAINT.BAT exists.
+// Whether config_lines (CONFIG.DAT's lines) end with what the installer
+// appends to a seven-line file: "N" and "Y", or "N", "Y" and the program
+// directory, in a file of at least nine lines. The two cannot be mistaken
+// for each other: the next to last line is "N" in the first, "Y" in the
+// second. With the directory, program_dir is set to it.
+ConfigForm ConfigFormOf(const std::vector<std::string>& config_lines,
+                        std::string& program_dir);
+
+// Shows "Now Updating CONFIG.DAT." with its dots, asks for the program
+// directory when LORD's MAINT.BAT exists, then appends "N" and "Y" (lines 8
+// and 9) and the answer (line 10) in one step. True when MAINT.BAT exists.
 bool ExtendConfig(Installer& installer);
 
 // Asks "Enter The Path To VIGILORN.EXE --> " and returns the answer without
@@ -25,5 +52,6 @@ std::string AskProgramDir();
 // there with more lines after it.
 void AddMaintBlock(const Installer& installer);
 
-// The whole run; returns the exit code (1 when VIGILORN.DAT is refused).
+// The whole run, once the program holds its lock; returns the exit code (1
+// when VIGILORN.DAT is refused).
 int RunInstaller();

@@ -228,6 +228,84 @@ TEST_F(InstallerRun, RefusesAListThatIsNotInTheOldForm) {
   EXPECT_FALSE(PathExists(dir_.File("T$E$M$P.TMP")));
 }
 
+// CONFIG.DAT counts as extended only when it ends with exactly what the
+// installer appends, in a file long enough to hold seven lines before it.
+TEST(ConfigForm, IsReadFromTheLinesAtTheEnd) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    ConfigForm form;
+    std::string program_dir;
+  } cases[] = {
+      {"seven lines", kSevenLines, ConfigForm::kNotExtended, ""},
+      {"N and Y", Join(kSevenLines, {"N", "Y"}), ConfigForm::kExtended, ""},
+      {"N, Y and the directory", Join(kSevenLines, {"N", "Y", "C:\\VGL"}),
+       ConfigForm::kExtendedWithDir, "C:\\VGL"},
+      {"an empty answer", Join(kSevenLines, {"N", "Y", ""}),
+       ConfigForm::kExtendedWithDir, ""},
+      {"behind an empty eighth line", Join(kSevenLines, {"", "N", "Y", "D:"}),
+       ConfigForm::kExtendedWithDir, "D:"},
+      {"setup's eight lines", Join(kSevenLines, {"N"}),
+       ConfigForm::kNotExtended, ""},
+      {"setup's ten lines, low levels penalized",
+       Join(kSevenLines, {"Y", "Y", "C:\\VGL"}), ConfigForm::kNotExtended, ""},
+      {"a lower-case n", Join(kSevenLines, {"n", "Y"}),
+       ConfigForm::kNotExtended, ""},
+      {"too short to be extended",
+       {"LORD", "1", "B", "S", "Y", "", "N", "Y"},
+       ConfigForm::kNotExtended,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string program_dir;
+    EXPECT_EQ(ConfigFormOf(c.lines, program_dir), c.form);
+    EXPECT_EQ(program_dir, c.program_dir);
+  }
+}
+
+// A run that stopped after CONFIG.DAT got its lines: the next one takes the
+// directory from its last line, asks nothing, adds the block and converts
+// the list.
+TEST_F(InstallerRun, AfterARunThatStoppedDoesWhatIsLeft) {
+  const std::string config =
+      DosLines(Join(kSevenLines, {"N", "Y", "C:\\DOORS\\VGL"}));
+  WriteBytes(dir_.File("CONFIG.DAT"), config);
+  WriteBytes(dir_.File("LORD/MAINT.BAT"), DosLines({"@ECHO OFF"}));
+  EXPECT_EQ(Run("!"), 0);
+  EXPECT_EQ(screen_.next_key, 0u);
+  EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT")),
+            NewEntryBytes("Alice", Countdown{}, "Al Smith"));
+  EXPECT_EQ(Config(), config);
+  EXPECT_EQ(Batch(), DosLines(Join({"@ECHO OFF"}, kBlock)));
+  EXPECT_EQ(screen_.clears, 2);
+  EXPECT_EQ(screen_.text,
+            "Now Updating VIGILORN.DAT.."
+            "Vigilorn 3.0 Is Now Installed.\r\n"
+            "Run VGLSETUP.EXE To See The New Options!\r\n\r\n");
+}
+
+// A list in today's form beside CONFIG.DAT's new lines is a finished
+// upgrade: it is said so, and nothing changes.
+TEST_F(InstallerRun, SaysSoWhenTheUpgradeIsFinished) {
+  const std::string list = NewEntryBytes("Alice", Countdown{}, "Al Smith");
+  const std::string config =
+      DosLines(Join(kSevenLines, {"N", "Y", "C:\\DOORS\\VGL"}));
+  const std::string batch = DosLines(Join({"@ECHO OFF"}, kBlock));
+  WriteBytes(dir_.File("VIGILORN.DAT"), list);
+  WriteBytes(dir_.File("CONFIG.DAT"), config);
+  WriteBytes(dir_.File("LORD/MAINT.BAT"), batch);
+  EXPECT_EQ(Run("!"), 0);
+  EXPECT_EQ(screen_.next_key, 0u);
+  EXPECT_EQ(screen_.clears, 0);
+  EXPECT_EQ(screen_.text,
+            "Vigilorn 3.0 Is Already Installed Here; Nothing Was Changed.\r\n");
+  ExpectShown("Vigilorn 3.0 Is", "D55555555FFFFD5");
+  EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT")), list);
+  EXPECT_EQ(Config(), config);
+  EXPECT_EQ(Batch(), batch);
+}
+
 // No entry kept: the list becomes empty and the run goes on as usual.
 TEST_F(InstallerRun, GoesOnWhenNoEntryIsKept) {
   WriteBytes(dir_.File("VIGILORN.DAT"), OldEntryBytes("alice", Countdown{}) +

@@ -48,40 +48,26 @@ bool FindPlayerRealName(const std::string& player_file, const std::string& name,
   return found;
 }
 
-// Line 1 of CONFIG.DAT: LORD's directory.
-static std::string ReadLordPath() {
-  TextFile config;
-  CheckIo(TextOpen(config, "CONFIG.DAT", TextMode::kRead), "ReadLordPath",
-          "CONFIG.DAT");
-  std::string lord_path;
-  CheckIo(TextReadLine(config, lord_path), "ReadLordPath", "CONFIG.DAT");
-  CheckIo(TextClose(config), "ReadLordPath", "CONFIG.DAT");
-  return lord_path;
-}
-
-int ConvertWarnList(std::string& lord_path) {
+std::string BuildNewWarnList(const std::string& lord_path) {
   ConClearScreen();
   DualClassWrite("Now Updating VIGILORN.DAT.", 12, 9);
 
   RecordFile old_list;
   CheckIo(RecOpen(old_list, kWarnFileName, kOldWarnEntrySize,
                   RecordMode::kReadOnly),
-          "ConvertWarnList", kWarnFileName);
+          "BuildNewWarnList", kWarnFileName);
   long old_entries = 0;
-  CheckIo(RecCount(old_list, old_entries, nullptr), "ConvertWarnList",
+  CheckIo(RecCount(old_list, old_entries, nullptr), "BuildNewWarnList",
           kWarnFileName);
-  lord_path = ReadLordPath();
   const std::string player_file = lord_path + "\\Player.dat";
 
-  // The new list is made only once an entry is kept, and it replaces the old
-  // one by a rename, so until then VIGILORN.DAT is the old list, whole.
-  RecordFile new_list;
-  bool new_list_made = false;
-  int kept = 0;
+  // The new list is only gathered here; nothing is written until the
+  // installer's last step, so a failure on the way changes no file.
+  std::string new_list;
   for (long i = 0; i < old_entries; ++i) {
     DualClassWrite(".", 12, 9);
     OldWarnEntry old_entry;
-    CheckIo(RecRead(old_list, old_entry.bytes.data()), "ConvertWarnList",
+    CheckIo(RecRead(old_list, old_entry.bytes.data()), "BuildNewWarnList",
             kWarnFileName);
     const std::string name = GetText(old_entry.bytes, kOldWarnName);
     std::string real_name;
@@ -92,26 +78,47 @@ int ConvertWarnList(std::string& lord_path) {
     std::copy_n(old_entry.bytes.begin() + kOldWarnFieldsOffset,
                 kOldWarnFieldsSize, entry.bytes.begin() + kOldWarnFieldsOffset);
     PutText(entry.bytes, kWarnRealName, real_name);
-    if (!new_list_made) {
-      CheckIo(RecOpen(new_list, kNewWarnFileName, kWarnEntrySize,
-                      RecordMode::kCreate),
-              "ConvertWarnList", kNewWarnFileName);
-      new_list_made = true;
-    }
-    CheckIo(RecWrite(new_list, entry.bytes.data()), "ConvertWarnList",
-            kNewWarnFileName);
-    ++kept;
+    new_list.append(entry.bytes.begin(), entry.bytes.end());
   }
-  CheckIo(RecClose(old_list), "ConvertWarnList", kWarnFileName);
+  CheckIo(RecClose(old_list), "BuildNewWarnList", kWarnFileName);
+  return new_list;
+}
 
-  // With no entry kept the new list is empty, and VIGILORN.DAT becomes so.
-  if (!new_list_made) {
-    CheckIo(RecOpen(new_list, kNewWarnFileName, kWarnEntrySize,
-                    RecordMode::kCreate),
-            "ConvertWarnList", kNewWarnFileName);
+// Takes away the temporary after a failed replace; the failure's own host
+// reason is what gets reported, not one of this clean-up.
+static void RemoveNewWarnFile() {
+  const int failure = LastHostError();
+  if (FileProbe(kNewWarnFileName) != kDosFileNotFound) {
+    FileDelete(kNewWarnFileName);
   }
-  CheckIo(RecClose(new_list), "ConvertWarnList", kNewWarnFileName);
-  CheckIo(FileRenameOver(kNewWarnFileName, kWarnFileName), "ConvertWarnList",
-          kWarnFileName);
-  return kept;
+  SetLastHostError(failure);
+}
+
+void ReplaceWarnList(const std::string& new_list) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(new_list.data());
+  // With no entry kept the new list is empty, and VIGILORN.DAT becomes so.
+  RecordFile file;
+  int rc = RecOpen(file, kNewWarnFileName, kWarnEntrySize, RecordMode::kCreate);
+  for (size_t at = 0; rc == kDosOk && at < new_list.size();
+       at += kWarnEntrySize) {
+    rc = RecWrite(file, bytes + at);
+  }
+  const int closed = RecClose(file);
+  if (rc == kDosOk) rc = closed;
+  if (rc != kDosOk) {
+    RemoveNewWarnFile();
+    CheckIo(rc, "ReplaceWarnList", kNewWarnFileName);
+  }
+  // The rename is the change: until it the old list is there whole.
+  rc = FileRenameOver(kNewWarnFileName, kWarnFileName);
+  if (rc != kDosOk) {
+    RemoveNewWarnFile();
+    CheckIo(rc, "ReplaceWarnList", kWarnFileName);
+  }
+}
+
+void ClearNewWarnFile() {
+  const int rc = FileProbe(kNewWarnFileName);
+  if (rc == kDosFileNotFound || rc == kDosPathNotFound) return;
+  CheckIo(FileDelete(kNewWarnFileName), "ClearNewWarnFile", kNewWarnFileName);
 }

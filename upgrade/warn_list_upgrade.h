@@ -22,10 +22,17 @@ bool IsOldWarnList();
 bool FindPlayerRealName(const std::string& player_file, const std::string& name,
                         std::string& real_name);
 
-// Clears the screen and rewrites VIGILORN.DAT in today's form, showing one
-// dot per old entry. Kept entries keep their order; entries of players no
-// longer in LORD are dropped. Reads lord_path from line 1 of CONFIG.DAT on
-// the way. Returns the number of entries kept. A failed file operation ends
-// the program with the run-time error report; VIGILORN.DAT is then still the
+// Clears the screen, shows "Now Updating VIGILORN.DAT." with one dot per old
+// entry, and gives the list in today's form: the kept entries in their old
+// order, entries of players no longer in LORD dropped. Only reads: a failure
+// ends the program with the run-time error report and nothing changed.
+std::string BuildNewWarnList(const std::string& lord_path);
+
+// Writes the new list to T$E$M$P.TMP and renames it over VIGILORN.DAT, the
+// one step that changes the list. On a failure the temporary is removed and
+// the program ends with the run-time error report, VIGILORN.DAT still the
 // old list.
-int ConvertWarnList(std::string& lord_path);
+void ReplaceWarnList(const std::string& new_list);
+
+// Removes a T$E$M$P.TMP that a killed run left behind.
+void ClearNewWarnFile();

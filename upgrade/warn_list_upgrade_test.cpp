@@ -19,8 +19,8 @@ struct OldEntry {
   Countdown countdown;
 };
 
-// A Vigilorn directory holding the old list and a CONFIG.DAT whose first
-// line names LORD's directory "LORD" beside it, with the given players.
+// A Vigilorn directory holding the old list, with LORD's directory "LORD"
+// beside it holding the given players.
 class WarnListUpgrade : public ::testing::Test {
  protected:
   void Make(const std::vector<OldEntry>& old_entries,
@@ -30,23 +30,23 @@ class WarnListUpgrade : public ::testing::Test {
       list += OldEntryBytes(e.name, e.countdown);
     }
     WriteBytes(dir_.File("VIGILORN.DAT"), list);
-    WriteBytes(dir_.File("CONFIG.DAT"), DosLines({"LORD", "358"}));
     mkdir(dir_.File("LORD").c_str(), 0755);
     WriteBytes(dir_.File("LORD/PLAYER.DAT"), players);
   }
-  // Runs the conversion with the console recorded; returns the entries kept.
+  // Builds the new list with the console recorded and puts it in place;
+  // returns the entries kept.
   int Convert() {
     ScopedCurrentDir in(dir_.path());
     ConRecordTo(&screen_);
-    const int kept = ConvertWarnList(lord_path_);
+    const std::string new_list = BuildNewWarnList("LORD");
     ConRecordTo(nullptr);
-    return kept;
+    ReplaceWarnList(new_list);
+    return static_cast<int>(new_list.size() / 518);
   }
   std::string WarnList() { return ReadBytes(dir_.File("VIGILORN.DAT")); }
 
   ScopedTempDir dir_;
   ConRecording screen_;
-  std::string lord_path_;
 };
 
 TEST_F(WarnListUpgrade, KeepsMatchedEntriesInOrderWithTheirRealNames) {
@@ -60,7 +60,6 @@ TEST_F(WarnListUpgrade, KeepsMatchedEntriesInOrderWithTheirRealNames) {
   EXPECT_EQ(Convert(), 2);
   EXPECT_EQ(WarnList(), NewEntryBytes("Alice", alice, "Alice Smith") +
                             NewEntryBytes("Bob", bob, "Robert Roe"));
-  EXPECT_EQ(lord_path_, "LORD");
   EXPECT_FALSE(PathExists(dir_.File("T$E$M$P.TMP")));
 
   // One dot per old entry, on the line of the heading, in the sign colour.
