@@ -1,5 +1,6 @@
 // vglsetup: the sysop's setup of Vigilorn's settings (CONFIG.DAT) and of its
 // entry in LORD's MAINT.BAT. Run from the Vigilorn directory.
+#include "lib/program_lock.h"
 #include "lib/text.h"
 #include "platform/program.h"
 #include "setup/config_file.h"
@@ -21,6 +22,8 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv, "vglsetup", kHelp);
+  // The settings are read and written by one program at a time.
+  if (!TakeProgramLock("vglsetup")) return 1;
   if (FileExists(kConfigFileName)) {
     LoadConfig();
     SettingsMenu();

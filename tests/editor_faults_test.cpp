@@ -1,0 +1,40 @@
+// vgledit as built when it cannot have its way: another program holds the
+// directory, a file it needs cannot be read, and every change of its main
+// path fails, comes up short or is the last thing it does.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/editor_test_support.h"
+#include "tests/fault_support.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::string Editor() { return BinDir() + "/vgledit"; }
+
+const std::string kConfig = "C:\\LORD\r\n";
+
+TEST(EditorLock, AHeldLockEndsTheEditorWithNothingChanged) {
+  for (bool nightly : {false, true}) {
+    SCOPED_TRACE(nightly ? "the nightly run" : "another program");
+    ScopedTempDir dir;
+    // A stale temporary shows that not even the start's clearing ran.
+    const Files files = {{"CONFIG.DAT", kConfig},
+                         {"VIGILORN.DAT", ListBytes({Shown("One")})},
+                         {".VIGILORN.DAT.tmp", "stale"}};
+    ResetFiles(dir.path(), files);
+    HeldProgramLock held(dir.path(), nightly);
+    ASSERT_TRUE(held.taken());
+    ProgramResult r = RunProgram(Editor(), {}, dir.path(), "D\x1b");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "vgledit: " + LockRefusal(nightly));
+    EXPECT_EQ(r.out, nightly ? "The Nightly Run Is In Progress In This "
+                               "Directory; Try Again When It Has Ended.\r\n"
+                             : "Another Vigilorn Program Is Open In This "
+                               "Directory; Close It And Try Again.\r\n");
+    EXPECT_EQ(ReadFiles(dir.path()), files);
+  }
+}
+
+}  // namespace
