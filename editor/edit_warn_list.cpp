@@ -137,6 +137,7 @@ void DeleteEntry(EditorState& state) {
 }
 
 void EditWarningList() {
+  ClearStaleReplaceTemp();
   if (!FileExists(kWarnFileName) || !FileExists("CONFIG.DAT")) {
     ShowNotFoundScreen();
     return;

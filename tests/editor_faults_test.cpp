@@ -3,6 +3,7 @@
 // path fails, comes up short or is the last thing it does.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "editor/editor_test_support.h"
@@ -35,6 +36,32 @@ TEST(EditorLock, AHeldLockEndsTheEditorWithNothingChanged) {
                                "Directory; Close It And Try Again.\r\n");
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
+}
+
+// Three entries and a fragment that is no entry: the second entry's flag
+// is changed, the second one is deleted, ESC.
+TEST(EditorFaults, MainPathLeavesEveryFileWholeWhateverFails) {
+  ScopedTempDir root;
+  TestEntry changed = Shown("One");
+  changed.tried_dragon = 1;
+  FaultCase c;
+  c.program = FaultProgram("vgledit");
+  c.sandbox = root.File("box");
+  c.keys = "D>XY\x1b";
+  c.rerun_keys = "\x1b";
+  c.before = {
+      {"CONFIG.DAT", kConfig},
+      {"VIGILORN.DAT",
+       ListBytes({Shown("One"), Shown("Two"), Shown("Three")}) + "frag"}};
+  c.steps = {{{"CONFIG.DAT", kConfig},
+              {"VIGILORN.DAT",
+               ListBytes({changed, Shown("Two"), Shown("Three")}) + "frag"}},
+             {{"CONFIG.DAT", kConfig},
+              {"VIGILORN.DAT", ListBytes({changed, Shown("Three")}) + "frag"}}};
+  c.reported_files = {"VIGILORN.DAT"};
+  FaultTally tally = RunEveryFault(c);
+  std::cout << "vgledit: " << tally.changes << " changes (" << tally.writes
+            << " writes), " << tally.runs << " disturbed runs\n";
 }
 
 }  // namespace
