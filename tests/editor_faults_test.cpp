@@ -2,6 +2,7 @@
 // directory, a file it needs cannot be read, and every change of its main
 // path fails, comes up short or is the last thing it does.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <iostream>
 #include <string>
@@ -34,6 +35,26 @@ TEST(EditorLock, AHeldLockEndsTheEditorWithNothingChanged) {
                                "Directory; Try Again When It Has Ended.\r\n"
                              : "Another Vigilorn Program Is Open In This "
                                "Directory; Close It And Try Again.\r\n");
+    EXPECT_EQ(ReadFiles(dir.path()), files);
+  }
+}
+
+TEST(EditorUnreadable, AFileThatCannotBeReadIsToldAsSuch) {
+  for (const std::string name : {"VIGILORN.DAT", "CONFIG.DAT"}) {
+    SCOPED_TRACE(name);
+    ScopedTempDir dir;
+    const Files files = {{"CONFIG.DAT", kConfig},
+                         {"VIGILORN.DAT", ListBytes({Shown("One")})}};
+    ResetFiles(dir.path(), files);
+    chmod(dir.File(name).c_str(), 0200);  // write only
+    ProgramResult r =
+        RunProgramAsNobody(Editor(), dir.path(), dir.path(), "D\x1b");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out,
+              name + " Exists But Cannot Be Read: Permission denied.\r\n");
+    EXPECT_EQ(r.err, "vgledit: " + name +
+                         " exists but cannot be read: Permission denied (DOS "
+                         "error 5); nothing was changed\n");
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
