@@ -2,6 +2,7 @@
 // entry in LORD's MAINT.BAT. Run from the Vigilorn directory.
 #include "lib/program_lock.h"
 #include "lib/text.h"
+#include "lib/unreadable_file.h"
 #include "platform/program.h"
 #include "setup/config_file.h"
 #include "setup/first_run.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     LoadConfig();
     SettingsMenu();
   } else {
+    // Settings that are there but cannot be read are no first run: the
+    // questions' save would replace them.
+    EndIfUnreadable("vglsetup", kConfigFileName);
     FirstRunQuestionnaire();
   }
   return 0;
