@@ -31,6 +31,8 @@ int DosErrorFromErrno(int err, HostOp op);
 // The host's own words for the last file failure (strerror of the errno
 // captured where the call failed), or "" when none.
 std::string LastHostErrorText();
+// The errno itself, so a clean-up after a failure can keep the failure's.
+int LastHostError();
 void SetLastHostError(int err);
 
 // Restores the terminal, writes "Runtime error <code> at <place>." to

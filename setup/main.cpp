@@ -6,6 +6,7 @@
 #include "platform/program.h"
 #include "setup/config_file.h"
 #include "setup/first_run.h"
+#include "setup/maint_batch.h"
 #include "setup/settings_menu.h"
 
 namespace {
@@ -25,8 +26,10 @@ int main(int argc, char** argv) {
   StartProgram(argc, argv, "vglsetup", kHelp);
   // The settings are read and written by one program at a time.
   if (!TakeProgramLock("vglsetup")) return 1;
+  ClearStaleConfigTemp();
   if (FileExists(kConfigFileName)) {
     LoadConfig();
+    ClearStaleBatchTemps();
     SettingsMenu();
   } else {
     // Settings that are there but cannot be read are no first run: the

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ std::string Settings(const std::string& lord_dir, bool maintenance) {
     lines.push_back("C:\\VGL");
   }
   return DosLines(lines);
+}
+
+std::string Block(const std::string& lord_dir) {
+  return DosLines({"C:", "CD C:\\VGL", "VIGILORN.EXE",
+                   Upper(lord_dir).substr(0, 2), "CD " + Upper(lord_dir)});
 }
 
 TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
@@ -96,6 +102,38 @@ TEST(SetupReadOnly, ReadOnlySettingsAreNotReplacedAndTheSaveSaysSo) {
   EXPECT_EQ(r.err,
             "Runtime error 5 at SaveConfig (CONFIG.DAT).\nPermission denied\n");
   EXPECT_EQ(ReadFiles(dir.path()), files);
+}
+
+// A save that switches the maintenance option on (the block is added) or
+// off (the block is taken out): CONFIG.DAT is replaced first, then
+// MAINT.BAT.
+TEST(SetupFaults, SaveLeavesEveryFileWholeWhateverFails) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "option switched on" : "option switched off");
+    ScopedTempDir root;
+    const std::string lord = root.File("box/lord");
+    const std::string before_bat =
+        on ? "@ECHO OFF\r\n" : "@ECHO OFF\r\n" + Block(lord) + "REM after\r\n";
+    const std::string after_bat =
+        on ? "@ECHO OFF\r\n" + Block(lord) : "@ECHO OFF\r\nREM after\r\n";
+    FaultCase c;
+    c.program = FaultProgram("vglsetup");
+    c.sandbox = root.File("box");
+    c.cwd = "vgl";
+    c.keys = on ? "PyC:\\VGL\rS" : "PnS";
+    c.rerun_keys = "Qy";
+    c.before = {{"vgl/CONFIG.DAT", Settings(lord, !on)},
+                {"lord/MAINT.BAT", before_bat}};
+    c.steps = {{{"vgl/CONFIG.DAT", Settings(lord, on)},
+                {"lord/MAINT.BAT", before_bat}},
+               {{"vgl/CONFIG.DAT", Settings(lord, on)},
+                {"lord/MAINT.BAT", after_bat}}};
+    c.reported_files = {"CONFIG.DAT", "MAINT.BAT", "T$E$M$P$"};
+    FaultTally tally = RunEveryFault(c);
+    std::cout << "vglsetup, option " << (on ? "on" : "off") << ": "
+              << tally.changes << " changes (" << tally.writes << " writes), "
+              << tally.runs << " disturbed runs\n";
+  }
 }
 
 }  // namespace
