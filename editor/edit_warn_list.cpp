@@ -9,6 +9,7 @@
 #include "editor/warn_list_file.h"
 #include "lib/console.h"
 #include "lib/text.h"
+#include "lib/unreadable_file.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -137,6 +138,9 @@ void DeleteEntry(EditorState& state) {
 }
 
 void EditWarningList() {
+  ClearStaleReplaceTemp();
+  EndIfUnreadable("vgledit", kWarnFileName);
+  EndIfUnreadable("vgledit", "CONFIG.DAT");
   if (!FileExists(kWarnFileName) || !FileExists("CONFIG.DAT")) {
     ShowNotFoundScreen();
     return;

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 
 #include "editor/editor_test_support.h"
 #include "tests/test_support.h"
@@ -559,6 +561,16 @@ TEST_F(EditorRun, FailedRemoveIsReportedWithRoutineAndFile) {
       "Runtime error 101 at RemoveEntryRecord \\(VIGILORN\\.DAT\\)\\.");
 }
 
+// The names in a directory, sorted.
+std::vector<std::string> Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // Takes away the rights on the list's directory and its files that the
 // test sets up, as a user other than the owner. When the tests run as root,
 // the process becomes nobody, for whom the modes count.
@@ -583,19 +595,36 @@ TEST_F(EditorRun, FailedOpenIsReportedWithRoutineAndFile) {
       "Runtime error 5 at OpenWarnList \\(VIGILORN\\.DAT\\)\\.");
 }
 
+// In a directory the editor may not change, deleting the only record fails
+// at the file's removal, and deleting the last shown entry (with a hidden
+// one kept) at the new list's writing beside the old one.
 TEST_F(EditorRun, FailedDeleteIsReportedWithRoutineAndFile) {
-  WriteList({Shown("One")});
-  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);  // no new or removed names
-  ASSERT_EQ(chmod(dir_.File("CONFIG.DAT").c_str(), 0644), 0);
-  ASSERT_EQ(chmod(List().c_str(), 0666), 0);
-  EXPECT_EXIT(
-      {
-        BecomeOtherUser();
-        Run("XY");
-      },
-      ::testing::ExitedWithCode(5),
-      "Runtime error 5 at DeleteWarnFile \\(VIGILORN\\.DAT\\)\\.");
-  EXPECT_EQ(ListNow(), EntryBytes(Shown("One")));
+  struct Case {
+    std::vector<TestEntry> entries;
+    const char* report;
+  };
+  for (const Case& c :
+       {Case{{Shown("One")},
+             "Runtime error 5 at DeleteWarnFile \\(VIGILORN\\.DAT\\)\\.\n"
+             "Permission denied"},
+        Case{{Shown("One"), Idle("Idle")},
+             "Runtime error 5 at RemoveEntryRecord \\(VIGILORN\\.DAT\\)\\.\n"
+             "Permission denied"}}) {
+    SCOPED_TRACE(c.report);
+    WriteList(c.entries);
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);  // no new or removed names
+    ASSERT_EQ(chmod(dir_.File("CONFIG.DAT").c_str(), 0644), 0);
+    ASSERT_EQ(chmod(List().c_str(), 0666), 0);
+    EXPECT_EXIT(
+        {
+          BecomeOtherUser();
+          Run("XY");
+        },
+        ::testing::ExitedWithCode(5), std::string("^") + c.report + "\n$");
+    EXPECT_EQ(ListNow(), ListBytes(c.entries));
+    EXPECT_EQ(Listing(dir_.path()),  // no temporary left
+              (std::vector<std::string>{"CONFIG.DAT", "VIGILORN.DAT"}));
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The editor's reads, writes and removals on the open VIGILORN.DAT.
 #include "editor/warn_list_file.h"
 
-#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -32,50 +33,39 @@ void ReadEntry(EditorState& state, int32_t index) {
 void SaveEntry(EditorState& state) {
   Check(RecSeek(state.File, state.CurrentIndex), "SaveEntry");
   Check(RecWrite(state.File, state.Entry.bytes.data()), "SaveEntry");
+  // The sysop takes a change shown as made: it must survive a power cut.
+  Check(RecSync(state.File), "SaveEntry");
 }
 
 void RemoveEntryRecord(EditorState& state, int32_t index) {
-  long records = 0;
-  long fragment_size = 0;
-  Check(RecCount(state.File, records, &fragment_size), "RemoveEntryRecord");
-
-  // The fragment is no entry, but it is the sysop's bytes: it is read before
-  // the entries move and put back behind the new last one. A handle with
-  // one-byte records reaches it at byte positions.
-  RecordFile bytes;
-  std::string fragment;
-  if (fragment_size > 0) {
-    Check(RecOpen(bytes, kWarnFileName, 1, RecordMode::kReadWrite),
-          "RemoveEntryRecord");
-    Check(RecSeek(bytes, records * kWarnEntrySize), "RemoveEntryRecord");
-    for (long i = 0; i < fragment_size; ++i) {
-      uint8_t byte = 0;
-      Check(RecRead(bytes, &byte), "RemoveEntryRecord");
-      fragment.push_back(static_cast<char>(byte));
-    }
-  }
-
-  std::array<uint8_t, kWarnEntrySize> moved{};
-  for (long i = index; i + 1 < records; ++i) {
-    Check(RecSeek(state.File, i + 1), "RemoveEntryRecord");
-    Check(RecRead(state.File, moved.data()), "RemoveEntryRecord");
-    Check(RecSeek(state.File, i), "RemoveEntryRecord");
-    Check(RecWrite(state.File, moved.data()), "RemoveEntryRecord");
-  }
-
-  if (fragment_size > 0) {
-    Check(RecSeek(bytes, (records - 1) * kWarnEntrySize), "RemoveEntryRecord");
-    for (char c : fragment) {
-      auto byte = static_cast<uint8_t>(c);
-      Check(RecWrite(bytes, &byte), "RemoveEntryRecord");
-    }
-    Check(RecTruncate(bytes), "RemoveEntryRecord");
-    Check(RecClose(bytes), "RemoveEntryRecord");
-  } else {
-    Check(RecSeek(state.File, records - 1), "RemoveEntryRecord");
-    Check(RecTruncate(state.File), "RemoveEntryRecord");
-  }
+  // The list is rewritten whole and put in the old one's place in one step:
+  // moving the entries up one by one and cutting the file at the end would
+  // leave an entry twice over when the editor is stopped on the way.
+  std::vector<uint8_t> bytes;
+  Check(RecReadAll(state.File, bytes), "RemoveEntryRecord");
+  const size_t from = static_cast<size_t>(index) * kWarnEntrySize;
+  const long records = static_cast<long>(bytes.size() / kWarnEntrySize);
+  // Whatever follows the entry moves up, a trailing fragment that is no
+  // entry (the sysop's bytes) included, which so stays behind the new last
+  // entry.
+  bytes.erase(bytes.begin() + static_cast<long>(from),
+              bytes.begin() + static_cast<long>(from + kWarnEntrySize));
+  Check(
+      FileReplace(kWarnFileName,
+                  std::string_view(reinterpret_cast<const char*>(bytes.data()),
+                                   bytes.size())),
+      "RemoveEntryRecord");
+  // The handle held the old file, which the replace took out of the
+  // directory; the editor goes on with the new one.
+  Check(RecClose(state.File), "RemoveEntryRecord");
+  Check(RecOpen(state.File, kWarnFileName, kWarnEntrySize,
+                RecordMode::kReadWrite),
+        "RemoveEntryRecord");
   state.RecordCount = static_cast<int32_t>(records - 1);
+}
+
+void ClearStaleReplaceTemp() {
+  Check(FileClearReplaceTemp(kWarnFileName), "ClearStaleReplaceTemp");
 }
 
 void DeleteWarnFile(EditorState& state) {

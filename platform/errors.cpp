@@ -60,9 +60,9 @@ std::string LastHostErrorText() {
   return std::strerror(last_host_error);
 }
 
-void SetLastHostError(int err) { last_host_error = err; }
-
 int LastHostError() { return last_host_error; }
+
+void SetLastHostError(int err) { last_host_error = err; }
 
 void RunError(int code, const std::string& place) {
   ConShutdown();

@@ -31,10 +31,9 @@ int DosErrorFromErrno(int err, HostOp op);
 // The host's own words for the last file failure (strerror of the errno
 // captured where the call failed), or "" when none.
 std::string LastHostErrorText();
-void SetLastHostError(int err);
-// The errno behind LastHostErrorText(), so that a clean-up after a failure
-// can put it back before the failure is reported.
+// The errno itself, so a clean-up after a failure can keep the failure's.
 int LastHostError();
+void SetLastHostError(int err);
 
 // Restores the terminal, writes "Runtime error <code> at <place>." to
 // standard error (and a second line with the host's words when known), and

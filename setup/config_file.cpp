@@ -61,6 +61,11 @@ void LoadConfig() {
   if (error != 0) RunError(error, kLoadPlace);
 }
 
+void ClearStaleConfigTemp() {
+  CheckIo(FileClearReplaceTemp(kConfigFileName), "ClearStaleConfigTemp",
+          kConfigFileName);
+}
+
 void SaveConfig() {
   std::string contents;
   AddLine(contents, UpperCase(Settings.LordPath));

@@ -24,3 +24,7 @@ void LoadConfig();
 // (a failure leaves the old file as it was), then brings MAINT.BAT in line
 // (UpdateMaintBatch). A failure is the run-time error.
 void SaveConfig();
+
+// Removes the temporary of SaveConfig's replace that a vglsetup stopped in
+// the middle of a save left behind. A failure is the run-time error.
+void ClearStaleConfigTemp();

@@ -1,9 +1,12 @@
 // vglsetup: the sysop's setup of Vigilorn's settings (CONFIG.DAT) and of its
 // entry in LORD's MAINT.BAT. Run from the Vigilorn directory.
+#include "lib/program_lock.h"
 #include "lib/text.h"
+#include "lib/unreadable_file.h"
 #include "platform/program.h"
 #include "setup/config_file.h"
 #include "setup/first_run.h"
+#include "setup/maint_batch.h"
 #include "setup/settings_menu.h"
 
 namespace {
@@ -21,10 +24,17 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
   StartProgram(argc, argv, "vglsetup", kHelp);
+  // The settings are read and written by one program at a time.
+  if (!TakeProgramLock("vglsetup")) return 1;
+  ClearStaleConfigTemp();
   if (FileExists(kConfigFileName)) {
     LoadConfig();
+    ClearStaleBatchTemps();
     SettingsMenu();
   } else {
+    // Settings that are there but cannot be read are no first run: the
+    // questions' save would replace them.
+    EndIfUnreadable("vglsetup", kConfigFileName);
     FirstRunQuestionnaire();
   }
   return 0;

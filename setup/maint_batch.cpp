@@ -85,15 +85,31 @@ std::string WithoutBlock(const BatchLines& lines, size_t key) {
   return kept + lines.tail;
 }
 
+std::string TempName() { return Settings.LordPath + "\\" + kTempFile; }
+
 // The new MAINT.BAT is written in full beside the old one and renamed over
-// it, so LORD never finds its batch file missing or half written.
+// it, so LORD never finds its batch file missing or half written. When that
+// fails at any point, the temporary file goes again: the old MAINT.BAT is
+// whole, and a T$E$M$P$ left in LORD's directory would only puzzle the
+// sysop.
 void ReplaceBatch(const std::string& batch_name, const std::string& contents) {
-  std::string temp_name = Settings.LordPath + "\\T$E$M$P$";
+  const std::string temp_name = TempName();
   TextFile temp;
   CheckIo(TextOpen(temp, temp_name, TextMode::kCreate), kRoutine, kTempFile);
-  CheckIo(TextWrite(temp, contents), kRoutine, kTempFile);
-  CheckIo(TextClose(temp), kRoutine, kTempFile);
-  CheckIo(FileRenameOver(temp_name, batch_name), kRoutine, kBatchFile);
+  int error = TextWrite(temp, contents);
+  int close_error = TextClose(temp);
+  if (error == 0) error = close_error;
+  const char* failed_file = kTempFile;
+  if (error == 0) {
+    error = FileRenameOver(temp_name, batch_name);
+    failed_file = kBatchFile;
+  }
+  if (error == 0) return;
+  // The report gives the failure's reason, not the clean-up's.
+  const int reason = LastHostError();
+  FileDelete(temp_name);  // gone already when the rename was made
+  SetLastHostError(reason);
+  CheckIo(error, kRoutine, failed_file);
 }
 
 void RemoveBlock(const std::string& batch_name, int key_line_number) {
@@ -109,6 +125,16 @@ void RemoveBlock(const std::string& batch_name, int key_line_number) {
 }
 
 }  // namespace
+
+void ClearStaleBatchTemps() {
+  if (Settings.LordPath.empty()) return;
+  // Only a file: a directory of that name is not the removal's.
+  if (HostFileReadable(TempName())) {
+    CheckIo(FileDelete(TempName()), "ClearStaleBatchTemps", kTempFile);
+  }
+  CheckIo(FileClearReplaceTemp(Settings.LordPath + "\\" + kBatchFile),
+          "ClearStaleBatchTemps", kBatchFile);
+}
 
 void UpdateMaintBatch() {
   std::string batch_name = Settings.LordPath + "\\MAINT.BAT";

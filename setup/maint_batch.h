@@ -6,3 +6,9 @@
 // MAINT.BAT it does nothing. A failure is the run-time error; MAINT.BAT is
 // never missing, not even for a moment.
 void UpdateMaintBatch();
+
+// Removes what a vglsetup stopped in the middle of an edit of MAINT.BAT
+// left in LORD's directory: the removal's T$E$M$P$ and the temporary of
+// the block's append. Needs LordPath, so it runs once the settings are
+// loaded. A failure is the run-time error.
+void ClearStaleBatchTemps();

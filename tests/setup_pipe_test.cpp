@@ -107,14 +107,15 @@ TEST_F(SetupPipe, QuitLeavesBothFilesAsTheyWere) {
 }
 
 TEST_F(SetupPipe, AFailingSaveReportsTheFile) {
-  // A directory where CONFIG.DAT belongs: not a settings file (so the
-  // questions are asked), and it cannot be replaced.
-  mkdir(Config().c_str(), 0777);
-  WriteBytes(Config() + "/keep", "");
-  ProgramResult run = Run(FirstRunKeys() + "S");
+  // A Vigilorn directory where no file can be made: the first run's save
+  // cannot write CONFIG.DAT.
+  chmod(Vgl().c_str(), 0555);
+  ProgramResult run = RunProgramAsNobody(SetupProgram(), dir_.path(), Vgl(),
+                                         FirstRunKeys() + "S");
   EXPECT_EQ(run.exit_code, 5);
-  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
-            "Runtime error 5 at SaveConfig (CONFIG.DAT).");
+  EXPECT_EQ(run.err,
+            "Runtime error 5 at SaveConfig (CONFIG.DAT).\nPermission denied\n");
+  EXPECT_FALSE(PathExists(Config()));
   EXPECT_FALSE(PathExists(Maint()));
 }
 

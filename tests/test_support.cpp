@@ -170,3 +170,22 @@ ProgramResult RunProgram(const std::string& program,
       WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
+
+ProgramResult RunProgramAsNobody(const std::string& program,
+                                 const std::string& dir, const std::string& cwd,
+                                 const std::string& input) {
+  if (geteuid() != 0) return RunProgram(program, {}, cwd, input);
+  constexpr uid_t kNobody = 65534;
+  chown(dir.c_str(), kNobody, kNobody);
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    lchown(e.path().c_str(), kNobody, kNobody);
+  }
+  ScopedTempDir copy_dir;
+  chmod(copy_dir.path().c_str(), 0755);
+  const std::string copy = copy_dir.File(fs::path(program).filename().string());
+  fs::copy_file(program, copy);
+  chmod(copy.c_str(), 0755);
+  return RunProgram("/usr/bin/setpriv",
+                    {"--reuid=65534", "--regid=65534", "--clear-groups", copy},
+                    cwd, input);
+}

@@ -48,5 +48,14 @@ ProgramResult RunProgram(const std::string& program,
                          const std::map<std::string, std::string>& env = {},
                          int timeout_seconds = 20);
 
+// RunProgram for a test of file modes. Root passes every permission test,
+// so a test run as root hands dir, and everything in it, to the user nobody
+// and runs the program as nobody: the modes the test set then hold. The
+// build may lie where nobody cannot reach it, so nobody runs a copy of the
+// program. As any other user it is RunProgram.
+ProgramResult RunProgramAsNobody(const std::string& program,
+                                 const std::string& dir, const std::string& cwd,
+                                 const std::string& input);
+
 // Directory of the built programs (the bin/ beside the test executables).
 std::string BinDir();

@@ -24,3 +24,14 @@ target_compile_definitions(upgrade_stop_tests PRIVATE
   VGLINST_FAULTS="$<TARGET_FILE:vglinst_faults>")
 add_dependencies(upgrade_stop_tests vglinst vglinst_faults)
 gtest_discover_tests(upgrade_stop_tests DISCOVERY_TIMEOUT 30)
+
+# vglconv when it cannot have its way: a held lock, a temporary left by a
+# stopped run, and a fault at every change of the conversion (through its
+# build with the tests' fault points).
+vgl_fault_build(vglconv_fault_build vglconv ${PROJECT_SOURCE_DIR}/upgrade/vglconv.cpp
+                vgl_settings_converter)
+add_executable(vglconv_fault_tests vglconv_faults_test.cpp)
+target_link_libraries(vglconv_fault_tests vgl_fault_support vgl_fault_hooks
+                      GTest::gtest_main)
+add_dependencies(vglconv_fault_tests vglconv vglconv_fault_build)
+gtest_discover_tests(vglconv_fault_tests DISCOVERY_TIMEOUT 30)

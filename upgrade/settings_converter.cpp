@@ -88,6 +88,8 @@ std::string BuildNewSettings(const OldSettings& old) {
 }
 
 void ConvertSettings() {
+  // A converter stopped in the middle of the replace left its temporary.
+  CheckIo(FileClearReplaceTemp(kConfigName), "ConvertSettings", kConfigName);
   const OldSettings old = ReadOldSettings();
   // The old content stays whole on disk until the new one is complete.
   CheckIo(FileReplace(kConfigName, BuildNewSettings(old)), "ConvertSettings",

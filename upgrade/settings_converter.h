@@ -30,4 +30,6 @@ OldSettings ReadOldSettings();
 std::string BuildNewSettings(const OldSettings& old);
 
 // Reads Config.dat and replaces it, in one step, by the seven new lines.
+// First removes the temporary of that replace that a converter stopped in
+// the middle of it left behind.
 void ConvertSettings();

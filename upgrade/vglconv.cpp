@@ -1,5 +1,10 @@
 // VGLCONV: rewrites the earliest settings file (five lines) as the first
 // seven lines of version 3.0's CONFIG.DAT. Shows nothing and asks nothing.
+#include <cstdio>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/lock.h"
 #include "platform/program.h"
 #include "upgrade/settings_converter.h"
 
@@ -11,8 +16,33 @@ static const char kHelp[] =
     "run vglinst. Shows nothing; a failure is reported as a run-time error\n"
     "and leaves the file as it was.\n";
 
+// The settings are rewritten by one program at a time. The converter shows
+// nothing on the screen, so a directory that is taken is told on standard
+// error only.
+static bool TakeSessionLock(ProgramLock& lock) {
+  LockResult result = LockProgramDir(lock, false, 0);
+  if (result == LockResult::kTaken) return true;
+  std::string why;
+  switch (result) {
+    case LockResult::kHeldByNightly:
+      why = "the nightly run is in progress in this directory";
+      break;
+    case LockResult::kHeldByOther:
+      why = "another Vigilorn program is open in this directory";
+      break;
+    default:
+      why = "the directory cannot be locked: " + LastHostErrorText();
+      break;
+  }
+  std::fprintf(stderr, "vglconv: %s; nothing was changed\n", why.c_str());
+  std::fflush(stderr);
+  return false;
+}
+
 int main(int argc, char** argv) {
   StartProgram(argc, argv, "vglconv", kHelp);
+  ProgramLock lock;  // held to the end of the program
+  if (!TakeSessionLock(lock)) return 1;
   ConvertSettings();
   return 0;
 }

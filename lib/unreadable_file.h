@@ -1,0 +1,14 @@
+// A file that is there but cannot be read, told as what it is. FileExists
+// answers no for it as for a missing file, and the programs' own texts for
+// a missing file (the editor's not-found screen, setup's first run) would
+// send the sysop the wrong way, or have him answer questions whose save
+// would replace settings that exist.
+#pragma once
+
+#include <string_view>
+
+// Returns when dos_name can be read or is missing (DOS error 2 or 3).
+// Otherwise says on the screen and on standard error that the file cannot
+// be read, with the host's reason, and ends the program with exit code 1,
+// having changed nothing.
+void EndIfUnreadable(const char* program_name, std::string_view dos_name);

@@ -1,0 +1,88 @@
+// vgledit as built when it cannot have its way: another program holds the
+// directory, a file it needs cannot be read, and every change of its main
+// path fails, comes up short or is the last thing it does.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <iostream>
+#include <string>
+
+#include "editor/editor_test_support.h"
+#include "tests/fault_support.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::string Editor() { return BinDir() + "/vgledit"; }
+
+const std::string kConfig = "C:\\LORD\r\n";
+
+TEST(EditorLock, AHeldLockEndsTheEditorWithNothingChanged) {
+  for (bool nightly : {false, true}) {
+    SCOPED_TRACE(nightly ? "the nightly run" : "another program");
+    ScopedTempDir dir;
+    // A stale temporary shows that not even the start's clearing ran.
+    const Files files = {{"CONFIG.DAT", kConfig},
+                         {"VIGILORN.DAT", ListBytes({Shown("One")})},
+                         {".VIGILORN.DAT.tmp", "stale"}};
+    ResetFiles(dir.path(), files);
+    HeldProgramLock held(dir.path(), nightly);
+    ASSERT_TRUE(held.taken());
+    ProgramResult r = RunProgram(Editor(), {}, dir.path(), "D\x1b");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "vgledit: " + LockRefusal(nightly));
+    EXPECT_EQ(r.out, nightly ? "The Nightly Run Is In Progress In This "
+                               "Directory; Try Again When It Has Ended.\r\n"
+                             : "Another Vigilorn Program Is Open In This "
+                               "Directory; Close It And Try Again.\r\n");
+    EXPECT_EQ(ReadFiles(dir.path()), files);
+  }
+}
+
+TEST(EditorUnreadable, AFileThatCannotBeReadIsToldAsSuch) {
+  for (const std::string name : {"VIGILORN.DAT", "CONFIG.DAT"}) {
+    SCOPED_TRACE(name);
+    ScopedTempDir dir;
+    const Files files = {{"CONFIG.DAT", kConfig},
+                         {"VIGILORN.DAT", ListBytes({Shown("One")})}};
+    ResetFiles(dir.path(), files);
+    chmod(dir.File(name).c_str(), 0200);  // write only
+    ProgramResult r =
+        RunProgramAsNobody(Editor(), dir.path(), dir.path(), "D\x1b");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out,
+              name + " Exists But Cannot Be Read: Permission denied.\r\n");
+    EXPECT_EQ(r.err, "vgledit: " + name +
+                         " exists but cannot be read: Permission denied (DOS "
+                         "error 5); nothing was changed\n");
+    EXPECT_EQ(ReadFiles(dir.path()), files);
+  }
+}
+
+// Three entries and a fragment that is no entry: the second entry's flag
+// is changed, the second one is deleted, ESC.
+TEST(EditorFaults, MainPathLeavesEveryFileWholeWhateverFails) {
+  ScopedTempDir root;
+  TestEntry changed = Shown("One");
+  changed.tried_dragon = 1;
+  FaultCase c;
+  c.program = FaultProgram("vgledit");
+  c.sandbox = root.File("box");
+  c.keys = "D>XY\x1b";
+  c.rerun_keys = "\x1b";
+  c.before = {
+      {"CONFIG.DAT", kConfig},
+      {"VIGILORN.DAT",
+       ListBytes({Shown("One"), Shown("Two"), Shown("Three")}) + "frag"}};
+  c.steps = {{{"CONFIG.DAT", kConfig},
+              {"VIGILORN.DAT",
+               ListBytes({changed, Shown("Two"), Shown("Three")}) + "frag"}},
+             {{"CONFIG.DAT", kConfig},
+              {"VIGILORN.DAT", ListBytes({changed, Shown("Three")}) + "frag"}}};
+  c.reported_files = {"VIGILORN.DAT"};
+  FaultTally tally = RunEveryFault(c);
+  std::cout << "vgledit: " << tally.changes << " changes (" << tally.writes
+            << " writes), " << tally.runs << " disturbed runs\n";
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// vglsetup as built when it cannot have its way: another program holds the
+// directory, CONFIG.DAT cannot be read or may not be written, and every
+// change of a save fails, comes up short or is the last thing it does.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/fault_support.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::string SetupProgram() { return BinDir() + "/vglsetup"; }
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(c));
+  return s;
+}
+
+// Saved settings for LORD in lord_dir, with the maintenance option on
+// (Vigilorn in C:\VGL) or off.
+std::string Settings(const std::string& lord_dir, bool maintenance) {
+  std::vector<std::string> lines = {
+      Upper(lord_dir), "1", "B", "S", "Y", "0", "1", "N"};
+  if (maintenance) {
+    lines.push_back("Y");
+    lines.push_back("C:\\VGL");
+  }
+  return DosLines(lines);
+}
+
+std::string Block(const std::string& lord_dir) {
+  return DosLines({"C:", "CD C:\\VGL", "VIGILORN.EXE",
+                   Upper(lord_dir).substr(0, 2), "CD " + Upper(lord_dir)});
+}
+
+TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
+  for (bool nightly : {false, true}) {
+    SCOPED_TRACE(nightly ? "the nightly run" : "another program");
+    ScopedTempDir dir;
+    // Stale temporaries show that not even the start's clearing ran.
+    const Files files = {{"vgl/CONFIG.DAT", Settings(dir.File("lord"), false)},
+                         {"vgl/.CONFIG.DAT.tmp", "stale"},
+                         {"lord/MAINT.BAT", "@ECHO OFF\r\n"},
+                         {"lord/T$E$M$P$", "stale"}};
+    ResetFiles(dir.path(), files);
+    HeldProgramLock held(dir.File("vgl"), nightly);
+    ASSERT_TRUE(held.taken());
+    ProgramResult r = RunProgram(SetupProgram(), {}, dir.File("vgl"), "S");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "vglsetup: " + LockRefusal(nightly));
+    EXPECT_EQ(r.out, nightly ? "The Nightly Run Is In Progress In This "
+                               "Directory; Try Again When It Has Ended.\r\n"
+                             : "Another Vigilorn Program Is Open In This "
+                               "Directory; Close It And Try Again.\r\n");
+    EXPECT_EQ(ReadFiles(dir.path()), files);
+  }
+}
+
+// Settings that cannot be read are not a first run: nothing is asked, and
+// so nothing can replace them.
+TEST(SetupUnreadable, SettingsThatCannotBeReadAreToldAndNothingIsAsked) {
+  struct Case {
+    bool directory;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{false, "Permission denied"}, Case{true, "Is a directory"}}) {
+    SCOPED_TRACE(c.reason);
+    ScopedTempDir dir;
+    Files files = {{"lord/MAINT.BAT", "@ECHO OFF\r\n"}};
+    files[c.directory ? "vgl/CONFIG.DAT/keep" : "vgl/CONFIG.DAT"] =
+        Settings(dir.File("lord"), false);
+    ResetFiles(dir.path(), files);
+    if (!c.directory) chmod(dir.File("vgl/CONFIG.DAT").c_str(), 0200);
+    ProgramResult r =
+        RunProgramAsNobody(SetupProgram(), dir.path(), dir.File("vgl"), "S");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, std::string("CONFIG.DAT Exists But Cannot Be Read: ") +
+                         c.reason + ".\r\n");
+    EXPECT_EQ(r.err, std::string("vglsetup: CONFIG.DAT exists but cannot be "
+                                 "read: ") +
+                         c.reason + " (DOS error 5); nothing was changed\n");
+    EXPECT_EQ(ReadFiles(dir.path()), files);
+  }
+}
+
+TEST(SetupReadOnly, ReadOnlySettingsAreNotReplacedAndTheSaveSaysSo) {
+  ScopedTempDir dir;
+  // With the option on and no block yet, a save that went on would add it.
+  const Files files = {{"vgl/CONFIG.DAT", Settings(dir.File("lord"), true)},
+                       {"lord/MAINT.BAT", "@ECHO OFF\r\n"}};
+  ResetFiles(dir.path(), files);
+  chmod(dir.File("vgl/CONFIG.DAT").c_str(), 0444);
+  ProgramResult r =
+      RunProgramAsNobody(SetupProgram(), dir.path(), dir.File("vgl"), "S");
+  EXPECT_EQ(r.exit_code, 5);
+  EXPECT_EQ(r.err,
+            "Runtime error 5 at SaveConfig (CONFIG.DAT).\nPermission denied\n");
+  EXPECT_EQ(ReadFiles(dir.path()), files);
+}
+
+// A save that switches the maintenance option on (the block is added) or
+// off (the block is taken out): CONFIG.DAT is replaced first, then
+// MAINT.BAT.
+TEST(SetupFaults, SaveLeavesEveryFileWholeWhateverFails) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "option switched on" : "option switched off");
+    ScopedTempDir root;
+    const std::string lord = root.File("box/lord");
+    const std::string before_bat =
+        on ? "@ECHO OFF\r\n" : "@ECHO OFF\r\n" + Block(lord) + "REM after\r\n";
+    const std::string after_bat =
+        on ? "@ECHO OFF\r\n" + Block(lord) : "@ECHO OFF\r\nREM after\r\n";
+    FaultCase c;
+    c.program = FaultProgram("vglsetup");
+    c.sandbox = root.File("box");
+    c.cwd = "vgl";
+    c.keys = on ? "PyC:\\VGL\rS" : "PnS";
+    c.rerun_keys = "Qy";
+    c.before = {{"vgl/CONFIG.DAT", Settings(lord, !on)},
+                {"lord/MAINT.BAT", before_bat}};
+    c.steps = {{{"vgl/CONFIG.DAT", Settings(lord, on)},
+                {"lord/MAINT.BAT", before_bat}},
+               {{"vgl/CONFIG.DAT", Settings(lord, on)},
+                {"lord/MAINT.BAT", after_bat}}};
+    c.reported_files = {"CONFIG.DAT", "MAINT.BAT", "T$E$M$P$"};
+    FaultTally tally = RunEveryFault(c);
+    std::cout << "vglsetup, option " << (on ? "on" : "off") << ": "
+              << tally.changes << " changes (" << tally.writes << " writes), "
+              << tally.runs << " disturbed runs\n";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// vglconv as built when it cannot have its way: another program holds the
+// directory, a converter stopped before left its temporary, and every
+// change of the conversion fails, comes up short or is the last thing it
+// does.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "tests/fault_support.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::string Vglconv() { return BinDir() + "/vglconv"; }
+
+const std::string kOld =
+    DosLines({"C:\\LORD", "358", "Sysop Sam", "The BBS", "Y"});
+const std::string kNew = DosLines(
+    {"C:\\LORD", "358", "The BBS", "Sysop Sam", "Y", "", "15,000,000"});
+
+TEST(VglconvLock, AHeldLockEndsTheConverterWithNothingChanged) {
+  for (bool nightly : {false, true}) {
+    SCOPED_TRACE(nightly ? "the nightly run" : "another program");
+    ScopedTempDir dir;
+    const Files files = {{"CONFIG.DAT", kOld}, {".CONFIG.DAT.tmp", "stale"}};
+    ResetFiles(dir.path(), files);
+    HeldProgramLock held(dir.path(), nightly);
+    ASSERT_TRUE(held.taken());
+    ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vglconv: " + LockRefusal(nightly));
+    EXPECT_EQ(ReadFiles(dir.path()), files);
+  }
+}
+
+// The temporary goes even when the conversion itself then stops, before it
+// writes anything.
+TEST(VglconvStart, ClearsTheTemporaryAStoppedConverterLeft) {
+  ScopedTempDir dir;
+  const std::string no_number =
+      DosLines({"C:\\LORD", "none", "Sysop Sam", "The BBS", "Y"});
+  ResetFiles(dir.path(),
+             {{"CONFIG.DAT", no_number}, {".CONFIG.DAT.tmp", kNew}});
+  ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");
+  EXPECT_EQ(r.exit_code, 106);
+  EXPECT_EQ(r.err, "Runtime error 106 at ReadOldSettings (Config.dat).\n");
+  EXPECT_EQ(ReadFiles(dir.path()), (Files{{"CONFIG.DAT", no_number}}));
+}
+
+TEST(VglconvFaults, ConversionLeavesTheFileWholeWhateverFails) {
+  ScopedTempDir root;
+  FaultCase c;
+  c.program = FaultProgram("vglconv");
+  c.sandbox = root.File("box");
+  // The next start converts again: it cannot start without a change.
+  c.rerun_changes = true;
+  c.before = {{"CONFIG.DAT", kOld}};
+  c.steps = {{{"CONFIG.DAT", kNew}}};
+  c.reported_files = {"Config.dat"};
+  FaultTally tally = RunEveryFault(c);
+  std::cout << "vglconv: " << tally.changes << " changes (" << tally.writes
+            << " writes), " << tally.runs << " disturbed runs\n";
+}
+
+}  // namespace
