@@ -81,6 +81,7 @@ struct Console {
   bool handlers_installed = false;
   bool flushing_failed = false;  // a write to the terminal failed
   bool piped_cr = false;         // the last key read from a pipe was CR
+  bool plain_cr = false;  // plain text: a CR held back, dropped before an LF
 };
 
 Console con;
@@ -390,12 +391,17 @@ void ConWriteChar(uint8_t ch) {
     return;
   }
   if (!OutTty()) {
+    // Plain lines end as the host ends them: the CR of a CR LF is dropped.
+    if (con.plain_cr && ch != 10) con.out += '\r';
+    con.plain_cr = false;
     switch (ch) {
       case 7:
         break;  // no beeps into a file
+      case 13:
+        con.plain_cr = true;
+        break;
       case 8:
       case 10:
-      case 13:
         con.out += static_cast<char>(ch);
         break;
       default:
@@ -468,6 +474,10 @@ void ConClearScreen() {
 }
 
 void ConFlush() {
+  if (con.plain_cr) {
+    con.out += '\r';
+    con.plain_cr = false;
+  }
   if (con.out.empty()) return;
   std::string data;
   data.swap(con.out);

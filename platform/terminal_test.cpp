@@ -352,7 +352,7 @@ TEST(ConOutput, PlainTextToAPipe) {
     Beep(800, 100);
     std::exit(0);
   });
-  EXPECT_EQ(out.bytes, "a\u2190\u00A5\b" + std::string(81, 'b') + "\r\n");
+  EXPECT_EQ(out.bytes, "a\u2190\u00A5\b" + std::string(81, 'b') + "\n");
 }
 
 TEST(ConInput, RawKeysFromATerminalAndRestoredAfter) {

@@ -32,9 +32,9 @@ TEST(EditorLock, AHeldLockEndsTheEditorWithNothingChanged) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vgledit: " + LockRefusal(nightly));
     EXPECT_EQ(r.out, nightly ? "The Nightly Run Is In Progress In This "
-                               "Directory; Try Again When It Has Ended.\r\n"
+                               "Directory; Try Again When It Has Ended.\n"
                              : "Another Vigilorn Program Is Open In This "
-                               "Directory; Close It And Try Again.\r\n");
+                               "Directory; Close It And Try Again.\n");
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
@@ -51,7 +51,7 @@ TEST(EditorUnreadable, AFileThatCannotBeReadIsToldAsSuch) {
         RunProgramAsNobody(Editor(), dir.path(), dir.path(), "D\x1b");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out,
-              name + " Exists But Cannot Be Read: Permission denied.\r\n");
+              name + " Exists But Cannot Be Read: Permission denied.\n");
     EXPECT_EQ(r.err, "vgledit: " + name +
                          " exists but cannot be read: Permission denied (DOS "
                          "error 5); nothing was changed\n");

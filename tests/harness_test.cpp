@@ -118,15 +118,15 @@ TEST(HarnessDemo, PlainTextWhenNotATerminal) {
       RunProgram(Demo(), {}, dir.path(), std::string("abx\bc\r\r\0\x48q", 11));
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out,
-            "Harness Demo 1.\r\n"
-            "Code: green white\r\n"
-            "Yen: \u00A5 Box: \u2554\u2550\u2557\r\n"
-            "White on blue blink\r\n"
-            "Name: abx\b \bc\r\n"
-            "Typed: [abc]\r\n"
-            "< EnTeR > \r\n"
-            "Keys: 0 72 113\r\n"
-            "Bye.\r\n");
+            "Harness Demo 1.\n"
+            "Code: green white\n"
+            "Yen: \u00A5 Box: \u2554\u2550\u2557\n"
+            "White on blue blink\n"
+            "Name: abx\b \bc\n"
+            "Typed: [abc]\n"
+            "< EnTeR > \n"
+            "Keys: 0 72 113\n"
+            "Bye.\n");
   EXPECT_EQ(r.err, "");
 }
 

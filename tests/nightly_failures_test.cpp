@@ -12,13 +12,13 @@
 namespace {
 
 const char* kTitle =
-    "          _  _ _ ____ _ _    ____ ____ _  _\r\n"
-    "          |  | | | __ | |    |  | |__/ |\\ |\r\n"
-    "           \\/  | |__] | |___ |__| |  \\ | \\|\r\n"
-    "\r\n"
-    "                  Vigilorn Version 3.0\r\n"
-    "\r\n"
-    "\r\n";
+    "          _  _ _ ____ _ _    ____ ____ _  _\n"
+    "          |  | | | __ | |    |  | |__/ |\\ |\n"
+    "           \\/  | |__] | |___ |__| |  \\ | \\|\n"
+    "\n"
+    "                  Vigilorn Version 3.0\n"
+    "\n"
+    "\n";
 
 // Root passes every permission test, so a test run as root hands the files
 // to the user nobody and runs the program as nobody: the file modes the test
@@ -55,7 +55,7 @@ TEST(NightlyStop, WithoutConfigNothingIsReadOrWritten) {
   d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
   ProgramResult r = RunVigilorn(d.system);
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, std::string(kTitle) + "You need to run VGLSETUP first!\r\n");
+  EXPECT_EQ(r.out, std::string(kTitle) + "You need to run VGLSETUP first!\n");
   EXPECT_EQ(r.err, "vigilorn: CONFIG.DAT not found in " + d.system +
                        ": run vglsetup there first, and start vigilorn "
                        "from the Vigilorn directory\n");
@@ -75,7 +75,7 @@ TEST(NightlyStop, WithoutPlayerFileTheListIsNotTouched) {
                        "processed\n");
   EXPECT_EQ(r.out, std::string(kTitle) +
                        "    You need to have had some players in LORD before "
-                       "this program will work!\r\n");
+                       "this program will work!\n");
   EXPECT_EQ(
       ReadBytes(d.System("VIGILORN.LOG")),
       "earlier\r\n" +
@@ -98,12 +98,12 @@ TEST(NightlyStop, QuietNightAddsExactlyOneEntry) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out, std::string(kTitle) + kTitle +
                          "No Players in LORD to warn or penalize at this "
-                         "time!\r\n"
-                         "\r\n"
+                         "time!\n"
+                         "\n"
                          "Either No One Is At 15000000 Experience, Yet, Or No "
-                         "One With That Much\r\n"
+                         "One With That Much\n"
                          "Experience Has Played Since The Last Time "
-                         "Warned/Penalized.\r\n");
+                         "Warned/Penalized.\n");
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), QuietLogEntry());
     EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), before);
     EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
@@ -124,7 +124,7 @@ TEST(NightlyFailure, PenaltySettingThatIsNoNumberStopsTheRun) {
         "Run VGLSETUP to choose the penalties again."};
     EXPECT_EQ(r.err, "vigilorn: " + lines[0] + " " + lines[1] + "\n");
     EXPECT_EQ(r.out,
-              std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
+              std::string(kTitle) + lines[0] + "\n" + lines[1] + "\n");
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
     EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), before);
     EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
@@ -144,7 +144,7 @@ TEST(NightlyFailure, PlayerFileThatCannotBeWrittenProcessesNobody) {
       "Could not open " + d.Lord("PLAYER.DAT") + " for reading and writing:",
       "Permission denied (DOS error 5).  Nobody was processed."};
   EXPECT_EQ(r.err, "vigilorn: " + lines[0] + " " + lines[1] + "\n");
-  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
+  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\n" + lines[1] + "\n");
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
   EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), before);
   EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
@@ -165,9 +165,9 @@ TEST(NightlyFailure, TrailingFragmentIsNeitherProcessedNorWritten) {
       "it is not a player record and was left as it is."};
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
             LogEntryText(lines) + WarnLogEntry(0, "Gus", 7));
-  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\r\n" + lines[1] +
-                       "\r\nNow Warning Player 0, Gus. (7 Days Before Being "
-                       "Penalized!)\r\n");
+  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\n" + lines[1] +
+                       "\nNow Warning Player 0, Gus. (7 Days Before Being "
+                       "Penalized!)\n");
   EXPECT_FALSE(PathExists(d.Lord("Mail1.DAT")));
 }
 
@@ -183,7 +183,7 @@ TEST(NightlyFailure, MailFileThatCannotBeOpenedIsToldAndTheRunGoesOn) {
       "Could not open " + d.Lord("Mail0.DAT") +
           ": Is a directory (DOS error 5).",
       "The mail to player 0 was not written."};
-  EXPECT_TRUE(Contains(r.out, lines[0] + "\r\n" + lines[1] + "\r\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, lines[0] + "\n" + lines[1] + "\n")) << r.out;
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), WarnLogEntry(0, "Gus", 7) +
                                                      LogEntryText(lines) +
                                                      WarnLogEntry(1, "Ann", 7));
@@ -207,7 +207,7 @@ TEST(NightlyFailure, NewsFileThatCannotBeOpenedLeavesThePenaltyAndMail) {
       "Could not open " + d.Lord("LOGNOW.TXT") +
           ": Is a directory (DOS error 5).",
       "The news of player 0's penalty was not written."};
-  EXPECT_TRUE(Contains(r.out, lines[0] + "\r\n" + lines[1] + "\r\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, lines[0] + "\n" + lines[1] + "\n")) << r.out;
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
             PenaltyLogEntry(0, "Gus") + LogEntryText(lines));
   EXPECT_EQ(
@@ -226,7 +226,7 @@ TEST(NightlyFailure, LogThatCannotBeOpenedIsToldAndTheRunGoesOn) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_TRUE(Contains(r.out,
                        "Could not open VIGILORN.LOG: Is a directory (DOS error "
-                       "5).\r\nThis run is not logged.\r\n"))
+                       "5).\nThis run is not logged.\n"))
       << r.out;
   EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")), WarningMail(7, false));
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
@@ -278,7 +278,7 @@ TEST(NightlyFailure, UnreadableConfigIsNotAMissingSetup) {
   const std::vector<std::string> lines = {
       "Could not read " + d.System("CONFIG.DAT") + ":",
       "Permission denied (DOS error 5).  Nothing was done."};
-  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
+  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\n" + lines[1] + "\n");
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
   EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
 }
@@ -291,7 +291,7 @@ TEST(NightlyFailure, PlayerFileThatIsADirectoryIsNotNoPlayers) {
   const std::vector<std::string> lines = {
       "Could not open " + d.Lord("PLAYER.DAT") + " for reading and writing:",
       "Is a directory (DOS error 5).  Nobody was processed."};
-  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\r\n" + lines[1] + "\r\n");
+  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\n" + lines[1] + "\n");
   EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
 }
 

@@ -100,7 +100,7 @@ TEST(NightlySelection, QuietNightReportsTheThresholdItUsed) {
   d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 2147483647, 50)});
   ProgramResult r = RunOk(d);
   EXPECT_NE(r.out.find("Either No One Is At 99999999999 Experience, Yet, Or "
-                       "No One With That Much\r\n"),
+                       "No One With That Much\n"),
             std::string::npos)
       << r.out;
   EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
@@ -224,7 +224,7 @@ TEST(NightlyWarning, DayCountAndWordsFollowTheGraceStillDue) {
               WarnLogEntry(0, "Gus", days));
     std::string line = "Now Warning Player 0, Gus. (" + std::to_string(days) +
                        (days > 1 ? " Days" : " Day") +
-                       " Before Being Penalized!)\r\n";
+                       " Before Being Penalized!)\n";
     EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
               RecordBytes(MakeEntry("Gus", "Gus Real", days, 50,
@@ -449,7 +449,7 @@ TEST(NightlyPenalty, EachDigitChangesItsFieldsAndNothingElse) {
     EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
               PenaltyMail(c.notices, c.more_days));
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), PenaltyLogEntry(0, "Gus"));
-    EXPECT_NE(r.out.find("Now Penalizing Player 0, Gus.\r\n"),
+    EXPECT_NE(r.out.find("Now Penalizing Player 0, Gus.\n"),
               std::string::npos);
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
               RecordBytes(MakeEntry("Gus", "Gus Real", 8, 50)));

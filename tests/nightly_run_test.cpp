@@ -34,13 +34,13 @@ void RunNight(const NightlyDirs& d) {
 }
 
 const char* kTitle =
-    "          _  _ _ ____ _ _    ____ ____ _  _\r\n"
-    "          |  | | | __ | |    |  | |__/ |\\ |\r\n"
-    "           \\/  | |__] | |___ |__| |  \\ | \\|\r\n"
-    "\r\n"
-    "                  Vigilorn Version 3.0\r\n"
-    "\r\n"
-    "\r\n";
+    "          _  _ _ ____ _ _    ____ ____ _  _\n"
+    "          |  | | | __ | |    |  | |__/ |\\ |\n"
+    "           \\/  | |__] | |___ |__| |  \\ | \\|\n"
+    "\n"
+    "                  Vigilorn Version 3.0\n"
+    "\n"
+    "\n";
 
 TEST(NightlyRun, CountsDownThroughGraceToPenaltyOverNights) {
   NightlyDirs d;
@@ -61,9 +61,9 @@ TEST(NightlyRun, CountsDownThroughGraceToPenaltyOverNights) {
   ASSERT_EQ(first.exit_code, 0) << first.err;
   EXPECT_EQ(first.out, std::string(kTitle) +
                            "Now Warning Player 0, Bold Bart. (7 Days Before "
-                           "Being Penalized!)\r\n"
+                           "Being Penalized!)\n"
                            "Now Warning Player 1, Lyra. (7 Days Before Being "
-                           "Penalized!)\r\n");
+                           "Penalized!)\n");
   log += WarnLogEntry(0, "Bold Bart", 7) + WarnLogEntry(1, "`!Lyra", 7);
   mail0 += WarningMail(14, true);
   mail1 += WarningMail(7, false);
@@ -92,8 +92,8 @@ TEST(NightlyRun, CountsDownThroughGraceToPenaltyOverNights) {
   ProgramResult eighth = RunVigilorn(d.system);
   ASSERT_EQ(eighth.exit_code, 0) << eighth.err;
   EXPECT_EQ(eighth.out, std::string(kTitle) +
-                            "Now Penalizing Player 0, Bold Bart.\r\n"
-                            "Now Penalizing Player 1, `!Lyra.\r\n");
+                            "Now Penalizing Player 0, Bold Bart.\n"
+                            "Now Penalizing Player 1, `!Lyra.\n");
   log += GraceLogEntry(0, "Bold Bart") + PenaltyLogEntry(1, "`!Lyra");
   mail0 += GraceMail();
   mail1 += PenaltyMail({"`$      You have had your defense decreased",

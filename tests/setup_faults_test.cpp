@@ -54,9 +54,9 @@ TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vglsetup: " + LockRefusal(nightly));
     EXPECT_EQ(r.out, nightly ? "The Nightly Run Is In Progress In This "
-                               "Directory; Try Again When It Has Ended.\r\n"
+                               "Directory; Try Again When It Has Ended.\n"
                              : "Another Vigilorn Program Is Open In This "
-                               "Directory; Close It And Try Again.\r\n");
+                               "Directory; Close It And Try Again.\n");
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
@@ -81,7 +81,7 @@ TEST(SetupUnreadable, SettingsThatCannotBeReadAreToldAndNothingIsAsked) {
         RunProgramAsNobody(SetupProgram(), dir.path(), dir.File("vgl"), "S");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, std::string("CONFIG.DAT Exists But Cannot Be Read: ") +
-                         c.reason + ".\r\n");
+                         c.reason + ".\n");
     EXPECT_EQ(r.err, std::string("vglsetup: CONFIG.DAT exists but cannot be "
                                  "read: ") +
                          c.reason + " (DOS error 5); nothing was changed\n");

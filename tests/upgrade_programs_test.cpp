@@ -90,10 +90,10 @@ TEST_F(VglinstProgram, UpgradesAnInstallationWithDailyMaintenance) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out,
             "Now Updating VIGILORN.DAT...."
-            "Now Updating CONFIG.DAT....\r\n"
-            "Enter The Path To VIGILORN.EXE --> c:\\doors\\vgl\\\r\n"
-            "Vigilorn 3.0 Is Now Installed.\r\n"
-            "Run VGLSETUP.EXE To See The New Options!\r\n\r\n");
+            "Now Updating CONFIG.DAT....\n"
+            "Enter The Path To VIGILORN.EXE --> c:\\doors\\vgl\\\n"
+            "Vigilorn 3.0 Is Now Installed.\n"
+            "Run VGLSETUP.EXE To See The New Options!\n\n");
   EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT")),
             NewEntryBytes("Alice", Countdown{4, 99, 1, 0}, "Alice Smith") +
                 NewEntryBytes("Bob", Countdown{2, -5, 0, 1}, "Robert Roe"));
@@ -112,9 +112,9 @@ TEST_F(VglinstProgram, RefusesAConvertedListWithAnExitCode) {
   ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out,
-            "VIGILORN.DAT Is Not An Earlier Version's Warning List!\r\n"
+            "VIGILORN.DAT Is Not An Earlier Version's Warning List!\n"
             "Its Size Is Not A Whole Number Of 262-Byte Entries; Nothing Was "
-            "Changed.\r\n");
+            "Changed.\n");
   ExpectUntouched();
 }
 
@@ -162,7 +162,7 @@ TEST_F(VglinstProgram, OutsideItsDirectoryEndsWithTheMessageOnly) {
   ScopedTempDir elsewhere;
   ProgramResult r = RunProgram(Vglinst(), {}, elsewhere.path(), "");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "This MUST Be Run From Your Vigilorn Directory!\r\n");
+  EXPECT_EQ(r.out, "This MUST Be Run From Your Vigilorn Directory!\n");
   EXPECT_EQ(r.err, "");
 }
 

@@ -97,7 +97,7 @@ TEST(VglinstStops, RunAgainAfterAStopAnywhereEndsAsAnUndisturbedRun) {
   r = RunProgram(Vglinst(), {}, clean.vgl(), kAnswer);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out,
-            "Vigilorn 3.0 Is Already Installed Here; Nothing Was Changed.\r\n");
+            "Vigilorn 3.0 Is Already Installed Here; Nothing Was Changed.\n");
   EXPECT_EQ(Tree(clean.vgl()), finished);
 
   // A failure names the routine and the file; the host's reason follows.
@@ -161,12 +161,12 @@ TEST(VglinstStops, AHeldDirectoryIsToldAndNothingChanges) {
   } cases[] = {
       {"another program", false,
        "Another Vigilorn Program Is Open In This Directory; Close It And Try "
-       "Again.\r\n",
+       "Again.\n",
        "vglinst: another Vigilorn program is open in this directory; nothing "
        "was changed\n"},
       {"the nightly run", true,
        "The Nightly Run Is In Progress In This Directory; Try Again When It "
-       "Has Ended.\r\n",
+       "Has Ended.\n",
        "vglinst: the nightly run is in progress in this directory; nothing "
        "was changed\n"},
   };
@@ -258,8 +258,8 @@ TEST(VglinstStops, AWriteProtectedMaintBatIsFinishedByTheNextRun) {
   r = RunUnprivileged(s);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out,
-            "Now Updating VIGILORN.DAT....Vigilorn 3.0 Is Now Installed.\r\n"
-            "Run VGLSETUP.EXE To See The New Options!\r\n\r\n");
+            "Now Updating VIGILORN.DAT....Vigilorn 3.0 Is Now Installed.\n"
+            "Run VGLSETUP.EXE To See The New Options!\n\n");
   for (const char* file : {"CONFIG.DAT", "VIGILORN.DAT", "C:/LORD/MAINT.BAT"}) {
     SCOPED_TRACE(file);
     EXPECT_EQ(ReadBytes(s.File(file)), ReadBytes(clean.File(file)));
