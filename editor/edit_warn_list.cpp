@@ -10,6 +10,8 @@
 #include "lib/console.h"
 #include "lib/text.h"
 #include "lib/unreadable_file.h"
+#include "platform/files.h"
+#include "platform/problems.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -137,13 +139,18 @@ void DeleteEntry(EditorState& state) {
   }
 }
 
-void EditWarningList() {
+bool EditWarningList() {
   ClearStaleReplaceTemp();
   EndIfUnreadable("vgledit", kWarnFileName);
   EndIfUnreadable("vgledit", "CONFIG.DAT");
   if (!FileExists(kWarnFileName) || !FileExists("CONFIG.DAT")) {
     ShowNotFoundScreen();
-    return;
+    TellProblem(std::string(FileExists(kWarnFileName) ? "CONFIG.DAT"
+                                                       : kWarnFileName) +
+                " not found in " + AbsoluteHostPath(".") +
+                ": start vgledit from the Vigilorn directory (or the nightly "
+                "run has not made a warning list yet); nothing was changed");
+    return false;
   }
   EditorState state;
   OpenWarnList(state);
@@ -158,4 +165,5 @@ void EditWarningList() {
   } while (state.LastKey != kEscKey);
   CloseWarnList(state);
   ConClearScreen();
+  return true;
 }

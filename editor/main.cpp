@@ -24,6 +24,5 @@ int main(int argc, char** argv) {
   // A nightly run that stopped half way is finished before the list is
   // read, so the editor never shows or keeps an entry it was changing.
   FinishStoppedRun();
-  EditWarningList();
-  return 0;
+  return EditWarningList() ? 0 : 1;
 }

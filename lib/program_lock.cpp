@@ -7,6 +7,7 @@
 #include "lib/console.h"
 #include "platform/errors.h"
 #include "platform/lock.h"
+#include "platform/problems.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -42,8 +43,7 @@ bool TakeProgramLock(const char* program_name) {
       break;
   }
   LetterClassWriteLn(screen, 12);
-  ConFlush();
-  std::fprintf(stderr, "%s: %s\n", program_name, plain.c_str());
-  std::fflush(stderr);
+  (void)program_name;  // the line's name is the program's own
+  TellProblem(plain);
   return false;
 }

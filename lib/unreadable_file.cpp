@@ -8,6 +8,7 @@
 #include "lib/console.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/problems.h"
 #include "platform/terminal.h"
 
 void EndIfUnreadable(const char* program_name, std::string_view dos_name) {
@@ -19,11 +20,9 @@ void EndIfUnreadable(const char* program_name, std::string_view dos_name) {
   std::string name(dos_name);
   std::string why = LastHostErrorText();
   LetterClassWriteLn(name + " Exists But Cannot Be Read: " + why + ".", 12);
-  ConFlush();
-  std::fprintf(stderr,
-               "%s: %s exists but cannot be read: %s (DOS error %d); nothing "
-               "was changed\n",
-               program_name, name.c_str(), why.c_str(), error);
-  std::fflush(stderr);
+  (void)program_name;  // the line's name is the program's own
+  TellProblem(AbsoluteHostPath(dos_name) + " exists but cannot be read: " +
+              why + " (DOS error " + std::to_string(error) +
+              "); nothing was changed");
   std::exit(1);
 }

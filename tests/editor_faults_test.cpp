@@ -52,7 +52,7 @@ TEST(EditorUnreadable, AFileThatCannotBeReadIsToldAsSuch) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out,
               name + " Exists But Cannot Be Read: Permission denied.\n");
-    EXPECT_EQ(r.err, "vgledit: " + name +
+    EXPECT_EQ(r.err, "vgledit: " + dir.File(name) +
                          " exists but cannot be read: Permission denied (DOS "
                          "error 5); nothing was changed\n");
     EXPECT_EQ(ReadFiles(dir.path()), files);

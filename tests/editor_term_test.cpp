@@ -67,7 +67,7 @@ TEST_F(EditorTerm, NotFoundScreen) {
   EXPECT_EQ(s.At(3, 12).fg, 13);  // "M" of MUST
   term.Type("\r");
   ASSERT_TRUE(term.WaitForExit());
-  EXPECT_EQ(term.exit_code(), 0);
+  EXPECT_EQ(term.exit_code(), 1);
 }
 
 TEST_F(EditorTerm, EntryScreenKeysAndEdits) {
@@ -178,9 +178,13 @@ TEST(EditorProgram, CommandLine) {
   EXPECT_EQ(version.out, "Vigilorn 3.0\n");
   ProgramResult bad = RunProgram(Editor(), {"x"}, dir.path(), "");
   EXPECT_EQ(bad.exit_code, 2);
-  // With no files at all: the not-found screen, Enter, exit 0.
+  // With no files at all: the not-found screen, Enter, exit 1.
   ProgramResult none = RunProgram(Editor(), {}, dir.path(), "\r");
-  EXPECT_EQ(none.exit_code, 0);
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.err, "vgledit: VIGILORN.DAT not found in " + dir.path() +
+                          ": start vgledit from the Vigilorn directory (or "
+                          "the nightly run has not made a warning list yet); "
+                          "nothing was changed\n");
   EXPECT_NE(none.out.find("VGLEdit Was Unable To Find"), std::string::npos);
 }
 

@@ -161,9 +161,12 @@ TEST_F(VglinstProgram, StopsUnchangedWhenALeftTemporaryCannotBeCleared) {
 TEST_F(VglinstProgram, OutsideItsDirectoryEndsWithTheMessageOnly) {
   ScopedTempDir elsewhere;
   ProgramResult r = RunProgram(Vglinst(), {}, elsewhere.path(), "");
-  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, "This MUST Be Run From Your Vigilorn Directory!\n");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "vglinst: VIGILORN.DAT and CONFIG.DAT are not both in " +
+                       elsewhere.path() +
+                       ": start vglinst from the Vigilorn directory; nothing "
+                       "was changed\n");
 }
 
 }  // namespace

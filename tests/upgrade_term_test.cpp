@@ -91,20 +91,27 @@ TEST(VglinstTerm, AsksForTheDirectoryAndSaysItIsInstalled) {
                       "C:", "CD C:\\LORD"}));
 }
 
+// The screen's one line, then (the terminal being standard error too) the
+// problem's line for a log, written once the screen is done.
 TEST(VglinstTerm, OutsideItsDirectoryShowsOneLine) {
   ScopedTempDir dir;
   WriteBytes(dir.File("CONFIG.DAT"), DosLines({"C:\\LORD"}));
   TermSession term(Vglinst(), {}, dir.path());
   ASSERT_TRUE(term.WaitForExit());
-  EXPECT_EQ(term.exit_code(), 0);
+  EXPECT_EQ(term.exit_code(), 1);
   Screen s = term.Capture();
-  EXPECT_EQ(s.Text(), "This MUST Be Run From Your Vigilorn Directory!");
+  EXPECT_EQ(s.Text(),
+            "This MUST Be Run From Your Vigilorn Directory!\n"
+            "vglinst: VIGILORN.DAT and CONFIG.DAT are not both in " +
+                dir.path() + ": start\nvglinst from the Vigilorn directory; "
+                             "nothing was changed");
   // Capitals light magenta, small letters magenta, the "!" white.
   EXPECT_EQ(
       Foreground(s, 0, 0, 14),
       (std::vector<int>{13, 5, 5, 5, 5, 13, 13, 13, 13, 13, 13, 5, 5, 13}));
   EXPECT_EQ(s.At(0, 45).fg, 15);
-  EXPECT_EQ(s.cursor_row, 1);
+  EXPECT_EQ(s.At(1, 0).fg, 7);  // the line for a log in the default colour
+  EXPECT_EQ(s.cursor_row, 3);
 }
 
 }  // namespace

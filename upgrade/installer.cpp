@@ -10,6 +10,7 @@
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/problems.h"
 #include "platform/terminal.h"
 #include "upgrade/warn_list_upgrade.h"
 
@@ -127,7 +128,11 @@ void AddMaintBlock(const Installer& installer) {
 int RunInstaller() {
   if (!InVigilornDirectory()) {
     LetterClassWriteLn("This MUST Be Run From Your Vigilorn Directory!", 13);
-    return 0;
+    TellProblem("VIGILORN.DAT and CONFIG.DAT are not both in " +
+                AbsoluteHostPath(".") +
+                ": start vglinst from the Vigilorn directory; nothing was "
+                "changed");
+    return 1;
   }
   Installer installer;
   const std::vector<std::string> config_lines = ReadConfigLines();
@@ -157,6 +162,9 @@ int RunInstaller() {
         "Its Size Is Not A Whole Number Of 262-Byte Entries; Nothing Was "
         "Changed.",
         12);
+    TellProblem(AbsoluteHostPath(kWarnFileName) +
+                " is not an earlier version's warning list (its size is not a "
+                "whole number of 262-byte entries); nothing was changed");
     return 1;
   }
   const std::string new_list = BuildNewWarnList(installer.lord_path);

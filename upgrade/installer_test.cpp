@@ -195,7 +195,7 @@ TEST_F(InstallerRun, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
     {
       ScopedCurrentDir in(other.path());
       ConRecordTo(&screen);
-      EXPECT_EQ(RunInstaller(), 0);
+      EXPECT_EQ(RunInstaller(), 1);
       ConRecordTo(nullptr);
     }
     EXPECT_EQ(screen.clears, 0);
