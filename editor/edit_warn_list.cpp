@@ -145,11 +145,11 @@ bool EditWarningList() {
   EndIfUnreadable("vgledit", "CONFIG.DAT");
   if (!FileExists(kWarnFileName) || !FileExists("CONFIG.DAT")) {
     ShowNotFoundScreen();
-    TellProblem(std::string(FileExists(kWarnFileName) ? "CONFIG.DAT"
-                                                       : kWarnFileName) +
-                " not found in " + AbsoluteHostPath(".") +
-                ": start vgledit from the Vigilorn directory (or the nightly "
-                "run has not made a warning list yet); nothing was changed");
+    TellProblem(
+        std::string(FileExists(kWarnFileName) ? "CONFIG.DAT" : kWarnFileName) +
+        " not found in " + AbsoluteHostPath(".") +
+        ": start vgledit from the Vigilorn directory (or the nightly "
+        "run has not made a warning list yet); nothing was changed");
     return false;
   }
   EditorState state;

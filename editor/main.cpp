@@ -1,5 +1,6 @@
 // vgledit: the sysop's editor for the warning list VIGILORN.DAT.
 #include "editor/edit_warn_list.h"
+#include "lib/console.h"
 #include "lib/night_journal.h"
 #include "lib/program_lock.h"
 #include "platform/program.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   // Held for the whole session: the nightly run cannot change the list
   // under the editor, whose entries would otherwise be written back stale.
   if (!TakeProgramLock("vgledit")) return 1;
+  WarnIfTerminalTooSmall();
   // A nightly run that stopped half way is finished before the list is
   // read, so the editor never shows or keeps an entry it was changing.
   FinishStoppedRun();

@@ -164,6 +164,21 @@ void HexCodeWriteLn(std::string_view text) {
   ConEndLine();
 }
 
+void WarnIfTerminalTooSmall() {
+  int columns = 0;
+  int rows = 0;
+  if (!ConTerminalSize(columns, rows) || (columns >= 80 && rows >= 24)) {
+    return;
+  }
+  // The screens are laid out for 80 x 24; a smaller window wraps them.
+  ColorWrite("Terminal " + std::to_string(columns) + "x" +
+                 std::to_string(rows) +
+                 "; the screens need 80x24. Press a key.",
+             14);
+  ConReadKey();
+  ConEndLine();
+}
+
 void EnterPrompt() { PipeWrite("|F< |9E|An|BT|Ce|DR |F> "); }
 
 void WaitForEnter(bool clear) {

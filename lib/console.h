@@ -20,6 +20,8 @@ void CodeWrite(std::string_view text, int base);
 void PipeWrite(std::string_view text);
 void HexCodeWrite(std::string_view text);
 void HexCodeWriteLn(std::string_view text);
+// On a terminal smaller than 80 x 24: one line that says so, then a key.
+void WarnIfTerminalTooSmall();
 void EnterPrompt();
 void WaitForEnter(bool clear);
 std::string CenterText(std::string_view text);

@@ -5,6 +5,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -441,6 +442,17 @@ void ConWriteChar(uint8_t ch) {
     }
   }
   if (con.out.size() >= kFlushAt) ConFlush();
+}
+
+bool ConTerminalSize(int& columns, int& rows) {
+  if (con.recording != nullptr || !OutTty()) return false;
+  struct winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+    return false;
+  }
+  columns = size.ws_col;
+  rows = size.ws_row;
+  return true;
 }
 
 void ConUsePlainText() {

@@ -65,6 +65,10 @@ void ConEndLine();
 // Fills the screen with spaces in the current attribute, cursor at top left.
 void ConClearScreen();
 
+// The terminal's size in character cells; false when output is no terminal
+// (or its size is not known).
+bool ConTerminalSize(int& columns, int& rows);
+
 // From now on plain text, as when standard output is not a terminal.
 void ConUsePlainText();
 

@@ -1,5 +1,6 @@
 // vglsetup: the sysop's setup of Vigilorn's settings (CONFIG.DAT) and of its
 // entry in LORD's MAINT.BAT. Run from the Vigilorn directory.
+#include "lib/console.h"
 #include "lib/program_lock.h"
 #include "lib/text.h"
 #include "lib/unreadable_file.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   StartProgram(argc, argv, "vglsetup", kHelp);
   // The settings are read and written by one program at a time.
   if (!TakeProgramLock("vglsetup")) return 1;
+  WarnIfTerminalTooSmall();
   ClearStaleConfigTemp();
   if (FileExists(kConfigFileName)) {
     LoadConfig();

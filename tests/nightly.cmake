@@ -25,3 +25,10 @@ target_link_libraries(nightly_fault_tests vgl_test_support vgl_lib
                       vgl_fault_hooks GTest::gtest_main)
 add_dependencies(nightly_fault_tests vigilorn_faulty)
 gtest_discover_tests(nightly_fault_tests DISCOVERY_TIMEOUT 30)
+
+add_executable(terminal_convention_tests terminal_conventions_test.cpp
+               nightly_support.cpp)
+target_link_libraries(terminal_convention_tests vgl_term_harness vgl_lib
+                      vgl_fault_hooks GTest::gtest_main)
+add_dependencies(terminal_convention_tests vigilorn vgledit)
+gtest_discover_tests(terminal_convention_tests DISCOVERY_TIMEOUT 30)

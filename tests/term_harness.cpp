@@ -227,7 +227,8 @@ int Screen::FindRow(const std::string& needle) const {
 TermSession::TermSession(const std::string& program,
                          const std::vector<std::string>& args,
                          const std::string& cwd,
-                         const std::map<std::string, std::string>& env) {
+                         const std::map<std::string, std::string>& env,
+                         int columns, int rows) {
   socket_ = UniqueName();
   // The session's settings: the pane is the whole 80x25 screen (no status
   // line), and it stays after the program ends, with no message of its own,
@@ -244,8 +245,11 @@ TermSession::TermSession(const std::string& program,
       "set -g default-terminal screen\n",
       conf);
   std::fclose(conf);
-  std::vector<std::string> cmd = {"new-session", "-d", "-x",   "80", "-y",
-                                  "25",          "-s", "main", "-c", cwd};
+  std::vector<std::string> cmd = {"new-session", "-d",
+                                  "-x",          std::to_string(columns),
+                                  "-y",          std::to_string(rows),
+                                  "-s",          "main",
+                                  "-c",          cwd};
   for (const auto& [name, value] : env) {
     cmd.push_back("-e");
     cmd.push_back(name + "=" + value);

@@ -31,10 +31,11 @@ struct Screen {
 class TermSession {
  public:
   // Starts program (with args) in cwd inside a fresh tmux server of its own,
-  // 80 columns by 25 rows, with env added to the environment.
+  // 80 columns by 25 rows unless told, with env added to the environment.
   TermSession(const std::string& program, const std::vector<std::string>& args,
               const std::string& cwd,
-              const std::map<std::string, std::string>& env = {});
+              const std::map<std::string, std::string>& env = {},
+              int columns = 80, int rows = 25);
   ~TermSession();  // kills the session and its server
   TermSession(const TermSession&) = delete;
   TermSession& operator=(const TermSession&) = delete;

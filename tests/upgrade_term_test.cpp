@@ -103,8 +103,9 @@ TEST(VglinstTerm, OutsideItsDirectoryShowsOneLine) {
   EXPECT_EQ(s.Text(),
             "This MUST Be Run From Your Vigilorn Directory!\n"
             "vglinst: VIGILORN.DAT and CONFIG.DAT are not both in " +
-                dir.path() + ": start\nvglinst from the Vigilorn directory; "
-                             "nothing was changed");
+                dir.path() +
+                ": start\nvglinst from the Vigilorn directory; "
+                "nothing was changed");
   // Capitals light magenta, small letters magenta, the "!" white.
   EXPECT_EQ(
       Foreground(s, 0, 0, 14),

@@ -1,6 +1,7 @@
 // VGLINST: brings an earlier installation's warning list and CONFIG.DAT up
 // to version 3.0 and adds the system's block to LORD's MAINT.BAT.
 #include "lib/night_journal.h"
+#include "lib/console.h"
 #include "lib/program_lock.h"
 #include "platform/program.h"
 #include "upgrade/installer.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   // The whole session holds the directory, so the nightly run never meets
   // a list in the middle of its conversion.
   if (!TakeProgramLock("vglinst")) return 1;
+  WarnIfTerminalTooSmall();
   // A nightly run that stopped halfway left steps to finish in VIGILORN.DAT;
   // they are finished before the list is read.
   FinishStoppedRun();
