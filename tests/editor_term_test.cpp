@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/warn_entry.h"
 #include "tests/term_harness.h"
 #include "tests/test_support.h"
 
@@ -186,6 +187,31 @@ TEST(EditorProgram, CommandLine) {
                           "the nightly run has not made a warning list yet); "
                           "nothing was changed\n");
   EXPECT_NE(none.out.find("VGLEdit Was Unable To Find"), std::string::npos);
+}
+
+// --list reads the list as it is, lock or no lock, and writes it as text.
+TEST(EditorProgram, ListWritesTheEntriesAsTabSeparatedText) {
+  ScopedTempDir dir;
+  ProgramResult none = RunProgram(Editor(), {"--list"}, dir.path(), "");
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "vgledit: " + dir.File("VIGILORN.DAT") +
+                          " not found: start vgledit --list from the Vigilorn "
+                          "directory (or the nightly run has not made a "
+                          "warning list yet)\n");
+  WarnEntry e;
+  PutText(e.bytes, kWarnName, "Lyra");
+  PutText(e.bytes, kWarnRealName, "Lyra Real");
+  PutInt16(e.bytes, kDaysLeft, 2);
+  PutInt16(e.bytes, kLastDayStamp, 40);
+  WriteBytes(dir.File("VIGILORN.DAT"),
+             std::string(e.bytes.begin(), e.bytes.end()));
+  ProgramResult listed = RunProgram(Editor(), {"--list"}, dir.path(), "");
+  EXPECT_EQ(listed.exit_code, 0) << listed.err;
+  EXPECT_EQ(listed.out,
+            "Index\tName\tRealName\tDaysLeft\tTriedDragon\tGraceGiven\t"
+            "LastDayStamp\tShown\n0\tLyra\tLyra Real\t2\t0\t0\t40\tyes\n");
+  EXPECT_EQ(listed.err, "");
 }
 
 }  // namespace

@@ -9,12 +9,21 @@
 #include "upgrade/settings_converter.h"
 
 static const char kHelp[] =
-    "Usage: vglconv\n"
+    "Usage: vglconv [--help | --version]\n"
     "\n"
-    "Run in the Vigilorn directory to convert a CONFIG.DAT of the earliest\n"
-    "form (five lines) to the first seven lines of version 3.0's form; then\n"
-    "run vglinst. Shows nothing; a failure is reported as a run-time error\n"
-    "and leaves the file as it was.\n";
+    "Run in the Vigilorn directory to convert a CONFIG.DAT of the earliest "
+    "form\n"
+    "(five lines) to the first seven lines of version 3.0's form; then run\n"
+    "vglinst. It shows nothing; a failure leaves the file as it was.\n"
+    "\n"
+    "Files: CONFIG.DAT in the Vigilorn directory.\n"
+    "\n"
+    "Exit status: 0 converted; 1 another Vigilorn program is open in the\n"
+    "directory; 2 a wrong option, or run-time error 2: no CONFIG.DAT; 106 line "
+    "2\n"
+    "is not a number; another number: \"Runtime error N at ...\" for a failed "
+    "file\n"
+    "operation (N the DOS error number).\n";
 
 // The settings are rewritten by one program at a time. The converter shows
 // nothing on the screen, so a directory that is taken is told on standard
