@@ -47,9 +47,19 @@ bool CheckPlayerFile() {
       13);
   Night.processed = -1;
   LogEntry({"File \"PLAYER.DAT\" not found.  Vigilorn exited"});
-  TellProblem(AbsoluteHostPath(Night.player_file_name) +
-              " not found: LORD has no players yet, or LORD's directory "
-              "(line 1 of CONFIG.DAT) is wrong; nobody was processed");
+  if (DriveLetterMeansNothing(Night.settings.LordPath)) {
+    // An upgraded installation keeps its DOS path, which leads nowhere here.
+    ReportProblem({"LORD's directory on line 1 of CONFIG.DAT, " +
+                       Night.settings.LordPath + ", begins with a drive",
+                   "letter, which means nothing on this system: give LORD's "
+                   "directory as a",
+                   "host path, like /srv/bbs/lord (option A of VGLSETUP's "
+                   "settings menu)."});
+  } else {
+    TellProblem(AbsoluteHostPath(Night.player_file_name) +
+                " not found: LORD has no players yet, or LORD's directory "
+                "(line 1 of CONFIG.DAT) is wrong; nobody was processed");
+  }
   return false;
 }
 

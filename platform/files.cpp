@@ -186,8 +186,7 @@ int DryWriteCheck(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
-    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0
-                                                                    : errno;
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
   }
   if (errno != ENOENT) return errno;
   size_t slash = path.find_last_of('/');
@@ -313,6 +312,17 @@ std::string AbsoluteHostPath(std::string_view dos_name) {
   if (path == "." || path.empty()) return dir;
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir + path;
+}
+
+bool DriveLetterMeansNothing(std::string_view dos_name) {
+  if (dos_name.size() < 2 || dos_name[1] != ':') return false;
+  char drive = dos_name[0];
+  if (!((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z'))) {
+    return false;
+  }
+  struct stat st;
+  std::string first = ResolvePath(dos_name.substr(0, 2));
+  return stat(first.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
 }
 
 int FileProbe(std::string_view dos_name) {

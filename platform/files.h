@@ -17,6 +17,10 @@ std::string ResolvePath(std::string_view dos_name);
 // file.
 std::string AbsoluteHostPath(std::string_view dos_name);
 
+// True when dos_name begins with a DOS drive letter ("C:\DOORS\LORD") that
+// names nothing on this host: no drives here, and no directory "C:" either.
+bool DriveLetterMeansNothing(std::string_view dos_name);
+
 // 0 when the file can be opened for reading; 2 or 3 when it (or a directory
 // on the way) is missing; otherwise the DOS error of the open (5 for a
 // directory), with the host's reason in LastHostErrorText().

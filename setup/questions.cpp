@@ -65,6 +65,17 @@ void AskLordPath() {
   ClassWrite("What Is The Path To Your LORD Directory --> ", 11);
   Settings.LordPath =
       WithoutTrailingBackslash(LineInput(Settings.LordPath, kMaxAnswer));
+  if (DriveLetterMeansNothing(Settings.LordPath)) {
+    // A DOS path, as an upgraded installation has it, leads nowhere here.
+    ConEndLine();
+    ClassWriteLn(
+        "A Drive Letter Means Nothing On This System: Give LORD's Directory",
+        14);
+    ClassWriteLn(
+        "As A Host Path, Like /srv/bbs/lord (Option A Of The Settings Menu).",
+        14);
+    WaitForEnter(false);
+  }
 }
 
 void AskSysopName() {

@@ -69,10 +69,10 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
       {"LORD path",
        AskLordPath,
        {Class("What Is The Path To Your LORD Directory --> ", 11)},
-       "c:\\doors\\lord\\\r",
-       "c:\\doors\\lord\\\r\n",
+       "/srv/doors/lord/\r",
+       "/srv/doors/lord/\r\n",
        [] { return Settings.LordPath; },
-       "c:\\doors\\lord"},
+       "/srv/doors/lord/"},
       {"sysop",
        AskSysopName,
        {ClassLn("What Is Your Name/Alias You Go By On Your BBS?", 9),
@@ -239,6 +239,28 @@ TEST_F(Questions, TextQuestionsEditTheCurrentValue) {
   AskBbsName();
   EXPECT_EQ(Settings.BbsName, "Old BBS");
   EXPECT_NE(rec_.text.find("--> Old Name"), std::string::npos);
+}
+
+// A DOS path whose drive names nothing here (no directory "Q:") is told,
+// and kept as typed; a "C:" that is a directory here is a path like others.
+TEST_F(Questions, ADriveLetterThatMeansNothingHereIsTold) {
+  Script("q:\\lord\r\r");
+  AskLordPath();
+  EXPECT_EQ(Settings.LordPath, "q:\\lord");
+  EXPECT_EQ(rec_.next_key, rec_.keys.size());
+  const std::string note =
+      "A Drive Letter Means Nothing On This System: Give LORD's Directory\r\n"
+      "As A Host Path, Like /srv/bbs/lord (Option A Of The Settings Menu).\r\n";
+  size_t at = rec_.text.find(note);
+  ASSERT_NE(at, std::string::npos) << rec_.text;
+  EXPECT_EQ(rec_.text.find("< EnTeR >", at), at + note.size());
+
+  MakeLord();
+  Settings = ConfigSettings{};
+  Script("c:\\lord\r");
+  AskLordPath();
+  EXPECT_EQ(Settings.LordPath, "c:\\lord");
+  EXPECT_EQ(rec_.text.find("Drive Letter"), std::string::npos);
 }
 
 TEST_F(Questions, OneTrailingBackslashIsRemoved) {

@@ -123,8 +123,7 @@ TEST(NightlyFailure, PenaltySettingThatIsNoNumberStopsTheRun) {
         "The penalty setting on line 2 of CONFIG.DAT is not a number.",
         "Run VGLSETUP to choose the penalties again."};
     EXPECT_EQ(r.err, "vigilorn: " + lines[0] + " " + lines[1] + "\n");
-    EXPECT_EQ(r.out,
-              std::string(kTitle) + lines[0] + "\n" + lines[1] + "\n");
+    EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\n" + lines[1] + "\n");
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
     EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), before);
     EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
@@ -293,6 +292,26 @@ TEST(NightlyFailure, PlayerFileThatIsADirectoryIsNotNoPlayers) {
       "Is a directory (DOS error 5).  Nobody was processed."};
   EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\n" + lines[1] + "\n");
   EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+}
+
+// An upgraded installation's DOS path for LORD leads nowhere on this host:
+// the report says what to do about it.
+TEST(NightlyStop, ADriveLetterInLordsPathIsExplained) {
+  NightlyDirs d;
+  d.WriteConfig({.lord_path = "C:\\DOORS\\LORD"});
+  ProgramResult r = RunVigilorn(d.system);
+  EXPECT_EQ(r.exit_code, 1);
+  const std::vector<std::string> lines = {
+      "LORD's directory on line 1 of CONFIG.DAT, C:\\DOORS\\LORD, begins with "
+      "a drive",
+      "letter, which means nothing on this system: give LORD's directory as a",
+      "host path, like /srv/bbs/lord (option A of VGLSETUP's settings menu)."};
+  EXPECT_EQ(r.out, std::string(kTitle) +
+                       "    You need to have had some players in LORD before "
+                       "this program will work!\n" +
+                       lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+  EXPECT_EQ(r.err,
+            "vigilorn: " + lines[0] + " " + lines[1] + " " + lines[2] + "\n");
 }
 
 }  // namespace
