@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "tests/nightly_support.h"
 
@@ -312,6 +313,76 @@ TEST(NightlyStop, ADriveLetterInLordsPathIsExplained) {
                        lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
   EXPECT_EQ(r.err,
             "vigilorn: " + lines[0] + " " + lines[1] + " " + lines[2] + "\n");
+}
+
+// Run as a scheduler runs it, with nothing on standard input and output: the
+// exit code and standard error alone tell a night that ran from one that
+// could not.
+TEST(NightlyScheduled, ExitCodeAndStandardErrorTellWhatHappened) {
+  struct Case {
+    const char* what;
+    std::function<void(const NightlyDirs&)> make;
+    int exit_code;
+    std::function<std::string(const NightlyDirs&)> err;
+  };
+  auto players = [](const NightlyDirs& d) {
+    d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+  };
+  const Case cases[] = {
+      {"a night with a warning",
+       [&](const NightlyDirs& d) {
+         d.WriteConfig({});
+         players(d);
+       },
+       0, [](const NightlyDirs&) { return std::string(); }},
+      {"a mail file in the way: told, and the run goes on",
+       [&](const NightlyDirs& d) {
+         d.WriteConfig({});
+         players(d);
+         mkdir(d.Lord("Mail0.DAT").c_str(), 0755);
+       },
+       0,
+       [](const NightlyDirs& d) {
+         return "vigilorn: Could not open " + d.Lord("Mail0.DAT") +
+                ": Is a directory (DOS error 5). The mail to player 0 was not "
+                "written.\n";
+       }},
+      {"no CONFIG.DAT", players, 1,
+       [](const NightlyDirs& d) {
+         return "vigilorn: CONFIG.DAT not found in " + d.system +
+                ": run vglsetup there first, and start vigilorn from the "
+                "Vigilorn directory\n";
+       }},
+      {"no PLAYER.DAT", [](const NightlyDirs& d) { d.WriteConfig({}); }, 1,
+       [](const NightlyDirs& d) {
+         return "vigilorn: " + d.Lord("PLAYER.DAT") +
+                " not found: LORD has no players yet, or LORD's directory "
+                "(line 1 of CONFIG.DAT) is wrong; nobody was processed\n";
+       }},
+      {"line 2 not a number",
+       [&](const NightlyDirs& d) {
+         d.WriteConfig({.penalties = "abc"});
+         players(d);
+       },
+       1,
+       [](const NightlyDirs&) {
+         return std::string(
+             "vigilorn: The penalty setting on line 2 of CONFIG.DAT is not a "
+             "number. Run VGLSETUP to choose the penalties again.\n");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NightlyDirs d;
+    c.make(d);
+    ProgramResult r = RunProgram(
+        "/bin/sh",
+        {"-c", "exec \"$0\" </dev/null >/dev/null", BinDir() + "/vigilorn"},
+        d.system, "");
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err(d));
+  }
 }
 
 }  // namespace
