@@ -106,6 +106,7 @@ TEST(NightlyFaults, EveryChangeStoppedThenRerunEndsAsAnUndisturbedNight) {
   const int changes = CountChanges(reference);
   const Outcome expected = Files(reference);
   ASSERT_GT(changes, 20);
+  RecordProperty("changes", changes);
   EXPECT_TRUE(Leftovers(reference).empty());
 
   for (const char* action : {"enospc", "short", "kill"}) {
