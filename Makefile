@@ -9,7 +9,7 @@ SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
-TEST_PACKAGES = tmux faketime
+TEST_PACKAGES = tmux faketime systemd
 
 .PHONY: all build test sanitize-test demo fuzz deps clean
 
