@@ -9,7 +9,7 @@ SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
-TEST_PACKAGES = tmux faketime systemd
+TEST_PACKAGES = tmux faketime systemd groff man-db
 
 .PHONY: all build test sanitize-test demo fuzz deps clean
 
