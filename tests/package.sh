@@ -11,7 +11,7 @@
 step=$1
 for tool in dpkg-deb dpkg-shlibdeps; do
   if ! command -v $tool >/dev/null 2>&1; then
-    echo "$tool is not installed (Debian's dpkg-dev): no package is built"
+    echo "$tool is not installed (Debian's dpkg and dpkg-dev): no package is built"
     exit 77
   fi
 done
