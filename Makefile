@@ -1,17 +1,20 @@
 # make test: configure, build and run every test, once as a plain build and
 # once with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make demo: run the nightly program over a few nights of a sample LORD.
+# make package: build the Debian package (vigilorn_VERSION_ARCH.deb) in
+# build-package/, a Release build without the tests.
 # make fuzz: build the libFuzzer targets with clang and run each for
 # FUZZ_SECONDS seconds, all at once (not part of make test).
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
-TEST_PACKAGES = tmux faketime
+TEST_PACKAGES = tmux faketime systemd groff man-db dpkg-dev
 
-.PHONY: all build test sanitize-test demo fuzz deps clean
+.PHONY: all build test sanitize-test demo package fuzz deps clean
 
 all: build
 
@@ -34,6 +37,12 @@ test: deps sanitize-test build
 demo: build
 	./demo/run.sh $(BUILD)
 
+package:
+	@./tools/ensure-packages.sh dpkg-dev
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVGL_FUZZ=ON
@@ -41,4 +50,4 @@ fuzz:
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

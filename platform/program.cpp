@@ -8,6 +8,7 @@
 
 #include "platform/problems.h"
 #include "platform/terminal.h"
+#include "platform/version.h"
 
 std::string StartProgram(int argc, char** argv, const char* program_name,
                          const char* help_text,
@@ -28,7 +29,7 @@ std::string StartProgram(int argc, char** argv, const char* program_name,
     std::exit(0);
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs("Vigilorn 3.0\n", stdout);
+    std::fputs("Vigilorn " VGL_VERSION "\n", stdout);
     std::fflush(stdout);
     std::exit(0);
   }

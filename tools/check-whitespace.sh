@@ -3,8 +3,9 @@
 # C++ code, or no final newline. Outside a git checkout there is nothing to
 # list, and it says so.
 cd "$(dirname "$0")/.." || exit 1
-files=$(git ls-files '*.cpp' '*.h' '*.txt' '*.cmake' '*.md' '*.sh' \
-  Makefile .ci/run 2>/dev/null) || { echo "not a git checkout"; exit 0; }
+files=$(git ls-files '*.cpp' '*.h' '*.in' '*.txt' '*.cmake' '*.md' '*.sh' \
+  'contrib/*' 'man/*' LICENSE Makefile .ci/run 2>/dev/null) ||
+  { echo "not a git checkout"; exit 0; }
 status=0
 for f in $files; do
   if grep -q -E '[[:blank:]]+$' "$f"; then

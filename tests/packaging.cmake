@@ -1,0 +1,39 @@
+# What is shipped beside the programs (the scheduling examples in contrib/
+# and the manual pages) and the Debian package.
+# A check whose tool is not installed is skipped (exit code 77) and says so.
+
+add_test(NAME Contrib.SystemdUnitsVerify
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/verify-units.sh ${CMAKE_SOURCE_DIR}
+                 $<TARGET_FILE:vigilorn>)
+set_tests_properties(Contrib.SystemdUnitsVerify PROPERTIES SKIP_RETURN_CODE 77)
+
+# Each program's manual page, formatted by groff and by man.
+foreach(program vigilorn vglsetup vgledit vglinst vglconv)
+  add_test(NAME ManPage.${program}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/check-man-page.sh
+                   ${CMAKE_SOURCE_DIR}/man/${program}.1)
+  set_tests_properties(ManPage.${program} PROPERTIES SKIP_RETURN_CODE 77)
+endforeach()
+
+# The Debian package, in the plain build only (the sanitized build would
+# only build the same package again). Package.Build configures the sources
+# afresh as a packager does: no build type, -DBUILD_TESTING=OFF and
+# GoogleTest out of reach; it builds them and makes the package, which the
+# other two look into.
+if(NOT VGL_SANITIZE)
+  set(package_dir ${CMAKE_BINARY_DIR}/package-check)
+  add_test(NAME Package.Build
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh build
+                   ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER})
+  set_tests_properties(Package.Build PROPERTIES
+    FIXTURES_SETUP vgl_package TIMEOUT 300 LABELS package
+    SKIP_RETURN_CODE 77)
+  foreach(step Contents Runs)
+    string(TOLOWER ${step} command)
+    add_test(NAME Package.${step}
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh ${command}
+                     ${package_dir} ${PROJECT_VERSION})
+    set_tests_properties(Package.${step} PROPERTIES
+      FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77)
+  endforeach()
+endif()
