@@ -1,7 +1,10 @@
-// The host's local clock and calendar, with a fixed clock for tests.
+// The local clock and calendar as the programs see them, with a fixed clock
+// for tests; the reading of the host's clock is in clock_<host>.cpp.
 #include "platform/clock.h"
 
-#include <time.h>
+#include <ctime>
+
+#include "platform/host_clock.h"
 
 namespace {
 
@@ -9,15 +12,6 @@ bool time_fixed = false;
 bool date_fixed = false;
 ClockTime fixed_time;
 CalendarDate fixed_date;
-
-// Local time now, with the nanoseconds of the same reading.
-void ReadHostClock(struct tm& local, long& nanoseconds) {
-  struct timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  time_t seconds = now.tv_sec;
-  localtime_r(&seconds, &local);
-  nanoseconds = now.tv_nsec;
-}
 
 }  // namespace
 

@@ -1,63 +1,19 @@
-// DOS error numbers for host failures, and the run-time error report that
-// ends a program.
+// The last host failure, and the run-time error report that ends a program.
+// What a host's error numbers mean is in errors_<host>.cpp.
 #include "platform/errors.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/terminal.h"
 
 namespace {
-int last_host_error = 0;  // errno captured where the last file call failed
+int last_host_error = 0;  // the host's number for the last failed call
 }  // namespace
-
-int DosErrorFromErrno(int err) { return DosErrorFromErrno(err, HostOp::kOpen); }
-
-int DosErrorFromErrno(int err, HostOp op) {
-  switch (err) {
-    case 0:
-      return kDosOk;
-    case ENOENT:
-      return kDosFileNotFound;
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG:
-      return kDosPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kDosTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-    case EEXIST:
-      return kDosAccessDenied;
-    case EBADF:
-      return kDosInvalidHandle;
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-      return kDosDiskWrite;
-    default:
-      break;
-  }
-  switch (op) {
-    case HostOp::kRead:
-      return kDosDiskRead;
-    case HostOp::kWrite:
-      return kDosDiskWrite;
-    case HostOp::kOpen:
-      break;
-  }
-  return kDosAccessDenied;
-}
 
 std::string LastHostErrorText() {
   if (last_host_error == 0) return "";
-  return std::strerror(last_host_error);
+  return HostErrorText(last_host_error);
 }
 
 int LastHostError() { return last_host_error; }

@@ -28,8 +28,11 @@ enum class HostOp { kOpen, kRead, kWrite };
 int DosErrorFromErrno(int err);
 int DosErrorFromErrno(int err, HostOp op);
 
-// The host's own words for the last file failure (strerror of the errno
-// captured where the call failed), or "" when none.
+// The host's own words for an error number it gave (strerror on POSIX).
+std::string HostErrorText(int err);
+
+// The host's own words for the last file failure (captured where the call
+// failed), or "" when none.
 std::string LastHostErrorText();
 // The errno itself, so a clean-up after a failure can keep the failure's.
 int LastHostError();

@@ -1,6 +1,5 @@
 // The PC speaker as the terminal's bell.
 #include "platform/speaker.h"
-
 #include "platform/terminal.h"
 
 void Beep(int /*frequency_hz*/, int /*milliseconds*/) {
