@@ -27,6 +27,8 @@ enum class HostOp { kOpen, kRead, kWrite };
 // ENOENT gives 2; files.cpp tells a missing directory on the way (3) itself.
 int DosErrorFromErrno(int err);
 int DosErrorFromErrno(int err, HostOp op);
+// On Windows hosts: the DOS error number for a Win32 error (GetLastError).
+int DosErrorFromWin32(unsigned long err, HostOp op);
 
 // The host's own words for an error number it gave (strerror on POSIX).
 std::string HostErrorText(int err);

@@ -1,9 +1,13 @@
-// One Vigilorn program at a time per Vigilorn directory: an advisory lock
-// on the directory itself, which the system drops when the program ends,
-// however it ends, and which leaves no file behind. The nightly run also
-// holds a shared lock on CONFIG.DAT while it runs, so a program that finds
-// the directory taken can tell the nightly run from another program.
+// One Vigilorn program at a time per Vigilorn directory, held in a way the
+// system drops when the program ends, however it ends, leaving nothing
+// behind: on POSIX an advisory lock on the directory itself (and, for the
+// nightly run, a shared lock on CONFIG.DAT as its mark); on Windows a lock
+// file opened without sharing and deleted on close (lock_win32.cpp). A
+// program that finds the directory taken can tell the nightly run from
+// another program.
 #pragma once
+
+#include <cstdint>
 
 enum class LockResult {
   kTaken,          // this program holds the directory now
@@ -12,9 +16,10 @@ enum class LockResult {
   kFailed,         // the directory could not be locked (LastHostErrorText)
 };
 
+// The host's handles, kept opaque: -1 when none.
 struct ProgramLock {
-  int dir_handle = -1;     // the current directory, locked exclusively
-  int marker_handle = -1;  // the nightly run's CONFIG.DAT, locked shared
+  std::intptr_t dir_handle = -1;     // what holds the directory
+  std::intptr_t marker_handle = -1;  // the nightly run's mark
 };
 
 // Takes the lock on the current directory, trying for up to wait_seconds

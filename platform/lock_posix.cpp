@@ -77,7 +77,7 @@ LockResult LockProgramDir(ProgramLock& lock, bool nightly, int wait_seconds) {
 }
 
 void UnlockProgramDir(ProgramLock& lock) {
-  if (lock.marker_handle >= 0) close(lock.marker_handle);
-  if (lock.dir_handle >= 0) close(lock.dir_handle);
+  if (lock.marker_handle >= 0) close(static_cast<int>(lock.marker_handle));
+  if (lock.dir_handle >= 0) close(static_cast<int>(lock.dir_handle));
   lock = ProgramLock{};
 }
