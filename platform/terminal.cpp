@@ -1,19 +1,14 @@
-// The text console on a POSIX terminal: the PC attribute turned into SGR
-// sequences, CP437 into UTF-8, the 80-column cursor kept here, and the
-// terminal's key sequences turned into PC keys.
+// The text console, its portable part: the PC attribute turned into SGR
+// sequences, CP437 into UTF-8, the 80-column cursor kept here, the buffered
+// output, and the terminal's key sequences turned into PC keys. Moving bytes
+// and keys to and from the host's terminal is terminal_<host>.cpp's.
 #include "platform/terminal.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
+#include "platform/console_host.h"
 #include "platform/errors.h"
 
 namespace {
@@ -59,7 +54,6 @@ constexpr uint16_t kCp437[256] = {
 constexpr int kAnsiColor[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr int kColumns = 80;
-constexpr int kEscWaitMs = 50;          // how long a sequence may pause
 constexpr size_t kFlushAt = 64 * 1024;  // a buffer this big is sent at once
 
 // The console's state.
@@ -72,11 +66,8 @@ struct Console {
   bool no_color = false;     // NO_COLOR is set: no colour sequences
   bool in_checked = false;   // in_tty is known
   bool in_tty = false;       // standard input is a terminal
-  bool raw = false;          // the terminal is in raw mode now
-  struct termios saved;      // its settings before raw mode
   std::string out;           // output not yet sent
   std::string pending_keys;  // decoded keys not yet handed out
-  std::string pending_raw;   // raw bytes read but not yet decoded
   ConRecording* recording = nullptr;
   ConOutputStats stats;
   bool handlers_installed = false;
@@ -93,7 +84,7 @@ bool OutTty() {
     // into a file. NO_COLOR keeps the screen but drops the colours.
     const char* term = std::getenv("TERM");
     const char* no_color = std::getenv("NO_COLOR");
-    con.out_tty = isatty(STDOUT_FILENO) == 1 &&
+    con.out_tty = HostOutputIsTerminal() &&
                   !(term != nullptr && std::strcmp(term, "dumb") == 0);
     con.no_color = no_color != nullptr && *no_color != '\0';
     con.out_checked = true;
@@ -133,70 +124,6 @@ void SelectAttr() {
     AppendSgr(con.out, con.attr);
     con.written_attr = con.attr;
   }
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
-        struct pollfd p = {fd, POLLOUT, 0};
-        poll(&p, 1, 1000);
-        continue;
-      }
-      return false;
-    }
-    con.stats.write_calls++;
-    con.stats.bytes_written += n;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-void EnterRawMode() {
-  if (con.raw) return;
-  if (tcgetattr(STDIN_FILENO, &con.saved) != 0) return;
-  struct termios raw = con.saved;
-  // Keys one by one without echo; ISIG stays so Ctrl-C still ends the
-  // program. Output processing is left alone.
-  raw.c_lflag &= ~(ICANON | ECHO | IEXTEN);
-  raw.c_iflag &= ~(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) con.raw = true;
-}
-
-void RestoreMode() {
-  if (con.raw) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &con.saved);
-    con.raw = false;
-  }
-}
-
-void OnSignal(int sig) {
-  // Only async-signal-safe calls here: put the terminal back and die of the
-  // same signal. Buffered output is given up.
-  if (con.raw) tcsetattr(STDIN_FILENO, TCSANOW, &con.saved);
-  if (con.out_tty && con.written_attr >= 0) {
-    ssize_t ignored = write(STDOUT_FILENO, "\x1b[0m", 4);
-    (void)ignored;
-  }
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-// A source of raw key bytes for the decoder: next(wait) gives the next byte,
-// or -1 when none comes (for wait == false: none within the short wait).
-using ByteSource = std::function<int(bool wait)>;
-
-// Unicode -> CP437 for the bytes 0x80..0xFF (typed letters and signs).
-int Cp437FromUnicode(uint32_t cp) {
-  for (int b = 0x80; b < 0x100; ++b) {
-    if (kCp437[b] == cp) return b;
-  }
-  return -1;
 }
 
 int ScanForTilde(int n) {
@@ -270,7 +197,10 @@ int ScanForFinal(int final) {
 // Decodes one key (or nothing) from the source, starting with byte b, and
 // appends the PC key(s) to keys. A byte that turned out not to belong to a
 // sequence is handed back through *unread.
-void DecodeOne(int b, const ByteSource& next, std::string& keys, int* unread) {
+}  // namespace
+
+void DecodeTerminalByte(int b, const ByteSource& next, std::string& keys,
+                        int* unread) {
   auto scan = [&keys](int code) {
     if (code < 0) return;  // unknown: swallowed
     keys += '\0';
@@ -339,35 +269,14 @@ void DecodeOne(int b, const ByteSource& next, std::string& keys, int* unread) {
   }
 }
 
-// Reads one raw byte from the terminal; wait false gives up after the short
-// wait. End of input ends the program.
-int ReadTerminalByte(bool wait) {
-  if (!con.pending_raw.empty()) {
-    int b = static_cast<uint8_t>(con.pending_raw[0]);
-    con.pending_raw.erase(0, 1);
-    return b;
+int Cp437FromUnicode(uint32_t cp) {
+  for (int b = 0x80; b < 0x100; ++b) {
+    if (kCp437[b] == cp) return b;
   }
-  if (!wait) {
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    int r;
-    do {
-      r = poll(&p, 1, kEscWaitMs);
-    } while (r < 0 && errno == EINTR);
-    if (r <= 0) return -1;
-  }
-  char buf[64];
-  for (;;) {
-    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-    if (n > 0) {
-      con.pending_raw.assign(buf + 1, static_cast<size_t>(n - 1));
-      return static_cast<uint8_t>(buf[0]);
-    }
-    if (n < 0 && errno == EINTR) continue;
-    EndOfInput();
-  }
+  return -1;
 }
 
-}  // namespace
+bool ConRenditionSent() { return con.out_tty && con.written_attr >= 0; }
 
 uint8_t ConAttribute() { return con.attr; }
 
@@ -446,13 +355,7 @@ void ConWriteChar(uint8_t ch) {
 
 bool ConTerminalSize(int& columns, int& rows) {
   if (con.recording != nullptr || !OutTty()) return false;
-  struct winsize size;
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
-    return false;
-  }
-  columns = size.ws_col;
-  rows = size.ws_row;
-  return true;
+  return HostTerminalSize(columns, rows);
 }
 
 void ConUsePlainText() {
@@ -494,10 +397,10 @@ void ConFlush() {
   std::string data;
   data.swap(con.out);
   if (con.flushing_failed) return;
-  if (!WriteAll(STDOUT_FILENO, data.data(), data.size())) {
-    int err = errno;
+  con.stats.write_calls++;
+  con.stats.bytes_written += static_cast<long>(data.size());
+  if (!HostWriteOutput(data)) {
     con.flushing_failed = true;
-    SetLastHostError(err);
     RunError(kDosDiskWrite, "ConFlush (standard output)");
   }
 }
@@ -515,16 +418,14 @@ uint8_t ConReadKey() {
     return k;
   }
   if (!con.in_checked) {
-    con.in_tty = isatty(STDIN_FILENO) == 1;
+    con.in_tty = HostInputIsTerminal();
     con.in_checked = true;
     ConInstallExitHandlers();
   }
   if (!con.in_tty) {
     for (;;) {
-      unsigned char b;
-      ssize_t n = read(STDIN_FILENO, &b, 1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n != 1) EndOfInput();
+      int b = HostReadInputByte();
+      if (b < 0) EndOfInput();
       // Keys from a file or pipe end their lines in CR, LF or CR LF; each
       // of these is one Enter, as the console's Enter key gives.
       bool after_cr = con.piped_cr;
@@ -536,13 +437,7 @@ uint8_t ConReadKey() {
       return b;
     }
   }
-  EnterRawMode();
-  while (con.pending_keys.empty()) {
-    int b = ReadTerminalByte(true);
-    int unread = -1;
-    DecodeOne(b, ReadTerminalByte, con.pending_keys, &unread);
-    if (unread >= 0) con.pending_raw.insert(0, 1, static_cast<char>(unread));
-  }
+  while (con.pending_keys.empty()) HostReadTerminalKeys(con.pending_keys);
   uint8_t k = static_cast<uint8_t>(con.pending_keys[0]);
   con.pending_keys.erase(0, 1);
   return k;
@@ -570,7 +465,7 @@ std::string DecodeTerminalKeys(std::string_view raw) {
   for (;;) {
     int b = next(true);
     if (b < 0) break;
-    DecodeOne(b, next, keys, &unread);
+    DecodeTerminalByte(b, next, keys, &unread);
   }
   return keys;
 }
@@ -584,27 +479,15 @@ std::string Cp437ToUtf8(uint8_t ch) {
 void ConShutdown() {
   ConFlush();
   if (con.out_tty && con.written_attr >= 0 && !con.flushing_failed) {
-    std::string reset = "\x1b[0m";
-    WriteAll(STDOUT_FILENO, reset.data(), reset.size());
+    HostWriteOutput("\x1b[0m");
     con.written_attr = -1;
   }
-  RestoreMode();
+  HostRestoreTerminal();
 }
 
 void ConInstallExitHandlers() {
   if (con.handlers_installed) return;
   con.handlers_installed = true;
   std::atexit(ConShutdown);
-  struct sigaction sa;
-  std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction old;
-    // A signal the caller chose to ignore (nohup) stays ignored.
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
-      continue;
-    }
-    sigaction(sig, &sa, nullptr);
-  }
+  HostInstallSignalHandlers();
 }
