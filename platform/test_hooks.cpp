@@ -10,9 +10,12 @@
 // Test code in the same process may set them too (FaultsReset rereads).
 #include "platform/test_hooks.h"
 
-#include <fcntl.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -31,6 +34,18 @@ struct FaultPlan {
 };
 
 FaultPlan plan;
+
+// The program dies on the spot, as from SIGKILL: no exit handlers, no
+// buffers flushed.
+[[noreturn]] void StopHere() {
+#ifdef _WIN32
+  TerminateProcess(GetCurrentProcess(), 137);
+#else
+  kill(getpid(), SIGKILL);
+#endif
+  for (;;) {
+  }
+}
 
 const char* OpName(FaultOp op) {
   switch (op) {
@@ -51,12 +66,10 @@ const char* OpName(FaultOp op) {
 void WriteCountAtExit() {
   const char* file = std::getenv("VGL_FAULT_COUNT");
   if (file == nullptr || *file == '\0') return;
-  int fd = open(file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  std::string text = std::to_string(plan.count) + "\n";
-  ssize_t ignored = write(fd, text.data(), text.size());
-  (void)ignored;
-  close(fd);
+  std::FILE* out = std::fopen(file, "w");
+  if (out == nullptr) return;
+  std::fprintf(out, "%ld\n", plan.count);
+  std::fclose(out);
 }
 
 void ReadPlan() {
@@ -85,10 +98,7 @@ int FaultPoint(FaultOp op, size_t* size) {
     return 0;
   }
   if (++plan.count != plan.target) return 0;
-  if (plan.action == "kill") {
-    kill(getpid(), SIGKILL);
-    pause();
-  }
+  if (plan.action == "kill") StopHere();
   if (plan.action == "eio") return EIO;
   if (plan.action == "short" && op == FaultOp::kWrite && size != nullptr &&
       *size > 1) {

@@ -1,0 +1,296 @@
+// The console's host part on Windows: output through the console API (the
+// UTF-8 of the portable part as UTF-16 with WriteConsoleW, colours by the
+// console's virtual-terminal sequences, or by SetConsoleTextAttribute where
+// the console has none), keys through ReadConsoleInputW mapped to the codes
+// of every host (13, 8, 27, 0 + scan code), and Ctrl-C or closing the window
+// putting the console back. Output that is not a console (a file, a pipe)
+// gets the plain UTF-8 bytes, as on POSIX.
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/console_host.h"
+#include "platform/errors.h"
+
+namespace {
+
+struct WinConsole {
+  bool checked = false;
+  HANDLE out = INVALID_HANDLE_VALUE;
+  bool out_console = false;
+  DWORD out_mode = 0;  // as found, put back at the end
+  bool vt = false;     // the console takes virtual-terminal sequences
+  WORD first_attr = 0x07;
+  HANDLE in = INVALID_HANDLE_VALUE;
+  bool in_console = false;
+  DWORD in_mode = 0;  // as found
+  bool raw = false;
+};
+
+WinConsole win;
+
+void Check() {
+  if (win.checked) return;
+  win.checked = true;
+  win.out = GetStdHandle(STD_OUTPUT_HANDLE);
+  win.in = GetStdHandle(STD_INPUT_HANDLE);
+  win.out_console = GetConsoleMode(win.out, &win.out_mode) != 0;
+  win.in_console = GetConsoleMode(win.in, &win.in_mode) != 0;
+  if (win.out_console) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(win.out, &info)) {
+      win.first_attr = info.wAttributes;
+    }
+    win.vt =
+        SetConsoleMode(win.out, win.out_mode | ENABLE_PROCESSED_OUTPUT |
+                                    ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  }
+}
+
+std::wstring Utf16(std::string_view utf8) {
+  if (utf8.empty()) return std::wstring();
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                              static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                      wide.data(), n);
+  return wide;
+}
+
+bool WriteWide(const std::wstring& text) {
+  const wchar_t* data = text.data();
+  DWORD left = static_cast<DWORD>(text.size());
+  while (left > 0) {
+    DWORD done = 0;
+    if (!WriteConsoleW(win.out, data, left, &done, nullptr) || done == 0) {
+      SetLastHostError(static_cast<int>(GetLastError()));
+      return false;
+    }
+    data += done;
+    left -= done;
+  }
+  return true;
+}
+
+// ANSI colour digit <-> PC colour number (the same swap both ways).
+constexpr int kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The console without virtual-terminal sequences: the few sequences the
+// portable part sends (terminal.h lists them) done by the console API.
+bool WriteWithAttributes(std::string_view bytes) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  WORD attr = win.first_attr;
+  if (GetConsoleScreenBufferInfo(win.out, &info)) attr = info.wAttributes;
+  size_t i = 0;
+  std::string text;
+  auto flush_text = [&]() {
+    bool ok = text.empty() || WriteWide(Utf16(text));
+    text.clear();
+    return ok;
+  };
+  while (i < bytes.size()) {
+    if (bytes[i] != '\x1b') {
+      text += bytes[i++];
+      continue;
+    }
+    if (!flush_text()) return false;
+    if (i + 1 < bytes.size() && bytes[i + 1] == 'D') {  // index: down one
+      if (GetConsoleScreenBufferInfo(win.out, &info)) {
+        COORD at = info.dwCursorPosition;
+        at.Y = static_cast<SHORT>(at.Y + 1);
+        if (at.Y > info.srWindow.Bottom) {
+          WriteWide(L"\n");
+          GetConsoleScreenBufferInfo(win.out, &info);
+          at.Y = info.dwCursorPosition.Y;
+        }
+        SetConsoleCursorPosition(win.out, at);
+      }
+      i += 2;
+      continue;
+    }
+    size_t end = i + 2;
+    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) {
+      ++end;
+    }
+    if (end >= bytes.size()) break;
+    std::string params(bytes.substr(i + 2, end - i - 2));
+    char final = bytes[end];
+    i = end + 1;
+    if (final == 'm') {
+      size_t p = 0;
+      while (p <= params.size()) {
+        size_t semi = params.find(';', p);
+        if (semi == std::string::npos) semi = params.size();
+        int n = params.empty() ? 0 : std::atoi(params.c_str() + p);
+        if (n == 0) {
+          attr = 0x07;
+        } else if (n >= 30 && n <= 37) {
+          attr = static_cast<WORD>((attr & 0xF0) | kPcColour[n - 30]);
+        } else if (n >= 90 && n <= 97) {
+          attr = static_cast<WORD>((attr & 0xF0) | 8 | kPcColour[n - 90]);
+        } else if (n >= 40 && n <= 47) {
+          attr = static_cast<WORD>((attr & 0x8F) | (kPcColour[n - 40] << 4));
+        } else if (n == 5) {
+          attr = static_cast<WORD>(attr | BACKGROUND_INTENSITY);
+        } else if (n == 25) {
+          attr = static_cast<WORD>(attr & ~BACKGROUND_INTENSITY);
+        }
+        p = semi + 1;
+      }
+      SetConsoleTextAttribute(win.out, attr);
+    } else if (final == 'J' && GetConsoleScreenBufferInfo(win.out, &info)) {
+      DWORD cells =
+          static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+      DWORD done = 0;
+      FillConsoleOutputCharacterW(win.out, L' ', cells, COORD{0, 0}, &done);
+      FillConsoleOutputAttribute(win.out, attr, cells, COORD{0, 0}, &done);
+    } else if (final == 'H') {
+      SetConsoleCursorPosition(win.out, COORD{0, 0});
+    }
+  }
+  return flush_text();
+}
+
+void EnterRawMode() {
+  if (win.raw || !win.in_console) return;
+  // Keys one by one without echo; Ctrl-C stays a break.
+  DWORD raw = win.in_mode & ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                              ENABLE_VIRTUAL_TERMINAL_INPUT);
+  if (SetConsoleMode(win.in, raw | ENABLE_PROCESSED_INPUT)) win.raw = true;
+}
+
+// The PC scan codes of the keys that give none of a character.
+bool IsPcScanKey(WORD scan) {
+  return (scan >= 59 && scan <= 68) ||  // F1..F10
+         scan == 71 || scan == 72 || scan == 73 || scan == 75 || scan == 77 ||
+         scan == 79 || scan == 80 || scan == 81 || scan == 82 || scan == 83;
+}
+
+// One key event as the PC keys every host gives.
+void KeysOf(const KEY_EVENT_RECORD& key, std::string& keys) {
+  wchar_t ch = key.uChar.UnicodeChar;
+  WORD scan = key.wVirtualScanCode;
+  if (ch == 0 || key.wVirtualKeyCode == VK_DELETE) {
+    if (IsPcScanKey(scan)) {
+      keys += '\0';
+      keys += static_cast<char>(scan);
+    }
+    return;  // Shift, Ctrl, Alt and the like alone are no keys
+  }
+  if (ch == L'\r' || ch == L'\n') {
+    keys += '\r';
+  } else if (ch < 0x80) {
+    keys += static_cast<char>(ch);
+  } else {
+    int b = Cp437FromUnicode(static_cast<uint32_t>(ch));
+    if (b >= 0) keys += static_cast<char>(b);
+  }
+}
+
+BOOL WINAPI OnBreak(DWORD type) {
+  switch (type) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      HostRestoreTerminal();
+      if (ConRenditionSent()) {
+        if (win.vt) {
+          WriteWide(L"\x1b[0m");
+        } else {
+          SetConsoleTextAttribute(win.out, win.first_attr);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return FALSE;  // the default handler ends the program
+}
+
+}  // namespace
+
+bool HostOutputIsTerminal() {
+  Check();
+  return win.out_console;
+}
+
+bool HostInputIsTerminal() {
+  Check();
+  return win.in_console;
+}
+
+bool HostWriteOutput(std::string_view bytes) {
+  Check();
+  if (win.out_console) {
+    return win.vt ? WriteWide(Utf16(bytes)) : WriteWithAttributes(bytes);
+  }
+  const char* data = bytes.data();
+  DWORD left = static_cast<DWORD>(bytes.size());
+  while (left > 0) {
+    DWORD done = 0;
+    if (!WriteFile(win.out, data, left, &done, nullptr) || done == 0) {
+      SetLastHostError(static_cast<int>(GetLastError()));
+      return false;
+    }
+    data += done;
+    left -= done;
+  }
+  return true;
+}
+
+bool HostTerminalSize(int& columns, int& rows) {
+  Check();
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!win.out_console || !GetConsoleScreenBufferInfo(win.out, &info)) {
+    return false;
+  }
+  columns = info.srWindow.Right - info.srWindow.Left + 1;
+  rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  return true;
+}
+
+void HostReadTerminalKeys(std::string& keys) {
+  Check();
+  EnterRawMode();
+  size_t before = keys.size();
+  while (keys.size() == before) {
+    INPUT_RECORD record;
+    DWORD n = 0;
+    if (!ReadConsoleInputW(win.in, &record, 1, &n) || n == 0) EndOfInput();
+    if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) {
+      continue;
+    }
+    WORD repeat = record.Event.KeyEvent.wRepeatCount;
+    for (WORD r = 0; r < (repeat == 0 ? 1 : repeat); ++r) {
+      KeysOf(record.Event.KeyEvent, keys);
+    }
+  }
+}
+
+int HostReadInputByte() {
+  Check();
+  unsigned char b;
+  DWORD n = 0;
+  if (!ReadFile(win.in, &b, 1, &n, nullptr) || n != 1) return -1;
+  return b;
+}
+
+void HostRestoreTerminal() {
+  if (win.raw) {
+    SetConsoleMode(win.in, win.in_mode);
+    win.raw = false;
+  }
+}
+
+void HostInstallSignalHandlers() { SetConsoleCtrlHandler(OnBreak, TRUE); }
+
+bool HostErrorsShareTheScreen() {
+  Check();
+  DWORD mode;
+  // A program has one console: output and errors both in it share it.
+  return win.out_console &&
+         GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
