@@ -1,7 +1,18 @@
 // Files with DOS-style names. A backslash is a directory separator; an
 // existing file or directory is found whatever the case of each part of its
-// name; a new file gets the name as spelled. Every call returns a DOS error
-// number (0 for success) and keeps the host's errno for LastHostErrorText().
+// name; a new file gets the name as spelled.
+//
+// A name is first looked at as spelled (one stat); only a name that is not
+// there is searched for. The search reads the directory once and keeps its
+// listing for the rest of the program; a listing is believed only while its
+// directory keeps the modification time it had when it was read, and the
+// program's own changes (files it makes, renames and removes) are put into
+// it as they happen. So a name that another program makes in the meantime
+// (LORD writing mail5.dat) is found with its real case, and no second file
+// that differs from it only in case is ever made. In a directory with a
+// listing, one stat of the directory answers for every name in it. Every call
+// returns a DOS error number (0 for success) and keeps the host's errno for
+// LastHostErrorText().
 #pragma once
 
 #include <cstdint>
@@ -12,6 +23,10 @@
 // The host path for a DOS-style name: backslashes become '/', and each part
 // that exists under another case is replaced by its real spelling.
 std::string ResolvePath(std::string_view dos_name);
+
+// How many times a directory was read for a search so far (for tests and
+// measurements).
+long DirectoryScans();
 
 // The same, made absolute from the current directory: how messages name a
 // file.
@@ -52,7 +67,8 @@ struct TextFile {
   long long length = 0;
   long long cut_at = -1;
   std::string cut_tail;
-  bool dry = false;  // opened in a dry run: output goes nowhere
+  bool dry = false;             // opened in a dry run: output goes nowhere
+  bool handle_checked = false;  // writing: the handle was seen to be good
 };
 
 // kCreate replaces any existing file; kAppend creates it when missing.
