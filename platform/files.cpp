@@ -888,6 +888,20 @@ int RecCount(RecordFile& file, long& records, long* fragment_bytes) {
   return kDosOk;
 }
 
+int RecReadBlock(RecordFile& file, long index, long count, uint8_t* records,
+                 long& got) {
+  got = 0;
+  if (file.fd < 0) return kDosFileNotOpen;
+  if (index < 0 || count < 0) return Failure(EINVAL, HostOp::kRead);
+  size_t size = static_cast<size_t>(count) * file.record_size;
+  size_t read = 0;
+  int err = ReadAt(file.fd, records, size,
+                   static_cast<off_t>(index) * file.record_size, read);
+  if (err != 0) return Failure(err, HostOp::kRead);
+  got = static_cast<long>(read / static_cast<size_t>(file.record_size));
+  return kDosOk;
+}
+
 int RecReadAll(RecordFile& file, std::vector<uint8_t>& bytes) {
   bytes.clear();
   if (file.fd < 0) return kDosFileNotOpen;

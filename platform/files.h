@@ -117,6 +117,11 @@ int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size);
 int RecSync(RecordFile& file);
 // Whole records in the file, and the bytes of a trailing fragment.
 int RecCount(RecordFile& file, long& records, long* fragment_bytes);
+// Reads up to count whole records from record index on into records (room
+// for count of them); got is how many whole records there were. For scans
+// that go through a file a block at a time.
+int RecReadBlock(RecordFile& file, long index, long count, uint8_t* records,
+                 long& got);
 // Reads the whole file from byte 0 in one go (for one-pass scans).
 int RecReadAll(RecordFile& file, std::vector<uint8_t>& bytes);
 // Cuts the file at the current position.
