@@ -1,6 +1,8 @@
 # make test: configure, build and run every test, once as a plain build and
 # once with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make demo: run the nightly program over a few nights of a sample LORD.
+# make bench: build, then run vigilorn and the floor of the same night side
+# by side (bench/night_compare.cpp; TMPDIR chooses the file system).
 # make fuzz: build the libFuzzer targets with clang and run each for
 # FUZZ_SECONDS seconds, all at once (not part of make test).
 
@@ -11,7 +13,7 @@ FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 TEST_PACKAGES = tmux faketime
 
-.PHONY: all build test sanitize-test demo fuzz deps clean
+.PHONY: all build test sanitize-test demo bench fuzz deps clean
 
 all: build
 
@@ -33,6 +35,9 @@ test: deps sanitize-test build
 
 demo: build
 	./demo/run.sh $(BUILD)
+
+bench: build
+	$(BUILD)/bin/night_compare
 
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \

@@ -46,6 +46,13 @@ struct WarnListCache {
   bool file_open = false;
   bool on_disk = false;  // the file is there (a new list is made on write)
   bool written = false;  // changed since the last sync
+  // What a real run knows the file to hold, so a write need not read the
+  // bytes it replaces first: the entry last read or written, the whole
+  // entries the file holds, and whether a trailing fragment lies behind them.
+  long known_index = -1;
+  WarnEntry known;
+  long file_end = 0;
+  bool fragment_left = false;
 };
 
 struct NightlyState {

@@ -46,7 +46,12 @@ void ReadEntry(long index, WarnEntry& entry) {
   long got = 0;
   CheckIo(RecReadBlock(*file, index, 1, entry.bytes.data(), got),
           "FindWarnEntry", kWarnFileName);
-  if (got < 1) entry.bytes.fill(0);
+  if (got < 1) {
+    entry.bytes.fill(0);
+  } else if (!DryRun()) {
+    list.known_index = index;
+    list.known = entry;
+  }
 }
 
 HasName EntryHasName(std::string_view name) {
@@ -76,8 +81,11 @@ void LoadWarnList() {
   list.exists = true;
   list.on_disk = true;
   if (error == 0) list.reader_open = true;
-  if (error == 0) error = RecCount(list.reader, list.file_count, nullptr);
+  long fragment = 0;
+  if (error == 0) error = RecCount(list.reader, list.file_count, &fragment);
   CheckIo(error, "FindWarnEntry", kWarnFileName);
+  list.file_end = list.file_count;
+  list.fragment_left = fragment > 0;
   if (DryRun()) LayStoppedRunOverList(list.kept);
   list.count = list.file_count;
   if (!list.kept.empty()) {
@@ -124,13 +132,31 @@ void WriteEntry(long index, const char* routine) {
     list.on_disk = true;
   }
   CheckIo(RecSeek(list.file, index), routine, kWarnFileName);
-  CheckIo(RecWrite(list.file, Night.entry.bytes.data()), routine,
-          kWarnFileName);
+  const uint8_t* record = Night.entry.bytes.data();
+  int error;
+  if (list.file.dry) {
+    error = RecWrite(list.file, record);
+  } else if (index == list.known_index) {
+    error = RecWriteOver(list.file, record, list.known.bytes.data(),
+                         list.known.bytes.size());
+  } else if (index >= list.file_end &&
+             !(list.fragment_left && index == list.file_end)) {
+    error = RecWriteOver(list.file, record, nullptr, 0);  // past the end
+  } else {
+    error = RecWrite(list.file, record);
+  }
+  CheckIo(error, routine, kWarnFileName);
   list.written = true;
   if (list.file.dry) {
     list.kept[index] = Night.entry;
   } else {
     list.kept.erase(index);  // the file has it now
+    list.known_index = index;
+    list.known = Night.entry;
+    if (index >= list.file_end) {
+      list.file_end = index + 1;
+      list.fragment_left = false;  // written over, or left inside
+    }
   }
 }
 

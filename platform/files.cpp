@@ -827,6 +827,25 @@ int RecRead(RecordFile& file, uint8_t* record) {
 // A record write that fails is undone: the bytes that were there go back,
 // and a file the write lengthened is cut back to its old end, so a failure
 // never leaves half a record.
+// Writes record at the position over the had bytes old that are there, and
+// undoes a write that fails with them.
+static int WriteRecordOver(RecordFile& file, const uint8_t* record,
+                           const uint8_t* old, size_t had, bool known) {
+  size_t want = static_cast<size_t>(file.record_size);
+  off_t at = static_cast<off_t>(file.position);
+  int err =
+      WriteFully(file.fd, reinterpret_cast<const char*>(record), want, at);
+  if (err != 0) {
+    if (known) {
+      WriteFully(file.fd, reinterpret_cast<const char*>(old), had, at);
+      if (had < want) TruncateFd(file.fd, at + static_cast<off_t>(had));
+    }
+    return Failure(err, HostOp::kWrite);
+  }
+  file.position += file.record_size;
+  return kDosOk;
+}
+
 int RecWrite(RecordFile& file, const uint8_t* record) {
   if (file.fd < 0) return kDosFileNotOpen;
   if (file.dry) {
@@ -834,21 +853,21 @@ int RecWrite(RecordFile& file, const uint8_t* record) {
     return kDosOk;
   }
   size_t want = static_cast<size_t>(file.record_size);
-  off_t at = static_cast<off_t>(file.position);
   std::vector<uint8_t> old(want);
   size_t had = 0;
-  bool known = ReadAt(file.fd, old.data(), want, at, had) == 0;
-  int err =
-      WriteFully(file.fd, reinterpret_cast<const char*>(record), want, at);
-  if (err != 0) {
-    if (known) {
-      WriteFully(file.fd, reinterpret_cast<const char*>(old.data()), had, at);
-      if (had < want) TruncateFd(file.fd, at + static_cast<off_t>(had));
-    }
-    return Failure(err, HostOp::kWrite);
+  bool known = ReadAt(file.fd, old.data(), want,
+                      static_cast<off_t>(file.position), had) == 0;
+  return WriteRecordOver(file, record, old.data(), had, known);
+}
+
+int RecWriteOver(RecordFile& file, const uint8_t* record, const uint8_t* old,
+                 size_t old_size) {
+  if (file.fd < 0) return kDosFileNotOpen;
+  if (file.dry) {
+    file.position += file.record_size;
+    return kDosOk;
   }
-  file.position += file.record_size;
-  return kDosOk;
+  return WriteRecordOver(file, record, old, old_size, true);
 }
 
 int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {

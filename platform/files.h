@@ -110,6 +110,11 @@ int RecRead(RecordFile& file, uint8_t* record);
 // Writes one record at the position. A write that fails is undone: the old
 // bytes go back and a file it lengthened is cut back.
 int RecWrite(RecordFile& file, const uint8_t* record);
+// RecWrite over bytes the caller knows to be there (old_size of them, fewer
+// than a record where the file ends inside it), so they need not be read
+// first. Only for a file that nothing else writes meanwhile.
+int RecWriteOver(RecordFile& file, const uint8_t* record, const uint8_t* old,
+                 size_t old_size);
 // Writes size bytes at the position, as they are (for a journal whose torn
 // end its reader recognises).
 int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size);
