@@ -3,6 +3,8 @@
 # make demo: run the nightly program over a few nights of a sample LORD.
 # make package: build the Debian package (vigilorn_VERSION_ARCH.deb) in
 # build-package/, a Release build without the tests.
+# make bench: build, then run vigilorn and the floor of the same night side
+# by side (bench/night_compare.cpp; TMPDIR chooses the file system).
 # make fuzz: build the libFuzzer targets with clang and run each for
 # FUZZ_SECONDS seconds, all at once (not part of make test).
 
@@ -14,7 +16,7 @@ FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 TEST_PACKAGES = tmux faketime systemd groff man-db dpkg-dev
 
-.PHONY: all build test sanitize-test demo package fuzz deps clean
+.PHONY: all build test sanitize-test demo package bench fuzz deps clean
 
 all: build
 
@@ -42,6 +44,9 @@ package:
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+bench: build
+	$(BUILD)/bin/night_compare
 
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) \

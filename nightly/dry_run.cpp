@@ -16,8 +16,8 @@ namespace {
 
 // One file's changes, in the order the run first touched the files.
 struct FileTally {
-  std::string path;  // host path, absolute
-  bool made = false;  // the file is not there yet
+  std::string path;       // host path, absolute
+  bool made = false;      // the file is not there yet
   std::string one, many;  // what is added: "message", "messages"
   int added = 0;
   std::set<long> records_added, records_changed;
@@ -89,26 +89,23 @@ void ShowStoppedRunPlan(const std::vector<StepPlan>& plans) {
   }
 }
 
-void LayStoppedRunOverList(std::vector<uint8_t>& list_bytes) {
+void LayStoppedRunOverList(std::map<long, WarnEntry>& entries) {
   for (const StepPlan& plan : dry.plans) {
-    const WarnEntry& entry = plan.Finish == StepFinish::kForward
-                                 ? plan.Step.EntryAfter
-                                 : plan.Step.EntryBefore;
-    size_t at = static_cast<size_t>(plan.Step.EntryIndex) * kWarnEntrySize;
-    if (list_bytes.size() < at + kWarnEntrySize) {
-      list_bytes.resize(at + kWarnEntrySize);
-    }
-    std::copy(entry.bytes.begin(), entry.bytes.end(), list_bytes.begin() + at);
+    entries[plan.Step.EntryIndex] = plan.Finish == StepFinish::kForward
+                                        ? plan.Step.EntryAfter
+                                        : plan.Step.EntryBefore;
   }
 }
 
-void LayStoppedRunOverPlayers(std::vector<uint8_t>& player_bytes) {
+void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first) {
+  long count = static_cast<long>(records.size() / kPlayerRecordSize);
   for (const StepPlan& plan : dry.plans) {
     if (!plan.PlayerWrite) continue;
-    size_t at = static_cast<size_t>(plan.Step.PlayerIndex) * kPlayerRecordSize;
-    if (player_bytes.size() < at + kPlayerRecordSize) continue;
+    long at = plan.Step.PlayerIndex - first;
+    if (at < 0 || at >= count) continue;
     const auto& after = plan.Step.PlayerAfter.bytes;
-    std::copy(after.begin(), after.end(), player_bytes.begin() + at);
+    std::copy(after.begin(), after.end(),
+              records.begin() + at * kPlayerRecordSize);
   }
 }
 
@@ -125,8 +122,7 @@ void TallyEntry(long index, bool added) {
   }
 }
 
-void TallyText(const std::string& dos_name, const char* one,
-               const char* many) {
+void TallyText(const std::string& dos_name, const char* one, const char* many) {
   FileTally& t = TallyFor(dos_name);
   t.one = one;
   t.many = many;
@@ -141,9 +137,9 @@ void ShowDryRunSummary() {
     std::string line = "  " + t.path + ": ";
     if (t.made) line += "made, ";
     if (!t.one.empty()) {
-      line += Counted(static_cast<size_t>(t.added), t.one.c_str(),
-                      t.many.c_str()) +
-              " added";
+      line +=
+          Counted(static_cast<size_t>(t.added), t.one.c_str(), t.many.c_str()) +
+          " added";
     } else if (t.path == AbsoluteHostPath(kWarnFileName)) {
       std::vector<std::string> parts;
       if (!t.records_added.empty()) {
@@ -158,10 +154,11 @@ void ShowDryRunSummary() {
         line += (i == 0 ? "" : "; ") + parts[i];
       }
     } else {
-      line += "the " +
-              std::string(t.records_changed.size() == 1 ? "record" : "records") +
-              " of player" + (t.records_changed.size() == 1 ? " " : "s ") +
-              NumberList(t.records_changed);
+      line +=
+          "the " +
+          std::string(t.records_changed.size() == 1 ? "record" : "records") +
+          " of player" + (t.records_changed.size() == 1 ? " " : "s ") +
+          NumberList(t.records_changed);
     }
     ColorWriteLn(line, 15);
   }

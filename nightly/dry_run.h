@@ -4,6 +4,8 @@
 // shown at the end.
 #pragma once
 
+#include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,11 @@ bool DryRun();
 // What a stopped run left to finish: shown, and laid over the files as the
 // run reads them (in a dry run the finishing is not written).
 void ShowStoppedRunPlan(const std::vector<StepPlan>& plans);
-// The finished state of the list and the player file as the run reads them.
-void LayStoppedRunOverList(std::vector<uint8_t>& list_bytes);
-void LayStoppedRunOverPlayers(std::vector<uint8_t>& player_bytes);
+// The finished state of the list and the player file as the run reads them:
+// the entries the stopped run's steps leave, by index, and its records laid
+// over a block of player records that starts at record first.
+void LayStoppedRunOverList(std::map<long, WarnEntry>& entries);
+void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first);
 
 // The changes a real run would make.
 void TallyPlayerRecord(int index);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "lib/console.h"
@@ -63,16 +64,45 @@ bool CheckPlayerFile() {
   return false;
 }
 
+// Records read at a time: about 64 KiB.
+static constexpr long kPlayersPerBlock = 65536 / kPlayerRecordSize;
+
+// Reads the block of records from first on into block; got tells how many.
+// Should the read fail, the run says so and counts as stopped.
+static bool ReadPlayerBlock(long first, std::vector<uint8_t>& block,
+                            long& got) {
+  long want = std::min(kPlayersPerBlock, Night.player_records - first);
+  int error = ReadPlayers(first, want, block.data(), got);
+  if (error != 0) {
+    std::string reason = ErrorReason(error);
+    ReportProblem(
+        {"Could not read " + ResolvePath(Night.player_file_name) + ":",
+         reason + (first == 0 ? ".  Nobody was processed."
+                              : ".  The players from " +
+                                    IntToStr(static_cast<int32_t>(first)) +
+                                    " on were not processed.")});
+    Night.processed = -1;
+    return false;
+  }
+  if (DryRun()) {
+    LayStoppedRunOverPlayers(
+        std::span<uint8_t>(block.data(),
+                           static_cast<size_t>(got) * kPlayerRecordSize),
+        first);
+  }
+  return true;
+}
+
 void ScanPlayers() {
   Night.player_index = -1;
-  std::vector<uint8_t> bytes;
-  int error = LoadPlayerFile(bytes);
+  long fragment = 0;
+  int error = OpenPlayerFile(Night.player_records, fragment);
   std::string reason = error != 0 ? ErrorReason(error) : "";
   ConClearScreen();
   ShowTitle();
   if (error != 0) {
-    // Without the whole file in hand nobody can be processed; the report of
-    // a quiet night would be wrong, so the run counts as stopped.
+    // Without the file in hand nobody can be processed; the report of a
+    // quiet night would be wrong, so the run counts as stopped.
     ReportProblem(
         {"Could not " +
              std::string(Night.player_file_open ? "read " : "open ") +
@@ -82,26 +112,35 @@ void ScanPlayers() {
     Night.processed = -1;
     return;
   }
-  if (DryRun()) LayStoppedRunOverPlayers(bytes);
-  size_t records = bytes.size() / kPlayerRecordSize;
-  size_t fragment = bytes.size() % kPlayerRecordSize;
+  std::vector<uint8_t> block(static_cast<size_t>(kPlayersPerBlock) *
+                             kPlayerRecordSize);
+  long got = 0;
+  // The first block is read before anything is reported, so a file that
+  // cannot be read at all is told as that alone.
+  if (Night.player_records > 0 && !ReadPlayerBlock(0, block, got)) return;
   if (fragment != 0) {
     ReportProblem({ResolvePath(Night.player_file_name) +
                        " has a trailing fragment of " +
                        IntToStr(static_cast<int32_t>(fragment)) + " bytes;",
                    "it is not a player record and was left as it is."});
   }
-  for (size_t i = 0; i < records; ++i) {
-    Night.player_index = static_cast<int>(i);
-    std::copy_n(bytes.begin() + i * kPlayerRecordSize, kPlayerRecordSize,
-                Night.player.bytes.begin());
-    if (GetInt32(Night.player.bytes, kExperience) > Night.threshold) {
-      // The record goes back to the file only with a step that changed it:
-      // writing back an unchanged copy could only put a stale record over
-      // one that LORD wrote meanwhile.
-      Night.player_before = Night.player;
-      ProcessPlayer();
+  for (long first = 0; first < Night.player_records;
+       first += kPlayersPerBlock) {
+    if (first > 0 && !ReadPlayerBlock(first, block, got)) return;
+    for (long i = 0; i < got; ++i) {
+      Night.player_index = static_cast<int>(first + i);
+      std::copy_n(block.begin() + i * kPlayerRecordSize, kPlayerRecordSize,
+                  Night.player.bytes.begin());
+      if (GetInt32(Night.player.bytes, kExperience) > Night.threshold) {
+        // The record goes back to the file only with a step that changed
+        // it: writing back an unchanged copy could only put a stale record
+        // over one that LORD wrote meanwhile.
+        Night.player_before = Night.player;
+        ProcessPlayer();
+      }
     }
+    // A file cut short under the scan ends it.
+    if (got < std::min(kPlayersPerBlock, Night.player_records - first)) break;
   }
 }
 

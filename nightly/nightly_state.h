@@ -4,13 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "lib/night_journal.h"
 #include "lib/player_record.h"
 #include "lib/warn_entry.h"
+#include "nightly/name_index.h"
 #include "platform/files.h"
 
 // Settings from CONFIG.DAT, lines 1 to 8 (lines 3, 4 and 6 are read past).
@@ -23,21 +24,35 @@ struct NightlySettings {
   std::string PenalizeLowLevels;  // line 8: "Y" after upper-casing
 };
 
-// The warning list as the run knows it, kept so a lookup does not re-read
-// the file: the whole entries (those the run has made included), and the
-// first index of every RealName. Nothing else writes VIGILORN.DAT while the
-// nightly program holds the lock.
+// The warning list as the run knows it. The file is read once, a block at a
+// time, for its index: the first entry of every RealName (a hash and an
+// index a name, nightly/name_index.h). An entry is read back from the file
+// when a lookup needs it. Nothing else writes VIGILORN.DAT while the nightly
+// program holds the lock.
 struct WarnListCache {
-  bool loaded = false;         // bytes and index reflect the file
-  bool exists = false;         // VIGILORN.DAT is there (or made by the run)
-  std::vector<uint8_t> bytes;  // count * 518 bytes, entry n at n * 518
-  long count = 0;              // whole entries in the file
-  std::unordered_map<std::string, long> first_index;  // RealName -> lowest
+  bool loaded = false;      // the index reflects the file
+  bool exists = false;      // VIGILORN.DAT is there (or made by the run)
+  long count = 0;           // whole entries, those the run made included
+  long count_at_start = 0;  // entries before the run made any
+  long file_count = 0;      // whole entries in the file when it was read
+  NameIndex first_index;    // RealName -> lowest index
+  // Entries that the file does not hold (yet): a new entry until its step
+  // writes it, and in a dry run the entries a stopped run left to finish and
+  // everything the run would have written.
+  std::map<long, WarnEntry> kept;
+  RecordFile reader;  // the file as the run found it, for reading entries
+  bool reader_open = false;
   RecordFile file;  // open for writing once the list is written
   bool file_open = false;
   bool on_disk = false;  // the file is there (a new list is made on write)
   bool written = false;  // changed since the last sync
-  long count_at_start = 0;  // entries before the run made any
+  // What a real run knows the file to hold, so a write need not read the
+  // bytes it replaces first: the entry last read or written, the whole
+  // entries the file holds, and whether a trailing fragment lies behind them.
+  long known_index = -1;
+  WarnEntry known;
+  long file_end = 0;
+  bool fragment_left = false;
 };
 
 struct NightlyState {
@@ -46,11 +61,12 @@ struct NightlyState {
   int32_t threshold = 0;  // experience must be above this
   // The threshold as the no-players report shows it.
   std::string threshold_text;
-  int player_index = -1;   // 0-based record number of the player in hand
-  int processed = 0;       // players processed; -1 when the run stopped
-  bool new_entry = false;  // the current player's entry was just made
-  bool she = false;        // the current player's Sex is 5
-  bool and_flag = false;   // a line for a digit 3 to 8 is in the mail
+  int player_index = -1;    // 0-based record number of the player in hand
+  long player_records = 0;  // whole records in PLAYER.DAT at the scan
+  int processed = 0;        // players processed; -1 when the run stopped
+  bool new_entry = false;   // the current player's entry was just made
+  bool she = false;         // the current player's Sex is 5
+  bool and_flag = false;    // a line for a digit 3 to 8 is in the mail
 
   PlayerRecord player;         // the record last read from PLAYER.DAT
   PlayerRecord player_before;  // the same record as the file holds it

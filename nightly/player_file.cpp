@@ -1,16 +1,21 @@
-// PLAYER.DAT: one read of the whole file, then a write per changed record.
-// The file is never created, lengthened or shortened.
+// PLAYER.DAT: read a block at a time, then a write per changed record. The
+// file is never created, lengthened or shortened.
 #include "nightly/player_file.h"
 
 #include "nightly/nightly_state.h"
 #include "platform/errors.h"
 
-int LoadPlayerFile(std::vector<uint8_t>& bytes) {
+int OpenPlayerFile(long& records, long& fragment_bytes) {
+  records = fragment_bytes = 0;
   int error = RecOpen(Night.player_file, Night.player_file_name,
                       kPlayerRecordSize, RecordMode::kReadWrite);
   if (error != 0) return error;
   Night.player_file_open = true;
-  return RecReadAll(Night.player_file, bytes);
+  return RecCount(Night.player_file, records, &fragment_bytes);
+}
+
+int ReadPlayers(long first, long count, uint8_t* records, long& got) {
+  return RecReadBlock(Night.player_file, first, count, records, got);
 }
 
 void SavePlayer(int index) {

@@ -1,14 +1,18 @@
-// LORD's PLAYER.DAT as the nightly program uses it: read whole at the start
-// of the scan, each record that a penalty changed written back at its place.
+// LORD's PLAYER.DAT as the nightly program uses it: read a block of records
+// at a time during the scan, each record that a step changed written back at
+// its place.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-// Opens Night.player_file_name for reading and writing and reads all of it
-// into bytes. Returns 0 or the DOS error of the open or the read; the host's
+// Opens Night.player_file_name for reading and writing; records and
+// fragment_bytes tell its whole records and the bytes of a trailing
+// fragment. Returns 0 or the DOS error of the open or the size; the host's
 // words for it are then at hand (LastHostErrorText).
-int LoadPlayerFile(std::vector<uint8_t>& bytes);
+int OpenPlayerFile(long& records, long& fragment_bytes);
+
+// Reads up to count records from record first on; got tells how many.
+int ReadPlayers(long first, long count, uint8_t* records, long& got);
 
 // Writes Night.player at record index. A failure ends the run with the
 // run-time error report; records written before stay written.

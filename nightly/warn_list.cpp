@@ -1,4 +1,6 @@
-// The warning list VIGILORN.DAT, read once per run and indexed by RealName.
+// The warning list VIGILORN.DAT, read once per run a block at a time and
+// indexed by RealName; entries are read back from the file as lookups need
+// them.
 #include "nightly/warn_list.h"
 
 #include <algorithm>
@@ -7,60 +9,119 @@
 #include "nightly/nightly_state.h"
 #include "platform/errors.h"
 
-static WarnListCache& List() { return Night.warn_list; }
+namespace {
 
-static std::string RealNameAt(long index) {
-  if (static_cast<size_t>(index + 1) * kWarnEntrySize > List().bytes.size()) {
-    return "";
+// Entries read at a time while the list is indexed: about 64 KiB.
+constexpr long kEntriesPerBlock = 65536 / kWarnEntrySize;
+
+WarnListCache& List() { return Night.warn_list; }
+
+std::string_view RealNameOf(const uint8_t* entry) {
+  // A length byte of at most 255 always fits the field.
+  return std::string_view(
+      reinterpret_cast<const char*>(entry) + kWarnRealName.offset + 1,
+      entry[kWarnRealName.offset]);
+}
+
+// The entry at index as the list holds it now: kept in memory, in the file,
+// or (between the file's end and an entry a stopped run made beyond it)
+// all zeros.
+void ReadEntry(long index, WarnEntry& entry) {
+  WarnListCache& list = List();
+  auto kept = list.kept.find(index);
+  if (kept != list.kept.end()) {
+    entry = kept->second;
+    return;
   }
-  std::span<const uint8_t> entry(&List().bytes[index * kWarnEntrySize],
-                                 kWarnEntrySize);
-  return GetText(entry, kWarnRealName);
+  entry.bytes.fill(0);
+  // A real run's writes are in the file; a dry run's never are, so the file
+  // holds only what it held at the start.
+  RecordFile* file = nullptr;
+  if (list.file_open && !list.file.dry) {
+    file = &list.file;
+  } else if (list.reader_open && index < list.file_count) {
+    file = &list.reader;
+  }
+  if (file == nullptr) return;
+  long got = 0;
+  CheckIo(RecReadBlock(*file, index, 1, entry.bytes.data(), got),
+          "FindWarnEntry", kWarnFileName);
+  if (got < 1) {
+    entry.bytes.fill(0);
+  } else if (!DryRun()) {
+    list.known_index = index;
+    list.known = entry;
+  }
 }
 
-// Night.entry into the kept copy at index.
-static void PutInMemory(long index) {
+HasName EntryHasName(std::string_view name) {
+  return [name](uint32_t index) {
+    WarnEntry entry;
+    ReadEntry(index, entry);
+    return RealNameOf(entry.bytes.data()) == name;
+  };
+}
+
+void IndexEntry(long index, std::string_view name) {
+  NameIndexAdd(List().first_index, name, static_cast<uint32_t>(index),
+               EntryHasName(name));
+}
+
+// Reads the list a block at a time and indexes it. Only a list that is not
+// there is made anew; one that is there but cannot be read ends the run,
+// since guessing it empty would start every player's count again and
+// creating it would destroy it.
+void LoadWarnList() {
   WarnListCache& list = List();
-  size_t end = static_cast<size_t>(index + 1) * kWarnEntrySize;
-  if (list.bytes.size() < end) list.bytes.resize(end);
-  std::copy(Night.entry.bytes.begin(), Night.entry.bytes.end(),
-            list.bytes.begin() + index * kWarnEntrySize);
-}
-
-static void IndexEntry(long index) {
-  List().first_index.emplace(RealNameAt(index), index);  // keeps the lowest
-}
-
-// Reads the whole list in one go. Only a list that is not there is made
-// anew; one that is there but cannot be read ends the run, since guessing it
-// empty would start every player's count again and creating it would
-// destroy it.
-static void LoadWarnList() {
-  WarnListCache& list = List();
-  list = WarnListCache();
+  CloseWarnList();
   list.loaded = true;
-  RecordFile file;
-  int error =
-      RecOpen(file, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly);
+  int error = RecOpen(list.reader, kWarnFileName, kWarnEntrySize,
+                      RecordMode::kReadOnly);
   if (error == kDosFileNotFound) return;
   list.exists = true;
   list.on_disk = true;
-  if (error == 0) error = RecReadAll(file, list.bytes);
-  RecClose(file);
+  if (error == 0) list.reader_open = true;
+  long fragment = 0;
+  if (error == 0) error = RecCount(list.reader, list.file_count, &fragment);
   CheckIo(error, "FindWarnEntry", kWarnFileName);
-  list.count = static_cast<long>(list.bytes.size() / kWarnEntrySize);
-  list.bytes.resize(static_cast<size_t>(list.count) * kWarnEntrySize);
-  if (DryRun()) {
-    LayStoppedRunOverList(list.bytes);
-    list.count = static_cast<long>(list.bytes.size() / kWarnEntrySize);
+  list.file_end = list.file_count;
+  list.fragment_left = fragment > 0;
+  if (DryRun()) LayStoppedRunOverList(list.kept);
+  list.count = list.file_count;
+  if (!list.kept.empty()) {
+    list.count = std::max(list.count, list.kept.rbegin()->first + 1);
   }
   list.count_at_start = list.count;
-  for (long i = 0; i < list.count; ++i) IndexEntry(i);
+  // Each player can add one entry.
+  NameIndexReserve(list.first_index,
+                   static_cast<size_t>(list.count) +
+                       static_cast<size_t>(std::max(0L, Night.player_records)));
+  std::vector<uint8_t> block(static_cast<size_t>(kEntriesPerBlock) *
+                             kWarnEntrySize);
+  WarnEntry zeros;
+  for (long first = 0; first < list.count; first += kEntriesPerBlock) {
+    long got = 0;
+    if (first < list.file_count) {
+      long want = std::min(kEntriesPerBlock, list.file_count - first);
+      CheckIo(RecReadBlock(list.reader, first, want, block.data(), got),
+              "FindWarnEntry", kWarnFileName);
+    }
+    long last = std::min(list.count, first + kEntriesPerBlock);
+    for (long i = first; i < last; ++i) {
+      auto kept = list.kept.find(i);
+      const uint8_t* entry =
+          kept != list.kept.end() ? kept->second.bytes.data()
+          : i - first < got
+              ? &block[static_cast<size_t>(i - first) * kWarnEntrySize]
+              : zeros.bytes.data();
+      IndexEntry(i, RealNameOf(entry));
+    }
+  }
 }
 
 // Writes Night.entry at index, opening (or making) the file for writing on
 // first use.
-static void WriteEntry(long index, const char* routine) {
+void WriteEntry(long index, const char* routine) {
   WarnListCache& list = List();
   if (!list.file_open) {
     RecordMode mode =
@@ -71,11 +132,35 @@ static void WriteEntry(long index, const char* routine) {
     list.on_disk = true;
   }
   CheckIo(RecSeek(list.file, index), routine, kWarnFileName);
-  CheckIo(RecWrite(list.file, Night.entry.bytes.data()), routine,
-          kWarnFileName);
+  const uint8_t* record = Night.entry.bytes.data();
+  int error;
+  if (list.file.dry) {
+    error = RecWrite(list.file, record);
+  } else if (index == list.known_index) {
+    error = RecWriteOver(list.file, record, list.known.bytes.data(),
+                         list.known.bytes.size());
+  } else if (index >= list.file_end &&
+             !(list.fragment_left && index == list.file_end)) {
+    error = RecWriteOver(list.file, record, nullptr, 0);  // past the end
+  } else {
+    error = RecWrite(list.file, record);
+  }
+  CheckIo(error, routine, kWarnFileName);
   list.written = true;
-  PutInMemory(index);
+  if (list.file.dry) {
+    list.kept[index] = Night.entry;
+  } else {
+    list.kept.erase(index);  // the file has it now
+    list.known_index = index;
+    list.known = Night.entry;
+    if (index >= list.file_end) {
+      list.file_end = index + 1;
+      list.fragment_left = false;  // written over, or left inside
+    }
+  }
 }
+
+}  // namespace
 
 void InitWarnEntry() {
   auto& entry = Night.entry.bytes;
@@ -96,19 +181,20 @@ void EnsureWarnFile() {
   if (list.exists) return;
   // No list yet: the new entry becomes entry 0 of a new file.
   list.exists = true;
-  list.bytes.clear();
-  list.first_index.clear();
   list.count = 0;
 }
 
 std::optional<long> FindWarnEntry(std::string_view real_name) {
   if (!List().loaded) LoadWarnList();
-  WarnListCache& list = List();
-  auto found = list.first_index.find(std::string(real_name));
-  if (found == list.first_index.end()) return std::nullopt;
-  const uint8_t* first = &list.bytes[found->second * kWarnEntrySize];
-  std::copy(first, first + kWarnEntrySize, Night.entry.bytes.begin());
-  return found->second;
+  WarnEntry found;
+  std::optional<uint32_t> index =
+      NameIndexFind(List().first_index, real_name, [&](uint32_t candidate) {
+        ReadEntry(candidate, found);
+        return RealNameOf(found.bytes.data()) == real_name;
+      });
+  if (!index) return std::nullopt;
+  Night.entry = found;
+  return static_cast<long>(*index);
 }
 
 long AppendWarnEntry() {
@@ -116,9 +202,9 @@ long AppendWarnEntry() {
   WarnListCache& list = List();
   InitWarnEntry();
   long index = list.count;
-  PutInMemory(index);
+  list.kept[index] = Night.entry;
   list.count = index + 1;
-  IndexEntry(index);
+  IndexEntry(index, RealNameOf(Night.entry.bytes.data()));
   return index;
 }
 
@@ -142,5 +228,6 @@ void CloseWarnList() {
   if (list.file_open) {
     CheckIo(RecClose(list.file), "SaveWarning", kWarnFileName);
   }
+  if (list.reader_open) RecClose(list.reader);
   list = WarnListCache();
 }

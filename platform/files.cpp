@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/errors.h"
 #include "platform/test_hooks.h"
@@ -22,32 +25,308 @@ constexpr size_t kMaxLine = 255;
 constexpr size_t kTextFlushAt = 64 * 1024;
 constexpr char kCtrlZ = 26;
 
-bool SameIgnoringCase(const std::string& a, const char* b) {
-  size_t n = a.size();
-  if (std::strlen(b) != n) return false;
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-    if (x != y) return false;
+unsigned char UpperAscii(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
+
+// Names compared and hashed as DOS compares them: ASCII letters without
+// case, every other byte as it is.
+struct CaselessHash {
+  size_t operator()(const std::string& s) const {
+    size_t h = 1469598103934665603ull;
+    for (char c : s) {
+      h ^= UpperAscii(static_cast<unsigned char>(c));
+      h *= 1099511628211ull;
+    }
+    return h;
   }
+};
+struct CaselessEqual {
+  bool operator()(const std::string& a, const std::string& b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (UpperAscii(static_cast<unsigned char>(a[i])) !=
+          UpperAscii(static_cast<unsigned char>(b[i]))) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The names of one directory as the resolver last read them. A listing is
+// trusted while the directory (the same one: device and inode) keeps the
+// modification time that stat gave right before it was read; the program's
+// own changes (a file it made, renamed or removed) are put into it, and the
+// time they gave the directory is taken over. Another program's change
+// moves the time, and the next lookup reads the directory again.
+struct DirListing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  struct timespec mtime = {0, 0};
+  // Read in the same clock tick as the directory's last change: a further
+  // change in that tick would not move the time, so a name missing from it
+  // is not believed until a later reading.
+  bool racy = false;
+  std::unordered_multiset<std::string, CaselessHash, CaselessEqual> names;
+};
+
+// Directory (as the resolver spells it: "" for the current one, else ending
+// in '/') -> its listing. Keyed by spelling, checked by device and inode, so
+// a change of the current directory or a directory put in another's place
+// is noticed.
+std::unordered_map<std::string, DirListing> listings;
+// A directory part as spelled (ending in '/') -> that directory as it
+// really is, for names whose directory is not there as spelled.
+std::unordered_map<std::string, std::string> resolved_dirs;
+long directory_scans = 0;
+
+const char* DirArg(const std::string& dir) {
+  return dir.empty() ? "." : dir.c_str();
+}
+
+bool IsRacy(const struct timespec& mtime) {
+  struct timespec now, res;
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 ||
+      clock_getres(CLOCK_REALTIME_COARSE, &res) != 0) {
+    return true;
+  }
+  // Within two ticks of now (or ahead of the coarse clock, as fine-grained
+  // times are).
+  long long tick = res.tv_sec * 1000000000ll + res.tv_nsec;
+  long long age = (now.tv_sec - mtime.tv_sec) * 1000000000ll +
+                  (now.tv_nsec - mtime.tv_nsec);
+  return age < 2 * tick;
+}
+
+// Reads dir into listing; st is the directory's stat taken just before.
+bool ScanDirectory(const std::string& dir, const struct stat& st,
+                   DirListing& listing) {
+  listing = DirListing();
+  DIR* d = opendir(DirArg(dir));
+  if (d == nullptr) return false;
+  ++directory_scans;
+  while (struct dirent* e = readdir(d)) listing.names.insert(e->d_name);
+  closedir(d);
+  listing.dev = st.st_dev;
+  listing.ino = st.st_ino;
+  listing.mtime = st.st_mtim;
+  listing.racy = IsRacy(st.st_mtim);
   return true;
 }
 
-// The entry of dir whose name equals name but for case, or "" when none.
-// Of several, the first in byte order, so the choice never depends on the
-// order the directory happens to list them in.
-std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return "";
-  std::vector<std::string> found;
-  while (struct dirent* e = readdir(d)) {
-    if (SameIgnoringCase(name, e->d_name)) found.push_back(e->d_name);
+bool ListingCurrent(const DirListing& listing, const struct stat& st) {
+  return listing.dev == st.st_dev && listing.ino == st.st_ino &&
+         SameTime(listing.mtime, st.st_mtim);
+}
+
+// The spelling of name in the listing: name itself when it is there as
+// spelled, else the first in byte order of the names equal to it but for
+// case (so the choice never depends on the order the directory lists them
+// in); "" when none.
+std::string SpellingIn(const DirListing& listing, const std::string& name) {
+  auto [from, to] = listing.names.equal_range(name);
+  const std::string* best = nullptr;
+  for (auto it = from; it != to; ++it) {
+    if (*it == name) return name;
+    if (best == nullptr || *it < *best) best = &*it;
   }
-  closedir(d);
-  if (found.empty()) return "";
-  return *std::min_element(found.begin(), found.end());
+  return best == nullptr ? "" : *best;
+}
+
+// The entry of dir whose name equals name but for case, or "" when none.
+// st is the directory's stat, taken now.
+std::string FindIgnoringCase(const std::string& dir, const struct stat& st,
+                             const std::string& name) {
+  auto it = listings.find(dir);
+  if (it != listings.end() && ListingCurrent(it->second, st)) {
+    std::string real = SpellingIn(it->second, name);
+    if (!real.empty() || !it->second.racy) return real;
+  }
+  DirListing& listing = listings[dir];
+  if (!ScanDirectory(dir, st, listing)) {
+    listings.erase(dir);
+    return "";
+  }
+  return SpellingIn(listing, name);
+}
+
+// Splits a host path into its directory part (ending in '/', or "") and the
+// last part.
+void SplitLast(const std::string& path, std::string& dir, std::string& base) {
+  size_t slash = path.find_last_of('/');
+  dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  base = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool PlainPart(const std::string& part) {
+  return !part.empty() && part != "." && part != "..";
+}
+
+// What the resolver found out about a name: whether it names an existing
+// entry, and for one that is missing, whether a current listing of its
+// directory said so (the file can then be made without looking again).
+struct Resolution {
+  std::string path;
+  bool exists = false;
+  bool missing_by_listing = false;
+  std::string dir;       // the directory part of path
+  struct stat dir_stat;  // its stat at the lookup, when missing_by_listing
+};
+
+// A name that is not there as spelled: each part found whatever its case,
+// from the last directory that is there as spelled on.
+Resolution ResolveMissing(const std::string& name) {
+  Resolution r;
+  std::string dir, base;
+  SplitLast(name, dir, base);
+  struct stat st;
+  if (!dir.empty() && dir != "/" && stat(dir.c_str(), &st) != 0) {
+    std::string head = dir.substr(0, dir.size() - 1);
+    Resolution up = ResolveMissing(head);
+    if (!up.exists) {
+      r.path = up.path + "/" + base;
+      return r;
+    }
+    dir = up.path + "/";
+    if (stat(dir.c_str(), &st) != 0) {
+      r.path = dir + base;
+      return r;
+    }
+  } else if (dir.empty() || dir == "/") {
+    if (stat(DirArg(dir), &st) != 0) {
+      r.path = name;
+      return r;
+    }
+  }
+  r.dir = dir;
+  if (!PlainPart(base)) {
+    r.path = dir + base;
+    struct stat there;
+    r.exists = lstat(r.path.c_str(), &there) == 0;
+    return r;
+  }
+  std::string real = FindIgnoringCase(dir, st, base);
+  r.exists = !real.empty();
+  r.missing_by_listing = real.empty();
+  r.dir_stat = st;
+  r.path = dir + (real.empty() ? base : real);
+  return r;
+}
+
+Resolution Resolve(std::string_view dos_name) {
+  std::string name(dos_name);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  std::string dir, base;
+  SplitLast(name, dir, base);
+  if (PlainPart(base)) {
+    // A directory already listed: one stat of it tells whether the listing
+    // still holds, and the listing then answers.
+    auto known = resolved_dirs.find(dir);
+    const std::string& real_dir =
+        known == resolved_dirs.end() ? dir : known->second;
+    auto it = listings.find(real_dir);
+    struct stat st;
+    if (it != listings.end() && stat(DirArg(real_dir), &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+      std::string real = FindIgnoringCase(real_dir, st, base);
+      Resolution r;
+      r.dir = real_dir;
+      r.exists = !real.empty();
+      r.missing_by_listing = real.empty();
+      r.dir_stat = st;
+      r.path = real_dir + (real.empty() ? base : real);
+      return r;
+    }
+  }
+  Resolution r;
+  struct stat st;
+  if (lstat(name.c_str(), &st) == 0) {
+    r.path = name;
+    r.exists = true;
+    r.dir = dir;
+    return r;
+  }
+  r = ResolveMissing(name);
+  if (!r.dir.empty() && r.dir != dir && listings.count(r.dir) != 0) {
+    resolved_dirs[dir] = r.dir;
+  }
+  return r;
+}
+
+// The program itself has just made (made true) or removed the entry path:
+// the listing of its directory, when there is one, takes it in. before is
+// the directory's stat from before the change; only a listing that was
+// current then can take over the time the change gave the directory.
+void NoteOwnChange(const std::string& path, const struct stat* before,
+                   bool made) {
+  std::string dir, base;
+  SplitLast(path, dir, base);
+  auto it = listings.find(dir);
+  if (it == listings.end()) return;
+  DirListing& listing = it->second;
+  struct stat after;
+  if (before == nullptr || !ListingCurrent(listing, *before) ||
+      stat(DirArg(dir), &after) != 0 || after.st_dev != listing.dev ||
+      after.st_ino != listing.ino) {
+    listings.erase(it);
+    return;
+  }
+  if (made) {
+    if (SpellingIn(listing, base) != base) listing.names.insert(base);
+  } else {
+    auto [from, to] = listing.names.equal_range(base);
+    for (auto i = from; i != to; ++i) {
+      if (*i == base) {
+        listing.names.erase(i);
+        break;
+      }
+    }
+  }
+  listing.mtime = after.st_mtim;
+}
+
+// The directory's stat before a change of path, for NoteOwnChange; false
+// when it has no listing (nothing to keep up).
+bool StatBeforeChange(const std::string& path, struct stat& st) {
+  std::string dir, base;
+  SplitLast(path, dir, base);
+  if (listings.count(dir) == 0) return false;
+  return stat(DirArg(dir), &st) == 0;
+}
+
+// The program has renamed from to to; before_* are the stats of their
+// directories from before (nullptr: no listing to keep up).
+void NoteOwnRename(const std::string& from, const struct stat* before_from,
+                   const std::string& to, const struct stat* before_to) {
+  std::string from_dir, to_dir, base;
+  SplitLast(from, from_dir, base);
+  SplitLast(to, to_dir, base);
+  if (from_dir != to_dir) {
+    if (before_from != nullptr) NoteOwnChange(from, before_from, false);
+    if (before_to != nullptr) NoteOwnChange(to, before_to, true);
+    return;
+  }
+  if (before_from == nullptr) return;
+  // One directory, two changes: the name goes, then the new one comes, and
+  // only the first may check the listing against the time before.
+  NoteOwnChange(from, before_from, false);
+  auto it = listings.find(to_dir);
+  if (it != listings.end() && SpellingIn(it->second, base) != base) {
+    it->second.names.insert(base);
+  }
+}
+
+// The listing of path's directory is dropped: the next lookup there reads
+// the directory again. For changes that pass through a temporary.
+void ForgetListingOf(const std::string& path) {
+  std::string dir, base;
+  SplitLast(path, dir, base);
+  listings.erase(dir);
 }
 
 bool Exists(const std::string& path) {
@@ -272,36 +551,10 @@ void SetFilesDryRun(bool on) { dry_run = on; }
 bool FilesDryRun() { return dry_run; }
 
 std::string ResolvePath(std::string_view dos_name) {
-  std::string name(dos_name);
-  std::replace(name.begin(), name.end(), '\\', '/');
-  std::string result;
-  size_t start = 0;
-  if (!name.empty() && name[0] == '/') {
-    result = "/";
-    start = 1;
-  }
-  bool looking = true;  // false once a part is missing: the rest as spelled
-  while (start <= name.size()) {
-    size_t end = name.find('/', start);
-    if (end == std::string::npos) end = name.size();
-    std::string part = name.substr(start, end - start);
-    std::string dir = result;
-    std::string candidate = result + part;
-    if (looking && !part.empty() && part != "." && part != ".." &&
-        !Exists(candidate)) {
-      std::string real = FindIgnoringCase(dir, part);
-      if (real.empty()) {
-        looking = false;
-      } else {
-        part = real;
-      }
-    }
-    result += part;
-    if (end < name.size()) result += '/';
-    start = end + 1;
-  }
-  return result;
+  return Resolve(dos_name).path;
 }
+
+long DirectoryScans() { return directory_scans; }
 
 std::string AbsoluteHostPath(std::string_view dos_name) {
   std::string path = ResolvePath(dos_name);
@@ -347,7 +600,8 @@ bool HostFileReadable(std::string_view dos_name) {
 // that gets none stays as it was. And appended lines must not be glued onto
 // a last line that has no line end (a setting, a sysop's command, a line of
 // news).
-static int PrepareAppend(TextFile& file, int fd) {
+static int PrepareAppend(TextFile& file, int fd, bool readable, bool made) {
+  if (made) return kDosOk;  // new and empty
   struct stat st;
   if (file.dry) {
     if (stat(file.path.c_str(), &st) != 0) st.st_size = 0;
@@ -360,9 +614,9 @@ static int PrepareAppend(TextFile& file, int fd) {
   uint8_t tail[129];
   off_t from = st.st_size > 129 ? st.st_size - 129 : 0;
   size_t size = 0;
-  int rfd = OpenRetrying(file.path, O_RDONLY);
+  int rfd = readable ? fd : OpenRetrying(file.path, O_RDONLY);
   if (rfd < 0 || ReadAt(rfd, tail, sizeof tail, from, size) != 0) size = 0;
-  if (rfd >= 0) close(rfd);
+  if (rfd >= 0 && rfd != fd) close(rfd);
   if (size == 0) return kDosOk;  // an end that cannot be read is left as is
   size_t search_from = size > 128 ? size - 128 : 0;
   const void* z = std::memchr(tail + search_from, kCtrlZ, size - search_from);
@@ -381,23 +635,54 @@ static int PrepareAppend(TextFile& file, int fd) {
   return kDosOk;
 }
 
+// Opens r.path for writing with flags, O_CREAT among them. A name that a
+// current listing of its directory says is missing is made with O_EXCL, so
+// that the program knows it made the file and the listing takes it in
+// without reading the directory again; made tells. Should another program
+// have made it meanwhile, it is opened as it is.
+static int OpenForWriting(const Resolution& r, int flags, bool& made) {
+  made = false;
+  if (r.missing_by_listing) {
+    int fd = OpenRetrying(r.path, flags | O_EXCL);
+    if (fd >= 0) {
+      made = true;
+      NoteOwnChange(r.path, &r.dir_stat, true);
+      return fd;
+    }
+    if (errno != EEXIST) return fd;
+  }
+  return OpenRetrying(r.path, flags);
+}
+
 int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode) {
   file = TextFile{};
-  file.path = ResolvePath(dos_name);
+  Resolution r = Resolve(dos_name);
+  file.path = r.path;
   file.mode = mode;
-  int flags = mode == TextMode::kRead     ? O_RDONLY
-              : mode == TextMode::kCreate ? O_WRONLY | O_CREAT | O_TRUNC
-                                          : O_WRONLY | O_CREAT | O_APPEND;
   int fd;
+  bool made = false;
+  // Appending opens for reading too where it may, so the end of the file
+  // is read through the same handle.
+  bool readable = mode != TextMode::kCreate;
   if (dry_run && mode != TextMode::kRead) {
     if (int err = DryWriteCheck(file.path)) return OpenFailure(err, file.path);
     file.dry = true;
+    readable = false;
     fd = NullHandle(O_WRONLY);
+  } else if (mode == TextMode::kRead) {
+    fd = OpenRetrying(file.path, O_RDONLY);
+  } else if (mode == TextMode::kCreate) {
+    fd = OpenForWriting(r, O_WRONLY | O_CREAT | O_TRUNC, made);
   } else {
-    fd = OpenRetrying(file.path, flags);
+    fd = OpenForWriting(r, O_RDWR | O_CREAT | O_APPEND, made);
+    if (fd < 0 && errno == EACCES) {
+      readable = false;
+      fd = OpenForWriting(r, O_WRONLY | O_CREAT | O_APPEND, made);
+    }
   }
   if (fd < 0) return OpenFailure(errno, file.path);
-  if (IsDirectory(fd)) {
+  // Opened for writing, a directory is refused by open itself.
+  if (mode == TextMode::kRead && IsDirectory(fd)) {
     close(fd);
     return Failure(EISDIR, HostOp::kOpen);
   }
@@ -413,7 +698,7 @@ int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode) {
     if (z != std::string::npos) file.buffer.resize(z);
     file.at_eof = file.buffer.empty();
   } else if (mode == TextMode::kAppend) {
-    int rc = PrepareAppend(file, fd);
+    int rc = PrepareAppend(file, fd, readable, made);
     if (rc != kDosOk) {
       close(fd);
       return rc;
@@ -450,10 +735,11 @@ bool TextEof(TextFile& file) {
 int TextWrite(TextFile& file, std::string_view text) {
   if (file.fd < 0) return kDosFileNotOpen;
   if (file.mode == TextMode::kRead) return kDosNotOpenForOutput;
-  // The lines reach the disk later; make sure now that they can, once for
-  // each batch of buffered output.
-  if (file.buffer.empty() && fcntl(file.fd, F_GETFL) < 0) {
-    return Failure(errno, HostOp::kWrite);
+  // The lines reach the disk later; make sure at the first of them that
+  // the handle can take them.
+  if (!file.handle_checked) {
+    if (fcntl(file.fd, F_GETFL) < 0) return Failure(errno, HostOp::kWrite);
+    file.handle_checked = true;
   }
   file.buffer.append(text);
   if (file.buffer.size() >= kTextFlushAt) return FlushText(file);
@@ -492,22 +778,26 @@ int TextClose(TextFile& file) {
 int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
             RecordMode mode) {
   file = RecordFile{};
-  file.path = ResolvePath(dos_name);
+  Resolution r = Resolve(dos_name);
+  file.path = r.path;
   file.record_size = record_size;
-  int flags = mode == RecordMode::kReadWrite ? O_RDWR
-              : mode == RecordMode::kCreate  ? O_RDWR | O_CREAT | O_TRUNC
-                                             : O_RDONLY;
   int fd;
-  if (dry_run && mode != RecordMode::kReadOnly) {
+  bool read_only = mode == RecordMode::kReadOnly;
+  bool made = false;
+  if (dry_run && !read_only) {
     if (int err = DryWriteCheck(file.path)) return OpenFailure(err, file.path);
     file.dry = true;
     fd = mode == RecordMode::kCreate ? NullHandle(O_RDONLY)
                                      : OpenRetrying(file.path, O_RDONLY);
+    read_only = true;
+  } else if (mode == RecordMode::kCreate) {
+    fd = OpenForWriting(r, O_RDWR | O_CREAT | O_TRUNC, made);
   } else {
-    fd = OpenRetrying(file.path, flags);
+    fd = OpenRetrying(file.path, read_only ? O_RDONLY : O_RDWR);
   }
   if (fd < 0) return OpenFailure(errno, file.path);
-  if (IsDirectory(fd)) {
+  // Opened for writing, a directory is refused by open itself.
+  if (read_only && IsDirectory(fd)) {
     close(fd);
     return Failure(EISDIR, HostOp::kOpen);
   }
@@ -548,6 +838,25 @@ int RecRead(RecordFile& file, uint8_t* record) {
 // A record write that fails is undone: the bytes that were there go back,
 // and a file the write lengthened is cut back to its old end, so a failure
 // never leaves half a record.
+// Writes record at the position over the had bytes old that are there, and
+// undoes a write that fails with them.
+static int WriteRecordOver(RecordFile& file, const uint8_t* record,
+                           const uint8_t* old, size_t had, bool known) {
+  size_t want = static_cast<size_t>(file.record_size);
+  off_t at = static_cast<off_t>(file.position);
+  int err =
+      WriteFully(file.fd, reinterpret_cast<const char*>(record), want, at);
+  if (err != 0) {
+    if (known) {
+      WriteFully(file.fd, reinterpret_cast<const char*>(old), had, at);
+      if (had < want) TruncateFd(file.fd, at + static_cast<off_t>(had));
+    }
+    return Failure(err, HostOp::kWrite);
+  }
+  file.position += file.record_size;
+  return kDosOk;
+}
+
 int RecWrite(RecordFile& file, const uint8_t* record) {
   if (file.fd < 0) return kDosFileNotOpen;
   if (file.dry) {
@@ -555,21 +864,21 @@ int RecWrite(RecordFile& file, const uint8_t* record) {
     return kDosOk;
   }
   size_t want = static_cast<size_t>(file.record_size);
-  off_t at = static_cast<off_t>(file.position);
   std::vector<uint8_t> old(want);
   size_t had = 0;
-  bool known = ReadAt(file.fd, old.data(), want, at, had) == 0;
-  int err =
-      WriteFully(file.fd, reinterpret_cast<const char*>(record), want, at);
-  if (err != 0) {
-    if (known) {
-      WriteFully(file.fd, reinterpret_cast<const char*>(old.data()), had, at);
-      if (had < want) TruncateFd(file.fd, at + static_cast<off_t>(had));
-    }
-    return Failure(err, HostOp::kWrite);
+  bool known = ReadAt(file.fd, old.data(), want,
+                      static_cast<off_t>(file.position), had) == 0;
+  return WriteRecordOver(file, record, old.data(), had, known);
+}
+
+int RecWriteOver(RecordFile& file, const uint8_t* record, const uint8_t* old,
+                 size_t old_size) {
+  if (file.fd < 0) return kDosFileNotOpen;
+  if (file.dry) {
+    file.position += file.record_size;
+    return kDosOk;
   }
-  file.position += file.record_size;
-  return kDosOk;
+  return WriteRecordOver(file, record, old, old_size, true);
 }
 
 int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
@@ -606,6 +915,20 @@ int RecCount(RecordFile& file, long& records, long* fragment_bytes) {
   if (file.record_size <= 0) return kDosOk;
   records = size / file.record_size;
   if (fragment_bytes != nullptr) *fragment_bytes = size % file.record_size;
+  return kDosOk;
+}
+
+int RecReadBlock(RecordFile& file, long index, long count, uint8_t* records,
+                 long& got) {
+  got = 0;
+  if (file.fd < 0) return kDosFileNotOpen;
+  if (index < 0 || count < 0) return Failure(EINVAL, HostOp::kRead);
+  size_t size = static_cast<size_t>(count) * file.record_size;
+  size_t read = 0;
+  int err = ReadAt(file.fd, records, size,
+                   static_cast<off_t>(index) * file.record_size, read);
+  if (err != 0) return Failure(err, HostOp::kRead);
+  got = static_cast<long>(read / static_cast<size_t>(file.record_size));
   return kDosOk;
 }
 
@@ -656,8 +979,11 @@ static int DryChange(const std::string& path) {
 int FileDelete(std::string_view dos_name) {
   std::string path = ResolvePath(dos_name);
   if (dry_run) return DryChange(path);
+  struct stat before;
+  bool listed = StatBeforeChange(path, before);
   int err = RemovePath(path);
   if (err != 0) return OpenFailure(err, path);
+  if (listed) NoteOwnChange(path, &before, false);
   err = SyncDirectoryOf(path);
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
@@ -668,6 +994,9 @@ int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
   if (dry_run) return DryChange(to);
   int fault = FaultPoint(FaultOp::kRename, nullptr);
   if (fault != 0) return Failure(fault, HostOp::kWrite);
+  struct stat from_dir, to_dir;
+  bool from_listed = StatBeforeChange(from, from_dir);
+  bool to_listed = StatBeforeChange(to, to_dir);
   // DOS refuses to rename onto an existing file.
   bool renamed = false;
 #ifdef RENAME_NOREPLACE
@@ -682,6 +1011,8 @@ int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
     if (Exists(to)) return Failure(EEXIST, HostOp::kOpen);
     if (rename(from.c_str(), to.c_str()) != 0) return OpenFailure(errno, from);
   }
+  NoteOwnRename(from, from_listed ? &from_dir : nullptr, to,
+                to_listed ? &to_dir : nullptr);
   int err = SyncDirectoryOf(to);
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
@@ -695,6 +1026,7 @@ int FileReplace(std::string_view dos_name, std::string_view contents) {
   // A fixed name beside the file, so the rename stays on one file system
   // and a temporary left by a killed program is found and cleared.
   std::string temp = ReplaceTempFor(path);
+  ForgetListingOf(path);
   int fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
   if (fd < 0) return OpenFailure(errno, temp);
   struct stat old;
@@ -737,6 +1069,7 @@ int FileClearReplaceTemp(std::string_view dos_name) {
   std::string temp = ReplaceTempFor(ResolvePath(dos_name));
   if (!Exists(temp)) return kDosOk;
   if (dry_run) return DryChange(temp);
+  ForgetListingOf(temp);
   int err = RemovePath(temp);
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
@@ -760,8 +1093,13 @@ int FileRenameOver(std::string_view from_dos_name,
   int err = SyncFd(fd);
   close(fd);
   if (err != 0) return Failure(err, HostOp::kWrite);
+  struct stat from_dir, to_dir;
+  bool from_listed = StatBeforeChange(from, from_dir);
+  bool to_listed = StatBeforeChange(to, to_dir);
   err = RenamePath(from, to);
   if (err != 0) return OpenFailure(err, from);
+  NoteOwnRename(from, from_listed ? &from_dir : nullptr, to,
+                to_listed ? &to_dir : nullptr);
   err = SyncDirectoryOf(to);
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }

@@ -1,7 +1,18 @@
 // Files with DOS-style names. A backslash is a directory separator; an
 // existing file or directory is found whatever the case of each part of its
-// name; a new file gets the name as spelled. Every call returns a DOS error
-// number (0 for success) and keeps the host's errno for LastHostErrorText().
+// name; a new file gets the name as spelled.
+//
+// A name is first looked at as spelled (one stat); only a name that is not
+// there is searched for. The search reads the directory once and keeps its
+// listing for the rest of the program; a listing is believed only while its
+// directory keeps the modification time it had when it was read, and the
+// program's own changes (files it makes, renames and removes) are put into
+// it as they happen. So a name that another program makes in the meantime
+// (LORD writing mail5.dat) is found with its real case, and no second file
+// that differs from it only in case is ever made. In a directory with a
+// listing, one stat of the directory answers for every name in it. Every call
+// returns a DOS error number (0 for success) and keeps the host's errno for
+// LastHostErrorText().
 #pragma once
 
 #include <cstdint>
@@ -12,6 +23,10 @@
 // The host path for a DOS-style name: backslashes become '/', and each part
 // that exists under another case is replaced by its real spelling.
 std::string ResolvePath(std::string_view dos_name);
+
+// How many times a directory was read for a search so far (for tests and
+// measurements).
+long DirectoryScans();
 
 // The same, made absolute from the current directory: how messages name a
 // file.
@@ -56,7 +71,8 @@ struct TextFile {
   long long length = 0;
   long long cut_at = -1;
   std::string cut_tail;
-  bool dry = false;  // opened in a dry run: output goes nowhere
+  bool dry = false;             // opened in a dry run: output goes nowhere
+  bool handle_checked = false;  // writing: the handle was seen to be good
 };
 
 // kCreate replaces any existing file; kAppend creates it when missing.
@@ -98,6 +114,11 @@ int RecRead(RecordFile& file, uint8_t* record);
 // Writes one record at the position. A write that fails is undone: the old
 // bytes go back and a file it lengthened is cut back.
 int RecWrite(RecordFile& file, const uint8_t* record);
+// RecWrite over bytes the caller knows to be there (old_size of them, fewer
+// than a record where the file ends inside it), so they need not be read
+// first. Only for a file that nothing else writes meanwhile.
+int RecWriteOver(RecordFile& file, const uint8_t* record, const uint8_t* old,
+                 size_t old_size);
 // Writes size bytes at the position, as they are (for a journal whose torn
 // end its reader recognises).
 int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size);
@@ -105,6 +126,11 @@ int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size);
 int RecSync(RecordFile& file);
 // Whole records in the file, and the bytes of a trailing fragment.
 int RecCount(RecordFile& file, long& records, long* fragment_bytes);
+// Reads up to count whole records from record index on into records (room
+// for count of them); got is how many whole records there were. For scans
+// that go through a file a block at a time.
+int RecReadBlock(RecordFile& file, long index, long count, uint8_t* records,
+                 long& got);
 // Reads the whole file from byte 0 in one go (for one-pass scans).
 int RecReadAll(RecordFile& file, std::vector<uint8_t>& bytes);
 // Cuts the file at the current position.

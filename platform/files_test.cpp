@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,63 @@ TEST(ResolvePath, RelativeNamesFromTheCurrentDirectory) {
   EXPECT_EQ(a, "CONFIG.DAT");
   EXPECT_EQ(b, "Lord/Config.Dat");
   EXPECT_EQ(c, "./Lord/Config.Dat");
+}
+
+// Another program's change to a directory, made by a process of its own.
+void InOtherProcess(const std::function<void()>& change) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    change();
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(ResolvePath, KeptListingsFollowEveryChange) {
+  ScopedTempDir dir;
+  std::filesystem::create_directories(dir.File("Lord"));
+  const std::string lord = dir.path() + "\\LORD\\";
+  const std::string real = dir.File("Lord/");
+  EXPECT_EQ(ResolvePath(lord + "MAIL5.DAT"), real + "MAIL5.DAT");
+
+  // Another program makes the file: it is found with its real case, and an
+  // append goes to it instead of making a second one.
+  InOtherProcess([&] { WriteBytes(real + "mail5.dat", "old\r\n"); });
+  EXPECT_EQ(ResolvePath(lord + "MAIL5.DAT"), real + "mail5.dat");
+  TextFile f;
+  ASSERT_EQ(TextOpen(f, lord + "MAIL5.DAT", TextMode::kAppend), 0);
+  EXPECT_EQ(TextWriteLine(f, "new"), 0);
+  EXPECT_EQ(TextClose(f), 0);
+  EXPECT_EQ(Listing(real), std::vector<std::string>{"mail5.dat"});
+  EXPECT_EQ(ReadBytes(real + "mail5.dat"), "old\r\nnew\r\n");
+
+  // Files the program makes are found afterwards without reading the
+  // directory again.
+  ASSERT_EQ(TextOpen(f, lord + "MAIL6.DAT", TextMode::kAppend), 0);
+  EXPECT_EQ(TextClose(f), 0);
+  RecordFile r;
+  ASSERT_EQ(RecOpen(r, lord + "Recs.Dat", 4, RecordMode::kCreate), 0);
+  EXPECT_EQ(RecClose(r), 0);
+  long scans = DirectoryScans();
+  EXPECT_EQ(ResolvePath(lord + "mail6.dat"), real + "MAIL6.DAT");
+  EXPECT_EQ(ResolvePath(lord + "RECS.DAT"), real + "Recs.Dat");
+  EXPECT_EQ(DirectoryScans(), scans);
+
+  // Renamed and removed by the program: the old name is gone, the new one
+  // is found.
+  EXPECT_EQ(FileRename(lord + "MAIL6.DAT", lord + "Mail7.Dat"), 0);
+  EXPECT_EQ(ResolvePath(lord + "MAIL6.DAT"), real + "MAIL6.DAT");
+  EXPECT_EQ(ResolvePath(lord + "MAIL7.DAT"), real + "Mail7.Dat");
+  EXPECT_EQ(FileDelete(lord + "MAIL7.DAT"), 0);
+  EXPECT_EQ(ResolvePath(lord + "MAIL7.DAT"), real + "MAIL7.DAT");
+
+  // Another program renames a file the listing holds.
+  InOtherProcess(
+      [&] { std::filesystem::rename(real + "mail5.dat", real + "Mail5.Dat"); });
+  EXPECT_EQ(ResolvePath(lord + "MAIL5.DAT"), real + "Mail5.Dat");
+  EXPECT_EQ(Listing(real), (std::vector<std::string>{"Mail5.Dat", "Recs.Dat"}));
 }
 
 TEST(HostFileReadable, OnlyFilesThatOpenForReading) {

@@ -142,6 +142,50 @@ TEST(NightlySelection, EntryMadeTonightIsFoundByTheNextWithThatRealName) {
   }
 }
 
+TEST(NightlySelection, ListAndPlayersOverManyBlocksAreReadWhole) {
+  // More players and entries than the run reads at a time, the selected
+  // ones and their entries at the edges of those blocks.
+  NightlyDirs d;
+  d.WriteConfig({});
+  std::vector<PlayerRecord> players;
+  for (int i = 0; i < 600; ++i) {
+    players.push_back(MakePlayer("P" + std::to_string(i),
+                                 "Real " + std::to_string(i), 12, 0, 50));
+  }
+  std::vector<WarnEntry> entries;
+  for (int i = 0; i < 400; ++i) {
+    entries.push_back(MakeEntry("Gone", "Gone " + std::to_string(i), 5, 40));
+  }
+  const struct {
+    int player, entry;  // entry -1: none yet
+  } selected[] = {{0, 125}, {276, 126}, {277, 252}, {598, -1}, {599, 399}};
+  for (const auto& s : selected) {
+    PutInt32(players[s.player].bytes, kExperience, 20000000);
+    if (s.entry >= 0) {
+      entries[s.entry] =
+          MakeEntry("Old", "Real " + std::to_string(s.player), 5, 40);
+    }
+  }
+  entries[253] = MakeEntry("Twin", "Real 0", 3, 40);  // never found
+  d.WritePlayers(players);
+  d.WriteEntries(entries);
+  RunOk(d);
+  std::string log;
+  for (const auto& s : selected) {
+    std::string real = "Real " + std::to_string(s.player);
+    if (s.entry >= 0) {
+      entries[s.entry] = MakeEntry("Old", real, 4, 50);
+    } else {
+      entries.push_back(MakeEntry("P" + std::to_string(s.player), real, 7, 50));
+    }
+    log += WarnLogEntry(s.player, "P" + std::to_string(s.player),
+                        s.entry >= 0 ? 4 : 7);
+  }
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), RecordBytes(entries));
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), log);
+  EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(players));
+}
+
 TEST(NightlySelection, RealNamesDifferingInCaseAreDifferentPlayers) {
   NightlyDirs d;
   d.WriteConfig({});

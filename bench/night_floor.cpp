@@ -1,0 +1,161 @@
+// The floor of a nightly run: only the input and output that the night
+// cannot do without, in plain POSIX calls, so the benchmark can tell what
+// vigilorn costs beyond it. Run from the Vigilorn directory as
+//   night_floor LORD-DIRECTORY THRESHOLD
+// it does what vigilorn does to the files of a night in which every
+// selected player is warned: it reads PLAYER.DAT and VIGILORN.DAT once (64
+// KiB at a time, the list kept in memory and indexed by RealName), writes
+// back each changed entry and appends a new entry for each player the list
+// does not hold, appends one mail to the player's Mail<n>.DAT and one entry
+// to VIGILORN.LOG.
+//
+// To keep the comparison fair it also syncs as often as vigilorn's crash
+// safety does: before each processed player's records it writes a step of
+// the journal's size to VIGILORN.JNL and fsyncs it, and every 64 players and
+// at the end it fsyncs both VIGILORN.DAT and PLAYER.DAT (and starts the
+// journal over), then removes the journal. Like vigilorn's, each log entry
+// reaches the file as it is made.
+#include <fcntl.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "lib/player_record.h"
+#include "lib/warn_entry.h"
+
+namespace {
+
+constexpr size_t kPlayerSize = kPlayerRecordSize, kEntrySize = kWarnEntrySize;
+constexpr size_t kBlock = 65536;
+constexpr size_t kMailBytes = 737, kLogBytes = 188;
+
+[[noreturn]] void Die(const char* what) {
+  perror(what);
+  exit(1);
+}
+
+int Open(const std::string& path, int flags) {
+  int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0) Die(path.c_str());
+  return fd;
+}
+
+void ReadWhole(int fd, std::string& out) {
+  char buf[kBlock];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0) Die("read");
+    if (n == 0) return;
+    out.append(buf, static_cast<size_t>(n));
+  }
+}
+
+void WriteAt(int fd, const void* data, size_t size, off_t at) {
+  if (pwrite(fd, data, size, at) != static_cast<ssize_t>(size)) Die("pwrite");
+}
+
+void Append(int fd, const std::string& text) {
+  if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    Die("write");
+}
+
+std::string_view Text(const char* record, size_t offset) {
+  return std::string_view(record + offset + 1,
+                          static_cast<uint8_t>(record[offset]));
+}
+
+int32_t Int32(const char* record, size_t offset) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i)
+    v = (v << 8) | static_cast<uint8_t>(record[offset + i]);
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    fprintf(stderr, "usage: night_floor LORD-DIRECTORY THRESHOLD\n");
+    return 2;
+  }
+  const std::string lord = argv[1];
+  const int32_t threshold = atoi(argv[2]);
+
+  std::string players, list;
+  int players_fd = Open(lord + "/PLAYER.DAT", O_RDWR);
+  ReadWhole(players_fd, players);
+  int list_fd = Open("VIGILORN.DAT", O_RDWR);
+  ReadWhole(list_fd, list);
+  size_t entries = list.size() / kEntrySize;
+  std::unordered_map<std::string_view, size_t> first;
+  first.reserve(entries + players.size() / kPlayerSize);
+  for (size_t i = 0; i < entries; ++i) {
+    first.emplace(Text(list.data() + i * kEntrySize, kWarnRealName.offset), i);
+  }
+  std::vector<std::string> made;  // new entries' names, kept for the index
+  made.reserve(players.size() / kPlayerSize);
+
+  int journal = Open("VIGILORN.JNL", O_WRONLY | O_CREAT | O_TRUNC);
+  int log = Open("VIGILORN.LOG", O_WRONLY | O_CREAT | O_APPEND);
+  // A warning's mail and log entry, and its journal step (its fixed part
+  // and the host path of PLAYER.DAT), each of the size vigilorn writes.
+  const std::string mail(kMailBytes, 'm');
+  const std::string entry_log(kLogBytes, 'l');
+  const std::string step(540 + (lord + "/PLAYER.DAT").size(), 's');
+  int steps = 0;
+  auto sync_both = [&] {
+    if (fsync(list_fd) != 0 || fsync(players_fd) != 0) Die("fsync");
+  };
+  for (size_t p = 0; p + kPlayerSize <= players.size(); p += kPlayerSize) {
+    const char* player = players.data() + p;
+    if (Int32(player, kExperience.offset) <= threshold) continue;
+    std::string_view real = Text(player, kPlayerRealName.offset);
+    char entry[kEntrySize] = {0};
+    size_t index;
+    auto found = first.find(real);
+    bool known = found != first.end();
+    if (known) {
+      index = found->second;
+      memcpy(entry, list.data() + index * kEntrySize, kEntrySize);
+    } else {
+      index = entries++;
+      std::string_view n = Text(player, kPlayerName.offset);
+      entry[kWarnName.offset] = static_cast<char>(n.size());
+      memcpy(entry + kWarnName.offset + 1, n.data(), n.size());
+      entry[kWarnRealName.offset] = static_cast<char>(real.size());
+      memcpy(entry + kWarnRealName.offset + 1, real.data(), real.size());
+      made.emplace_back(real);
+      first.emplace(made.back(), index);
+    }
+    int16_t days = static_cast<int16_t>(known ? 4 : 7);
+    memcpy(entry + kDaysLeft.offset, &days, 2);
+    memcpy(entry + kLastDayStamp.offset, player + kPlayDayStamp.offset, 2);
+    WriteAt(journal, step.data(), step.size(),
+            static_cast<off_t>(steps * step.size()));
+    if (fsync(journal) != 0) Die("fsync");
+    WriteAt(list_fd, entry, kEntrySize, static_cast<off_t>(index * kEntrySize));
+    int m = Open(lord + "/Mail" + std::to_string(p / kPlayerSize) + ".DAT",
+                 O_WRONLY | O_CREAT | O_APPEND);
+    Append(m, mail);
+    close(m);
+    Append(log, entry_log);
+    if (++steps == 64) {
+      sync_both();
+      steps = 0;
+    }
+  }
+  sync_both();
+  close(log);
+  close(journal);
+  unlink("VIGILORN.JNL");
+  close(list_fd);
+  close(players_fd);
+  return 0;
+}

@@ -1,0 +1,85 @@
+// The RealName index of the warning list: linear probing in a power-of-two
+// table, grown at seven eighths full.
+#include "nightly/name_index.h"
+
+namespace {
+
+// The slot a hash starts at: its bits mixed once more, so names that
+// differ only at their end spread over the whole table.
+size_t HomeSlot(uint32_t hash, size_t mask) {
+  uint32_t h = hash;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return h & mask;
+}
+
+void Place(std::vector<NameIndexSlot>& slots, NameIndexSlot slot) {
+  size_t mask = slots.size() - 1;
+  size_t at = HomeSlot(slot.hash, mask);
+  while (slots[at].index != kNoEntry) at = (at + 1) & mask;
+  slots[at] = slot;
+}
+
+void Rebuild(NameIndex& table, size_t capacity) {
+  std::vector<NameIndexSlot> slots(capacity, NameIndexSlot{0, kNoEntry});
+  for (const NameIndexSlot& slot : table.slots) {
+    if (slot.index != kNoEntry) Place(slots, slot);
+  }
+  table.slots.swap(slots);
+}
+
+// Room for names without passing seven eighths.
+size_t CapacityFor(size_t names) {
+  size_t capacity = 16;
+  while (capacity - capacity / 8 < names) capacity *= 2;
+  return capacity;
+}
+
+}  // namespace
+
+uint32_t NameHash(std::string_view name) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : name) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+void NameIndexReserve(NameIndex& table, size_t names) {
+  size_t capacity = CapacityFor(names);
+  if (capacity > table.slots.size()) Rebuild(table, capacity);
+}
+
+void NameIndexAdd(NameIndex& table, std::string_view name, uint32_t index,
+                  const HasName& has_name) {
+  uint32_t hash = NameHash(name);
+  if (!table.slots.empty()) {
+    size_t mask = table.slots.size() - 1;
+    for (size_t at = HomeSlot(hash, mask); table.slots[at].index != kNoEntry;
+         at = (at + 1) & mask) {
+      const NameIndexSlot& slot = table.slots[at];
+      if (slot.hash == hash && has_name(slot.index)) return;
+    }
+  }
+  NameIndexReserve(table, table.used + 1);
+  Place(table.slots, NameIndexSlot{hash, index});
+  table.used++;
+}
+
+std::optional<uint32_t> NameIndexFind(const NameIndex& table,
+                                      std::string_view name,
+                                      const HasName& has_name) {
+  if (table.slots.empty()) return std::nullopt;
+  uint32_t hash = NameHash(name);
+  size_t mask = table.slots.size() - 1;
+  for (size_t at = HomeSlot(hash, mask); table.slots[at].index != kNoEntry;
+       at = (at + 1) & mask) {
+    const NameIndexSlot& slot = table.slots[at];
+    if (slot.hash == hash && has_name(slot.index)) return slot.index;
+  }
+  return std::nullopt;
+}
