@@ -75,5 +75,5 @@ void DeleteWarnFile(EditorState& state) {
 }
 
 void CloseWarnList(EditorState& state) {
-  if (state.File.fd >= 0) Check(RecClose(state.File), "CloseWarnList");
+  if (RecIsOpen(state.File)) Check(RecClose(state.File), "CloseWarnList");
 }

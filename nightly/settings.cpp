@@ -9,7 +9,7 @@
 
 static std::string ReadLine(TextFile& file) {
   std::string line;
-  if (file.fd >= 0) TextReadLine(file, line);
+  if (TextIsOpen(file)) TextReadLine(file, line);
   return line;
 }
 

@@ -15,6 +15,7 @@
 // LastHostErrorText().
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,8 +59,8 @@ bool FilesDryRun();
 enum class TextMode { kRead, kCreate, kAppend };
 
 struct TextFile {
-  int fd = -1;
-  std::string path;  // host path
+  std::intptr_t handle = -1;  // the host's, opaque; -1 when closed
+  std::string path;           // host path
   TextMode mode = TextMode::kRead;
   std::string buffer;   // reading: the whole text up to its end or a
                         // Ctrl-Z, loaded at open; writing: pending output
@@ -74,6 +75,9 @@ struct TextFile {
   bool dry = false;             // opened in a dry run: output goes nowhere
   bool handle_checked = false;  // writing: the handle was seen to be good
 };
+
+// Whether the file is open.
+inline bool TextIsOpen(const TextFile& file) { return file.handle != -1; }
 
 // kCreate replaces any existing file; kAppend creates it when missing.
 int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode);
@@ -95,14 +99,16 @@ int TextClose(TextFile& file);
 enum class RecordMode { kReadWrite, kCreate, kReadOnly };
 
 struct RecordFile {
-  int fd = -1;
-  std::string path;  // host path
+  std::intptr_t handle = -1;  // the host's, opaque; -1 when closed
+  std::string path;           // host path
   int record_size = 0;
   long position = 0;     // byte position
   bool created = false;  // made by this open: the first sync syncs its
                          // directory too
   bool dry = false;      // opened in a dry run: writes go nowhere
 };
+
+inline bool RecIsOpen(const RecordFile& file) { return file.handle != -1; }
 
 // kCreate makes an empty file (replacing any); kReadWrite opens an existing
 // one for reading and writing at position 0.

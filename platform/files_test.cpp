@@ -310,7 +310,7 @@ TEST(TextFile, FailuresGiveDosNumbers) {
 
   // A file whose handle went bad says so at the write.
   ASSERT_EQ(TextOpen(f, dir.File("B.TXT"), TextMode::kCreate), 0);
-  close(f.fd);
+  close(static_cast<int>(f.handle));
   EXPECT_EQ(TextWriteLine(f, "x"), 6);
   EXPECT_EQ(TextClose(f), 6);
 }

@@ -1,0 +1,1035 @@
+// DOS-style files on a POSIX file system, the host's part of files.h: names
+// found whatever their case (with a cache of directory listings), the opens,
+// reads, writes, syncs and renames, and the dry run's stand-ins.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/files_host.h"
+#include "platform/test_hooks.h"
+
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // the umask decides the rest
+
+unsigned char UpperAscii(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
+
+// Names compared and hashed as DOS compares them: ASCII letters without
+// case, every other byte as it is.
+struct CaselessHash {
+  size_t operator()(const std::string& s) const {
+    size_t h = 1469598103934665603ull;
+    for (char c : s) {
+      h ^= UpperAscii(static_cast<unsigned char>(c));
+      h *= 1099511628211ull;
+    }
+    return h;
+  }
+};
+struct CaselessEqual {
+  bool operator()(const std::string& a, const std::string& b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (UpperAscii(static_cast<unsigned char>(a[i])) !=
+          UpperAscii(static_cast<unsigned char>(b[i]))) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The names of one directory as the resolver last read them. A listing is
+// trusted while the directory (the same one: device and inode) keeps the
+// modification time that stat gave right before it was read; the program's
+// own changes (a file it made, renamed or removed) are put into it, and the
+// time they gave the directory is taken over. Another program's change
+// moves the time, and the next lookup reads the directory again.
+struct DirListing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  struct timespec mtime = {0, 0};
+  // Read in the same clock tick as the directory's last change: a further
+  // change in that tick would not move the time, so a name missing from it
+  // is not believed until a later reading.
+  bool racy = false;
+  std::unordered_multiset<std::string, CaselessHash, CaselessEqual> names;
+};
+
+// Directory (as the resolver spells it: "" for the current one, else ending
+// in '/') -> its listing. Keyed by spelling, checked by device and inode, so
+// a change of the current directory or a directory put in another's place
+// is noticed.
+std::unordered_map<std::string, DirListing> listings;
+// A directory part as spelled (ending in '/') -> that directory as it
+// really is, for names whose directory is not there as spelled.
+std::unordered_map<std::string, std::string> resolved_dirs;
+long directory_scans = 0;
+
+const char* DirArg(const std::string& dir) {
+  return dir.empty() ? "." : dir.c_str();
+}
+
+bool IsRacy(const struct timespec& mtime) {
+  struct timespec now, res;
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0 ||
+      clock_getres(CLOCK_REALTIME_COARSE, &res) != 0) {
+    return true;
+  }
+  // Within two ticks of now (or ahead of the coarse clock, as fine-grained
+  // times are).
+  long long tick = res.tv_sec * 1000000000ll + res.tv_nsec;
+  long long age = (now.tv_sec - mtime.tv_sec) * 1000000000ll +
+                  (now.tv_nsec - mtime.tv_nsec);
+  return age < 2 * tick;
+}
+
+// Reads dir into listing; st is the directory's stat taken just before.
+bool ScanDirectory(const std::string& dir, const struct stat& st,
+                   DirListing& listing) {
+  listing = DirListing();
+  DIR* d = opendir(DirArg(dir));
+  if (d == nullptr) return false;
+  ++directory_scans;
+  while (struct dirent* e = readdir(d)) listing.names.insert(e->d_name);
+  closedir(d);
+  listing.dev = st.st_dev;
+  listing.ino = st.st_ino;
+  listing.mtime = st.st_mtim;
+  listing.racy = IsRacy(st.st_mtim);
+  return true;
+}
+
+bool ListingCurrent(const DirListing& listing, const struct stat& st) {
+  return listing.dev == st.st_dev && listing.ino == st.st_ino &&
+         SameTime(listing.mtime, st.st_mtim);
+}
+
+// The spelling of name in the listing: name itself when it is there as
+// spelled, else the first in byte order of the names equal to it but for
+// case (so the choice never depends on the order the directory lists them
+// in); "" when none.
+std::string SpellingIn(const DirListing& listing, const std::string& name) {
+  auto [from, to] = listing.names.equal_range(name);
+  const std::string* best = nullptr;
+  for (auto it = from; it != to; ++it) {
+    if (*it == name) return name;
+    if (best == nullptr || *it < *best) best = &*it;
+  }
+  return best == nullptr ? "" : *best;
+}
+
+// The entry of dir whose name equals name but for case, or "" when none.
+// st is the directory's stat, taken now.
+std::string FindIgnoringCase(const std::string& dir, const struct stat& st,
+                             const std::string& name) {
+  auto it = listings.find(dir);
+  if (it != listings.end() && ListingCurrent(it->second, st)) {
+    std::string real = SpellingIn(it->second, name);
+    if (!real.empty() || !it->second.racy) return real;
+  }
+  DirListing& listing = listings[dir];
+  if (!ScanDirectory(dir, st, listing)) {
+    listings.erase(dir);
+    return "";
+  }
+  return SpellingIn(listing, name);
+}
+
+// Splits a host path into its directory part (ending in '/', or "") and the
+// last part.
+void SplitLast(const std::string& path, std::string& dir, std::string& base) {
+  size_t slash = path.find_last_of('/');
+  dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  base = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool PlainPart(const std::string& part) {
+  return !part.empty() && part != "." && part != "..";
+}
+
+// What the resolver found out about a name: whether it names an existing
+// entry, and for one that is missing, whether a current listing of its
+// directory said so (the file can then be made without looking again).
+struct Resolution {
+  std::string path;
+  bool exists = false;
+  bool missing_by_listing = false;
+  std::string dir;       // the directory part of path
+  struct stat dir_stat;  // its stat at the lookup, when missing_by_listing
+};
+
+// A name that is not there as spelled: each part found whatever its case,
+// from the last directory that is there as spelled on.
+Resolution ResolveMissing(const std::string& name) {
+  Resolution r;
+  std::string dir, base;
+  SplitLast(name, dir, base);
+  struct stat st;
+  if (!dir.empty() && dir != "/" && stat(dir.c_str(), &st) != 0) {
+    std::string head = dir.substr(0, dir.size() - 1);
+    Resolution up = ResolveMissing(head);
+    if (!up.exists) {
+      r.path = up.path + "/" + base;
+      return r;
+    }
+    dir = up.path + "/";
+    if (stat(dir.c_str(), &st) != 0) {
+      r.path = dir + base;
+      return r;
+    }
+  } else if (dir.empty() || dir == "/") {
+    if (stat(DirArg(dir), &st) != 0) {
+      r.path = name;
+      return r;
+    }
+  }
+  r.dir = dir;
+  if (!PlainPart(base)) {
+    r.path = dir + base;
+    struct stat there;
+    r.exists = lstat(r.path.c_str(), &there) == 0;
+    return r;
+  }
+  std::string real = FindIgnoringCase(dir, st, base);
+  r.exists = !real.empty();
+  r.missing_by_listing = real.empty();
+  r.dir_stat = st;
+  r.path = dir + (real.empty() ? base : real);
+  return r;
+}
+
+Resolution Resolve(std::string_view dos_name) {
+  std::string name(dos_name);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  std::string dir, base;
+  SplitLast(name, dir, base);
+  if (PlainPart(base)) {
+    // A directory already listed: one stat of it tells whether the listing
+    // still holds, and the listing then answers.
+    auto known = resolved_dirs.find(dir);
+    const std::string& real_dir =
+        known == resolved_dirs.end() ? dir : known->second;
+    auto it = listings.find(real_dir);
+    struct stat st;
+    if (it != listings.end() && stat(DirArg(real_dir), &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+      std::string real = FindIgnoringCase(real_dir, st, base);
+      Resolution r;
+      r.dir = real_dir;
+      r.exists = !real.empty();
+      r.missing_by_listing = real.empty();
+      r.dir_stat = st;
+      r.path = real_dir + (real.empty() ? base : real);
+      return r;
+    }
+  }
+  Resolution r;
+  struct stat st;
+  if (lstat(name.c_str(), &st) == 0) {
+    r.path = name;
+    r.exists = true;
+    r.dir = dir;
+    return r;
+  }
+  r = ResolveMissing(name);
+  if (!r.dir.empty() && r.dir != dir && listings.count(r.dir) != 0) {
+    resolved_dirs[dir] = r.dir;
+  }
+  return r;
+}
+
+// The program itself has just made (made true) or removed the entry path:
+// the listing of its directory, when there is one, takes it in. before is
+// the directory's stat from before the change; only a listing that was
+// current then can take over the time the change gave the directory.
+void NoteOwnChange(const std::string& path, const struct stat* before,
+                   bool made) {
+  std::string dir, base;
+  SplitLast(path, dir, base);
+  auto it = listings.find(dir);
+  if (it == listings.end()) return;
+  DirListing& listing = it->second;
+  struct stat after;
+  if (before == nullptr || !ListingCurrent(listing, *before) ||
+      stat(DirArg(dir), &after) != 0 || after.st_dev != listing.dev ||
+      after.st_ino != listing.ino) {
+    listings.erase(it);
+    return;
+  }
+  if (made) {
+    if (SpellingIn(listing, base) != base) listing.names.insert(base);
+  } else {
+    auto [from, to] = listing.names.equal_range(base);
+    for (auto i = from; i != to; ++i) {
+      if (*i == base) {
+        listing.names.erase(i);
+        break;
+      }
+    }
+  }
+  listing.mtime = after.st_mtim;
+}
+
+// The directory's stat before a change of path, for NoteOwnChange; false
+// when it has no listing (nothing to keep up).
+bool StatBeforeChange(const std::string& path, struct stat& st) {
+  std::string dir, base;
+  SplitLast(path, dir, base);
+  if (listings.count(dir) == 0) return false;
+  return stat(DirArg(dir), &st) == 0;
+}
+
+// The program has renamed from to to; before_* are the stats of their
+// directories from before (nullptr: no listing to keep up).
+void NoteOwnRename(const std::string& from, const struct stat* before_from,
+                   const std::string& to, const struct stat* before_to) {
+  std::string from_dir, to_dir, base;
+  SplitLast(from, from_dir, base);
+  SplitLast(to, to_dir, base);
+  if (from_dir != to_dir) {
+    if (before_from != nullptr) NoteOwnChange(from, before_from, false);
+    if (before_to != nullptr) NoteOwnChange(to, before_to, true);
+    return;
+  }
+  if (before_from == nullptr) return;
+  // One directory, two changes: the name goes, then the new one comes, and
+  // only the first may check the listing against the time before.
+  NoteOwnChange(from, before_from, false);
+  auto it = listings.find(to_dir);
+  if (it != listings.end() && SpellingIn(it->second, base) != base) {
+    it->second.names.insert(base);
+  }
+}
+
+// The listing of path's directory is dropped: the next lookup there reads
+// the directory again. For changes that pass through a temporary.
+void ForgetListingOf(const std::string& path) {
+  std::string dir, base;
+  SplitLast(path, dir, base);
+  listings.erase(dir);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Records err for LastHostErrorText and gives the DOS number for a failed
+// open of path. ENOENT is "path not found" when a directory on the way is
+// missing.
+int OpenFailure(int err, const std::string& path) {
+  SetLastHostError(err);
+  if (err == ENOENT) {
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+      struct stat st;
+      std::string dir = path.substr(0, slash);
+      if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return kDosPathNotFound;
+      }
+    }
+  }
+  return DosErrorFromErrno(err, HostOp::kOpen);
+}
+
+int Failure(int err, HostOp op) {
+  SetLastHostError(err);
+  return DosErrorFromErrno(err, op);
+}
+
+int OpenRetrying(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The host calls that change a file, each retried when a signal interrupts
+// it and each passing its fault point first. They return 0 or the errno.
+
+// Writes all of data, at offset or (offset < 0) at the file's position.
+int WriteFully(int fd, const char* data, size_t size, off_t offset) {
+  while (size > 0) {
+    size_t chunk = size;
+    int fault = FaultPoint(FaultOp::kWrite, &chunk);
+    if (fault != 0 && chunk == size) return fault;
+    ssize_t n =
+        offset < 0 ? write(fd, data, chunk) : pwrite(fd, data, chunk, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    if (fault != 0) return fault;  // the short write of a test
+    data += n;
+    size -= static_cast<size_t>(n);
+    if (offset >= 0) offset += n;
+  }
+  return 0;
+}
+
+int SyncFd(int fd) {
+  int fault = FaultPoint(FaultOp::kSync, nullptr);
+  if (fault != 0) return fault;
+  int r;
+  do {
+    r = fsync(fd);
+  } while (r != 0 && errno == EINTR);
+  return r == 0 ? 0 : errno;
+}
+
+int TruncateFd(int fd, off_t length) {
+  int fault = FaultPoint(FaultOp::kTruncate, nullptr);
+  if (fault != 0) return fault;
+  int r;
+  do {
+    r = ftruncate(fd, length);
+  } while (r != 0 && errno == EINTR);
+  return r == 0 ? 0 : errno;
+}
+
+int RenamePath(const std::string& from, const std::string& to) {
+  int fault = FaultPoint(FaultOp::kRename, nullptr);
+  if (fault != 0) return fault;
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int RemovePath(const std::string& path) {
+  int fault = FaultPoint(FaultOp::kRemove, nullptr);
+  if (fault != 0) return fault;
+  return unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+// Reads up to size bytes at offset; got is how many there were.
+int ReadAt(int fd, uint8_t* data, size_t size, off_t offset, size_t& got) {
+  got = 0;
+  while (got < size) {
+    ssize_t n =
+        pread(fd, data + got, size - got, offset + static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Reads the rest of fd into out; 0 or the DOS error.
+int ReadRest(int fd, std::string& out) {
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Failure(errno, HostOp::kRead);
+    }
+    if (n == 0) return kDosOk;
+    out.append(buf, static_cast<size_t>(n));
+  }
+}
+
+// A file that is open but is a directory cannot be read as a file.
+bool IsDirectory(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// In a dry run: 0 when path could be written (or made), else the errno a
+// real open for writing would give.
+int DryWriteCheck(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+  }
+  if (errno != ENOENT) return errno;
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? std::string(".")
+                    : slash == 0               ? std::string("/")
+                                               : path.substr(0, slash);
+  if (faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+  return errno == ENOTDIR ? ENOENT : errno;
+}
+
+// A handle that takes output and gives no input.
+int NullHandle(int flags) {
+  int fd;
+  do {
+    fd = open("/dev/null", flags | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// Makes a rename or removal in the directory of path reach the disk; 0 or
+// the errno.
+int SyncDirectoryOf(const std::string& path) {
+  int dfd = OpenRetrying(DirectoryOf(path), O_RDONLY | O_DIRECTORY);
+  if (dfd < 0) return errno;
+  int err = SyncFd(dfd);
+  close(dfd);
+  return err;
+}
+
+// The temporary that FileReplace writes beside path.
+std::string ReplaceTempFor(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  return dir + "." + base + ".tmp";
+}
+
+// A file the user may not write is not replaced behind his back, though the
+// directory would let a rename put a new one in its place.
+int RefuseWriteProtected(const std::string& path) {
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+  if (errno == ENOENT) return 0;
+  return errno;
+}
+
+}  // namespace
+
+// An append that fails is taken back: the file is cut to its length before
+// it (and a Ctrl-Z cut for it put back), so no half line stays in a file
+// that LORD or the sysop reads.
+int FlushText(TextFile& file) {
+  if (file.buffer.empty()) return kDosOk;
+  long long before = file.length;
+  int err = 0;
+  if (file.cut_at >= 0 && !file.dry) {
+    err = TruncateFd(file.handle, static_cast<off_t>(file.cut_at));
+    if (err == 0) file.length = file.cut_at;
+  }
+  if (err == 0) {
+    err = WriteFully(file.handle, file.buffer.data(), file.buffer.size(), -1);
+  }
+  if (err == 0) {
+    file.length += static_cast<long long>(file.buffer.size());
+    file.cut_at = -1;
+    file.cut_tail.clear();
+  } else if (file.mode == TextMode::kAppend) {
+    long long back = file.cut_at >= 0 ? file.cut_at : before;
+    if (TruncateFd(file.handle, static_cast<off_t>(back)) == 0 &&
+        file.cut_at >= 0) {
+      WriteFully(file.handle, file.cut_tail.data(), file.cut_tail.size(), -1);
+    }
+    file.length = before;
+  }
+  file.buffer.clear();
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+}
+
+int CheckTextHandle(TextFile& file) {
+  if (fcntl(static_cast<int>(file.handle), F_GETFL) < 0) {
+    return Failure(errno, HostOp::kWrite);
+  }
+  return kDosOk;
+}
+
+std::string ResolvePath(std::string_view dos_name) {
+  return Resolve(dos_name).path;
+}
+
+long DirectoryScans() { return directory_scans; }
+
+std::string AbsoluteHostPath(std::string_view dos_name) {
+  std::string path = ResolvePath(dos_name);
+  if (!path.empty() && path[0] == '/') return path;
+  char cwd[4096];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+  std::string dir = cwd;
+  if (path == "." || path.empty()) return dir;
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir + path;
+}
+
+bool DriveLetterMeansNothing(std::string_view dos_name) {
+  if (dos_name.size() < 2 || dos_name[1] != ':') return false;
+  char drive = dos_name[0];
+  if (!((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z'))) {
+    return false;
+  }
+  struct stat st;
+  std::string first = ResolvePath(dos_name.substr(0, 2));
+  return stat(first.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+}
+
+int FileProbe(std::string_view dos_name) {
+  std::string path = ResolvePath(dos_name);
+  int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return OpenFailure(errno, path);
+  bool directory = IsDirectory(fd);
+  close(fd);
+  return directory ? Failure(EISDIR, HostOp::kOpen) : kDosOk;
+}
+
+// ---- Text files.
+
+// Readies a file just opened (write-only) for appending. A DOS text file may
+// end in Ctrl-Z, and text appended behind it would be invisible to every
+// reader, so new text goes where the Ctrl-Z was, as DOS's Append did when the
+// last 128 bytes held one; the cut waits for the first output, so a file
+// that gets none stays as it was. And appended lines must not be glued onto
+// a last line that has no line end (a setting, a sysop's command, a line of
+// news).
+static int PrepareAppend(TextFile& file, int fd, bool readable, bool made) {
+  if (made) return kDosOk;  // new and empty
+  struct stat st;
+  if (file.dry) {
+    if (stat(file.path.c_str(), &st) != 0) st.st_size = 0;
+  } else if (fstat(fd, &st) != 0) {
+    return Failure(errno, HostOp::kOpen);
+  }
+  file.length = static_cast<long long>(st.st_size);
+  if (st.st_size == 0) return kDosOk;
+  // The last 128 bytes and the one before them.
+  uint8_t tail[129];
+  off_t from = st.st_size > 129 ? st.st_size - 129 : 0;
+  size_t size = 0;
+  int rfd = readable ? fd : OpenRetrying(file.path, O_RDONLY);
+  if (rfd < 0 || ReadAt(rfd, tail, sizeof tail, from, size) != 0) size = 0;
+  if (rfd >= 0 && rfd != fd) close(rfd);
+  if (size == 0) return kDosOk;  // an end that cannot be read is left as is
+  PlanAppend(file, tail, size, from);
+  return kDosOk;
+}
+
+// Opens r.path for writing with flags, O_CREAT among them. A name that a
+// current listing of its directory says is missing is made with O_EXCL, so
+// that the program knows it made the file and the listing takes it in
+// without reading the directory again; made tells. Should another program
+// have made it meanwhile, it is opened as it is.
+static int OpenForWriting(const Resolution& r, int flags, bool& made) {
+  made = false;
+  if (r.missing_by_listing) {
+    int fd = OpenRetrying(r.path, flags | O_EXCL);
+    if (fd >= 0) {
+      made = true;
+      NoteOwnChange(r.path, &r.dir_stat, true);
+      return fd;
+    }
+    if (errno != EEXIST) return fd;
+  }
+  return OpenRetrying(r.path, flags);
+}
+
+int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode) {
+  file = TextFile{};
+  Resolution r = Resolve(dos_name);
+  file.path = r.path;
+  file.mode = mode;
+  int fd;
+  bool made = false;
+  // Appending opens for reading too where it may, so the end of the file
+  // is read through the same handle.
+  bool readable = mode != TextMode::kCreate;
+  if (FilesDryRun() && mode != TextMode::kRead) {
+    if (int err = DryWriteCheck(file.path)) return OpenFailure(err, file.path);
+    file.dry = true;
+    readable = false;
+    fd = NullHandle(O_WRONLY);
+  } else if (mode == TextMode::kRead) {
+    fd = OpenRetrying(file.path, O_RDONLY);
+  } else if (mode == TextMode::kCreate) {
+    fd = OpenForWriting(r, O_WRONLY | O_CREAT | O_TRUNC, made);
+  } else {
+    fd = OpenForWriting(r, O_RDWR | O_CREAT | O_APPEND, made);
+    if (fd < 0 && errno == EACCES) {
+      readable = false;
+      fd = OpenForWriting(r, O_WRONLY | O_CREAT | O_APPEND, made);
+    }
+  }
+  if (fd < 0) return OpenFailure(errno, file.path);
+  // Opened for writing, a directory is refused by open itself.
+  if (mode == TextMode::kRead && IsDirectory(fd)) {
+    close(fd);
+    return Failure(EISDIR, HostOp::kOpen);
+  }
+  if (mode == TextMode::kRead) {
+    // Text files here are small: read the whole file now.
+    int rc = ReadRest(fd, file.buffer);
+    if (rc != kDosOk) {
+      close(fd);
+      file.buffer.clear();
+      return rc;
+    }
+    size_t z = file.buffer.find(kCtrlZ);
+    if (z != std::string::npos) file.buffer.resize(z);
+    file.at_eof = file.buffer.empty();
+  } else if (mode == TextMode::kAppend) {
+    int rc = PrepareAppend(file, fd, readable, made);
+    if (rc != kDosOk) {
+      close(fd);
+      return rc;
+    }
+  }
+  file.handle = fd;
+  return kDosOk;
+}
+
+int TextClose(TextFile& file) {
+  if (file.handle < 0) return kDosOk;
+  int rc = kDosOk;
+  if (file.mode != TextMode::kRead) rc = FlushText(file);
+  if (close(file.handle) != 0 && rc == kDosOk && file.mode != TextMode::kRead &&
+      errno != EINTR) {
+    rc = Failure(errno, HostOp::kWrite);
+  }
+  file.handle = -1;
+  file.buffer.clear();
+  file.pos = 0;
+  file.at_eof = true;
+  return rc;
+}
+
+// ---- Files of fixed-size records.
+
+int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
+            RecordMode mode) {
+  file = RecordFile{};
+  Resolution r = Resolve(dos_name);
+  file.path = r.path;
+  file.record_size = record_size;
+  int fd;
+  bool read_only = mode == RecordMode::kReadOnly;
+  bool made = false;
+  if (FilesDryRun() && !read_only) {
+    if (int err = DryWriteCheck(file.path)) return OpenFailure(err, file.path);
+    file.dry = true;
+    fd = mode == RecordMode::kCreate ? NullHandle(O_RDONLY)
+                                     : OpenRetrying(file.path, O_RDONLY);
+    read_only = true;
+  } else if (mode == RecordMode::kCreate) {
+    fd = OpenForWriting(r, O_RDWR | O_CREAT | O_TRUNC, made);
+  } else {
+    fd = OpenRetrying(file.path, read_only ? O_RDONLY : O_RDWR);
+  }
+  if (fd < 0) return OpenFailure(errno, file.path);
+  // Opened for writing, a directory is refused by open itself.
+  if (read_only && IsDirectory(fd)) {
+    close(fd);
+    return Failure(EISDIR, HostOp::kOpen);
+  }
+  file.handle = fd;
+  file.created = mode == RecordMode::kCreate;
+  return kDosOk;
+}
+
+int RecSeek(RecordFile& file, long index) {
+  if (file.handle < 0) return kDosFileNotOpen;
+  if (index < 0) return Failure(EINVAL, HostOp::kRead);
+  file.position = index * file.record_size;
+  return kDosOk;
+}
+
+int RecRead(RecordFile& file, uint8_t* record) {
+  if (file.handle < 0) return kDosFileNotOpen;
+  size_t want = static_cast<size_t>(file.record_size);
+  size_t got = 0;
+  while (got < want) {
+    ssize_t n = pread(file.handle, record + got, want - got,
+                      static_cast<off_t>(file.position + got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Failure(errno, HostOp::kRead);
+    }
+    if (n == 0) {
+      // The file ends inside the record (or before it).
+      SetLastHostError(0);
+      return kDosDiskRead;
+    }
+    got += static_cast<size_t>(n);
+  }
+  file.position += file.record_size;
+  return kDosOk;
+}
+
+// A record write that fails is undone: the bytes that were there go back,
+// and a file the write lengthened is cut back to its old end, so a failure
+// never leaves half a record.
+// Writes record at the position over the had bytes old that are there, and
+// undoes a write that fails with them.
+static int WriteRecordOver(RecordFile& file, const uint8_t* record,
+                           const uint8_t* old, size_t had, bool known) {
+  size_t want = static_cast<size_t>(file.record_size);
+  off_t at = static_cast<off_t>(file.position);
+  int err =
+      WriteFully(file.handle, reinterpret_cast<const char*>(record), want, at);
+  if (err != 0) {
+    if (known) {
+      WriteFully(file.handle, reinterpret_cast<const char*>(old), had, at);
+      if (had < want) TruncateFd(file.handle, at + static_cast<off_t>(had));
+    }
+    return Failure(err, HostOp::kWrite);
+  }
+  file.position += file.record_size;
+  return kDosOk;
+}
+
+int RecWrite(RecordFile& file, const uint8_t* record) {
+  if (file.handle < 0) return kDosFileNotOpen;
+  if (file.dry) {
+    file.position += file.record_size;
+    return kDosOk;
+  }
+  size_t want = static_cast<size_t>(file.record_size);
+  std::vector<uint8_t> old(want);
+  size_t had = 0;
+  bool known = ReadAt(file.handle, old.data(), want,
+                      static_cast<off_t>(file.position), had) == 0;
+  return WriteRecordOver(file, record, old.data(), had, known);
+}
+
+int RecWriteOver(RecordFile& file, const uint8_t* record, const uint8_t* old,
+                 size_t old_size) {
+  if (file.handle < 0) return kDosFileNotOpen;
+  if (file.dry) {
+    file.position += file.record_size;
+    return kDosOk;
+  }
+  return WriteRecordOver(file, record, old, old_size, true);
+}
+
+int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
+  if (file.handle < 0) return kDosFileNotOpen;
+  if (file.dry) {
+    file.position += static_cast<long>(size);
+    return kDosOk;
+  }
+  int err = WriteFully(file.handle, reinterpret_cast<const char*>(bytes), size,
+                       static_cast<off_t>(file.position));
+  if (err != 0) return Failure(err, HostOp::kWrite);
+  file.position += static_cast<long>(size);
+  return kDosOk;
+}
+
+int RecSync(RecordFile& file) {
+  if (file.handle < 0) return kDosFileNotOpen;
+  if (file.dry) return kDosOk;
+  int err = SyncFd(file.handle);
+  if (err == 0 && file.created) {
+    err = SyncDirectoryOf(file.path);
+    if (err == 0) file.created = false;
+  }
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+}
+
+int RecCount(RecordFile& file, long& records, long* fragment_bytes) {
+  records = 0;
+  if (fragment_bytes != nullptr) *fragment_bytes = 0;
+  if (file.handle < 0) return kDosFileNotOpen;
+  struct stat st;
+  if (fstat(file.handle, &st) != 0) return Failure(errno, HostOp::kRead);
+  long size = static_cast<long>(st.st_size);
+  if (file.record_size <= 0) return kDosOk;
+  records = size / file.record_size;
+  if (fragment_bytes != nullptr) *fragment_bytes = size % file.record_size;
+  return kDosOk;
+}
+
+int RecReadBlock(RecordFile& file, long index, long count, uint8_t* records,
+                 long& got) {
+  got = 0;
+  if (file.handle < 0) return kDosFileNotOpen;
+  if (index < 0 || count < 0) return Failure(EINVAL, HostOp::kRead);
+  size_t size = static_cast<size_t>(count) * file.record_size;
+  size_t read = 0;
+  int err = ReadAt(file.handle, records, size,
+                   static_cast<off_t>(index) * file.record_size, read);
+  if (err != 0) return Failure(err, HostOp::kRead);
+  got = static_cast<long>(read / static_cast<size_t>(file.record_size));
+  return kDosOk;
+}
+
+int RecReadAll(RecordFile& file, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  if (file.handle < 0) return kDosFileNotOpen;
+  std::string all;
+  char buf[65536];
+  off_t at = 0;
+  for (;;) {
+    ssize_t n = pread(file.handle, buf, sizeof buf, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Failure(errno, HostOp::kRead);
+    }
+    if (n == 0) break;
+    all.append(buf, static_cast<size_t>(n));
+    at += n;
+  }
+  bytes.assign(all.begin(), all.end());
+  return kDosOk;
+}
+
+int RecTruncate(RecordFile& file) {
+  if (file.handle < 0) return kDosFileNotOpen;
+  if (file.dry) return kDosOk;
+  int err = TruncateFd(file.handle, static_cast<off_t>(file.position));
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+}
+
+int RecClose(RecordFile& file) {
+  if (file.handle < 0) return kDosOk;
+  int rc = kDosOk;
+  if (close(file.handle) != 0 && errno != EINTR)
+    rc = Failure(errno, HostOp::kWrite);
+  file.handle = -1;
+  return rc;
+}
+
+// ---- Whole files.
+
+// A dry run's stand-in for a change to path: the same refusal, no change.
+static int DryChange(const std::string& path) {
+  int err = DryWriteCheck(path);
+  return err == 0 ? kDosOk : OpenFailure(err, path);
+}
+
+int FileDelete(std::string_view dos_name) {
+  std::string path = ResolvePath(dos_name);
+  if (FilesDryRun()) return DryChange(path);
+  struct stat before;
+  bool listed = StatBeforeChange(path, before);
+  int err = RemovePath(path);
+  if (err != 0) return OpenFailure(err, path);
+  if (listed) NoteOwnChange(path, &before, false);
+  err = SyncDirectoryOf(path);
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+}
+
+int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
+  std::string from = ResolvePath(from_dos_name);
+  std::string to = ResolvePath(to_dos_name);
+  if (FilesDryRun()) return DryChange(to);
+  int fault = FaultPoint(FaultOp::kRename, nullptr);
+  if (fault != 0) return Failure(fault, HostOp::kWrite);
+  struct stat from_dir, to_dir;
+  bool from_listed = StatBeforeChange(from, from_dir);
+  bool to_listed = StatBeforeChange(to, to_dir);
+  // DOS refuses to rename onto an existing file.
+  bool renamed = false;
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                RENAME_NOREPLACE) == 0) {
+    renamed = true;
+  } else if (errno != EINVAL && errno != ENOSYS) {
+    return OpenFailure(errno, from);
+  }
+#endif
+  if (!renamed) {
+    if (Exists(to)) return Failure(EEXIST, HostOp::kOpen);
+    if (rename(from.c_str(), to.c_str()) != 0) return OpenFailure(errno, from);
+  }
+  NoteOwnRename(from, from_listed ? &from_dir : nullptr, to,
+                to_listed ? &to_dir : nullptr);
+  int err = SyncDirectoryOf(to);
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+}
+
+int FileReplace(std::string_view dos_name, std::string_view contents) {
+  std::string path = ResolvePath(dos_name);
+  if (FilesDryRun()) return DryChange(path);
+  if (int denied = RefuseWriteProtected(path)) {
+    return Failure(denied, HostOp::kOpen);
+  }
+  // A fixed name beside the file, so the rename stays on one file system
+  // and a temporary left by a killed program is found and cleared.
+  std::string temp = ReplaceTempFor(path);
+  ForgetListingOf(path);
+  int fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  if (fd < 0) return OpenFailure(errno, temp);
+  struct stat old;
+  if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    // The replacement keeps the old file's permissions.
+    fchmod(fd, old.st_mode & 07777);
+  }
+  int err = WriteFully(fd, contents.data(), contents.size(), -1);
+  if (err == 0) err = SyncFd(fd);
+  if (close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  if (err == 0) err = RenamePath(temp, path);
+  if (err != 0) {
+    unlink(temp.c_str());
+    return Failure(err, HostOp::kWrite);
+  }
+  err = SyncDirectoryOf(path);
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+}
+
+int FileClearReplaceTemp(std::string_view dos_name) {
+  std::string temp = ReplaceTempFor(ResolvePath(dos_name));
+  if (!Exists(temp)) return kDosOk;
+  if (FilesDryRun()) return DryChange(temp);
+  ForgetListingOf(temp);
+  int err = RemovePath(temp);
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+}
+
+int FileRenameOver(std::string_view from_dos_name,
+                   std::string_view to_dos_name) {
+  std::string from = ResolvePath(from_dos_name);
+  std::string to = ResolvePath(to_dos_name);
+  if (FilesDryRun()) return DryChange(to);
+  if (int denied = RefuseWriteProtected(to)) {
+    return Failure(denied, HostOp::kOpen);
+  }
+  // The new content is on the disk before it takes the old file's place,
+  // and it keeps that file's permissions.
+  int fd = OpenRetrying(from, O_RDONLY);
+  if (fd < 0) return OpenFailure(errno, from);
+  struct stat old;
+  if (stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    fchmod(fd, old.st_mode & 07777);
+  }
+  int err = SyncFd(fd);
+  close(fd);
+  if (err != 0) return Failure(err, HostOp::kWrite);
+  struct stat from_dir, to_dir;
+  bool from_listed = StatBeforeChange(from, from_dir);
+  bool to_listed = StatBeforeChange(to, to_dir);
+  err = RenamePath(from, to);
+  if (err != 0) return OpenFailure(err, from);
+  NoteOwnRename(from, from_listed ? &from_dir : nullptr, to,
+                to_listed ? &to_dir : nullptr);
+  err = SyncDirectoryOf(to);
+  return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+}
+
+int FileReadAll(std::string_view dos_name, std::string& contents) {
+  contents.clear();
+  std::string path = ResolvePath(dos_name);
+  int fd = OpenRetrying(path, O_RDONLY);
+  if (fd < 0) return OpenFailure(errno, path);
+  if (IsDirectory(fd)) {
+    close(fd);
+    return Failure(EISDIR, HostOp::kOpen);
+  }
+  int rc = ReadRest(fd, contents);
+  close(fd);
+  if (rc != kDosOk) contents.clear();
+  return rc;
+}
