@@ -45,7 +45,8 @@ void Write(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) {
-    std::fprintf(stderr, "vgl_demo_lord: cannot write %s\n", path.c_str());
+    std::fprintf(stderr, "vgl_demo_lord: cannot write %s\n",
+                 path.string().c_str());
     std::exit(1);
   }
 }
