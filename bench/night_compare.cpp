@@ -128,8 +128,12 @@ int main(int argc, char** argv) {
   std::printf("%-16s %12s %12s %7s %18s %14s\n", "players/entries",
               "vigilorn ms", "floor ms", "ratio", "vigilorn peak RSS",
               "floor peak RSS");
+  // The boards are removed only at the end: on a file system that steps
+  // over inodes freed a short while ago, removing one would slow the next.
+  std::vector<Board> boards;
   for (const Size& size : sizes) {
-    Board b = MakeBoard(size.players, size.entries, false);
+    boards.push_back(MakeBoard(size.players, size.entries, false));
+    const Board& b = boards.back();
     std::vector<double> ours, theirs;
     long rss = 0, floor_rss = 0;
     for (int rep = 0; rep < (reps > 0 ? reps : size.reps); ++rep) {
@@ -157,7 +161,7 @@ int main(int argc, char** argv) {
                 label.c_str(), v, f, v / f, static_cast<double>(rss) / 1024,
                 static_cast<double>(floor_rss) / 1024);
     std::fflush(stdout);
-    RemoveBoard(b);
   }
+  for (const Board& b : boards) RemoveBoard(b);
   return 0;
 }

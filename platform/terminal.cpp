@@ -106,22 +106,33 @@ void AppendUtf8(std::string& s, uint32_t cp) {
   }
 }
 
-// The full rendition of an attribute, so nothing of the previous one lingers.
-void AppendSgr(std::string& s, uint8_t attr) {
+// The rendition that takes the terminal from attribute from (-1: not
+// known) to attr, in the fewest bytes: only what changed ("\x1b[95m" for a
+// new foreground alone), or, when the terminal's state is not known or
+// blink must go off, the whole of it behind a reset ("\x1b[0;95;40m"), so
+// nothing of the previous one lingers.
+void AppendSgr(std::string& s, int from, uint8_t attr) {
   int fg = attr & 0x0F;
   int bg = (attr >> 4) & 0x07;
-  s += "\x1b[0;";
-  s += std::to_string((fg < 8 ? 30 : 90) + kAnsiColor[fg & 7]);
-  s += ';';
-  s += std::to_string(40 + kAnsiColor[bg]);
-  if (attr & 0x80) s += ";5";
+  bool blink = (attr & 0x80) != 0;
+  bool full = from < 0 || ((from & 0x80) != 0 && !blink);
+  s += "\x1b[";
+  size_t start = s.size();
+  auto add = [&s, start](int n) {
+    if (s.size() > start) s += ';';
+    s += std::to_string(n);
+  };
+  if (full) s += '0';
+  if (full || fg != (from & 0x0F)) add((fg < 8 ? 30 : 90) + kAnsiColor[fg & 7]);
+  if (full || bg != ((from >> 4) & 0x07)) add(40 + kAnsiColor[bg]);
+  if (blink && (full || (from & 0x80) == 0)) add(5);
   s += 'm';
 }
 
 void SelectAttr() {
   if (con.no_color) return;
   if (con.written_attr != con.attr) {
-    AppendSgr(con.out, con.attr);
+    AppendSgr(con.out, con.written_attr, con.attr);
     con.written_attr = con.attr;
   }
 }
@@ -380,10 +391,9 @@ void ConClearScreen() {
     return;
   }
   if (!OutTty()) return;
-  if (!con.no_color) {
-    AppendSgr(con.out, con.attr);
-    con.written_attr = con.attr;
-  }
+  // The screen is filled in the rendition in force: the current attribute
+  // is sent first, when the terminal does not have it already.
+  SelectAttr();
   con.out += "\x1b[2J\x1b[H";
   con.column = 0;
 }

@@ -3,16 +3,22 @@
 //
 // On a terminal, output is CP437 translated to UTF-8. The only escape
 // sequences emitted are:
-//   ESC [ 0 ; <fg> ; <bg> [; 5] m   select graphic rendition, the whole state
-//                                   each time (fg 30-37 for PC colours 0-7,
-//                                   90-97 for 8-15; bg 40-47; 5 blink),
-//                                   written only before a character (or a
-//                                   line feed, which may scroll a line in)
-//                                   whose attribute differs from the last one
-//                                   sent
+//   ESC [ <p> [; <p>...] m          select graphic rendition, written only
+//                                   before a character (or a line feed,
+//                                   which may scroll a line in) whose
+//                                   attribute differs from the last one
+//                                   sent, and holding only what changed:
+//                                   <fg> (30-37 for PC colours 0-7, 90-97
+//                                   for 8-15), <bg> (40-47), 5 (blink on),
+//                                   so a new foreground alone is
+//                                   ESC [ 9 5 m
+//   ESC [ 0 ; <fg> ; <bg> [; 5] m   the whole rendition behind a reset:
+//                                   the first SGR of the program, and when
+//                                   blink goes off
 //   ESC [ 2 J  ESC [ H              clear screen, cursor home (after the SGR
-//                                   of the current attribute, so the screen
-//                                   is filled in that attribute)
+//                                   of the current attribute when the
+//                                   terminal does not have it yet, so the
+//                                   screen is filled in that attribute)
 //   ESC D                           line feed in mid-line (index: down one
 //                                   line, same column, as the PC did)
 //   ESC [ 0 m                       reset rendition at exit and on a signal

@@ -230,7 +230,7 @@ TEST(ConRecording, ScriptRunOutEndsLikeClosedInput) {
       testing::ExitedWithCode(1), "Input ended");
 }
 
-TEST(ConOutput, SgrOnlyWhenTheAttributeChanges) {
+TEST(ConOutput, SgrOnlyForWhatChanged) {
   ChildOutput out = RunWithOutput(true, [] {
     ConSetBackground(0);
     ConSetTextColor(9);
@@ -251,14 +251,22 @@ TEST(ConOutput, SgrOnlyWhenTheAttributeChanges) {
     ConSetTextColor(7);
     ConSetBackground(0);
     ConWrite("g");
+    ConSetBackground(3);
+    ConWrite("h");
+    ConSetTextColor(23);  // blink on alone
+    ConWrite("i");
   });
+  // The whole rendition first and when blink goes off; else only the parts
+  // that changed.
   EXPECT_EQ(out.bytes,
             "\x1b[0;94;40mabc"
-            "\x1b[0;91;40md"
-            "\x1b[0;91;44;5me"
+            "\x1b[91md"
+            "\x1b[44;5me"
             "\x1b[0;30;47mf"
             "\r"
-            "\x1b[0;37;40mg");
+            "\x1b[37;40mg"
+            "\x1b[46mh"
+            "\x1b[5mi");
 }
 
 TEST(ConOutput, ColourNumbersMapToAnsi) {
@@ -274,8 +282,8 @@ TEST(ConOutput, ColourNumbersMapToAnsi) {
                       90, 94, 92, 96, 91, 95, 93, 97};
   const int bg[8] = {40, 44, 42, 46, 41, 45, 43, 47};
   for (int c = 0; c < 16; ++c) {
-    expect += "\x1b[0;" + std::to_string(fg[c]) + ";" +
-              std::to_string(bg[c & 7]) + "mx";
+    expect += std::string(c == 0 ? "\x1b[0;" : "\x1b[") +
+              std::to_string(fg[c]) + ";" + std::to_string(bg[c & 7]) + "mx";
   }
   EXPECT_EQ(out.bytes, expect);
 }
@@ -310,10 +318,12 @@ TEST(ConOutput, ClearFillsInTheCurrentAttribute) {
     ConSetBackground(0);
     ConClearScreen();
   });
+  // The clear needs the attribute in force, and sends it only when the
+  // terminal does not have it yet.
   EXPECT_EQ(out.bytes,
             "\x1b[0;93;44mab"
-            "\x1b[0;93;44m\x1b[2J\x1b[Hc"
-            "\x1b[0;93;40m\x1b[2J\x1b[H");
+            "\x1b[2J\x1b[Hc"
+            "\x1b[40m\x1b[2J\x1b[H");
 }
 
 TEST(ConOutput, AFullScreenIsOneWrite) {

@@ -1,9 +1,15 @@
 // vglsetup as built, with its keys on a pipe: the files a whole run leaves,
 // end of input, the run-time error report, and the command line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -104,6 +110,63 @@ TEST_F(SetupPipe, QuitLeavesBothFilesAsTheyWere) {
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(ReadBytes(Config()), saved);
   EXPECT_EQ(ReadBytes(Maint()), "@ECHO OFF\r\n");
+}
+
+// What program writes to a terminal (standard output on a pty) with keys on
+// a pipe.
+std::string TerminalOutput(const std::string& program, const std::string& cwd,
+                           const std::string& keys) {
+  int master = -1, slave = -1;
+  EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int in[2];
+  EXPECT_EQ(pipe(in), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    dup2(in[0], STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    close(master);
+    execl(program.c_str(), program.c_str(), nullptr);
+    _exit(127);
+  }
+  close(slave);
+  close(in[0]);
+  EXPECT_EQ(write(in[1], keys.data(), keys.size()),
+            static_cast<ssize_t>(keys.size()));
+  close(in[1]);
+  std::string out;
+  char buf[4096];
+  struct pollfd p = {master, POLLIN, 0};
+  while (poll(&p, 1, 5000) > 0) {
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;  // the program has ended: the pty is gone
+    out.append(buf, static_cast<size_t>(n));
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  return out;
+}
+
+TEST_F(SetupPipe, MenuColoursCostFewBytesOnATerminal) {
+  WriteBytes(Config(), DosLines({LordUpper(), "1", "B", "S", "Y", "0", "1", "N",
+                                 "Y", "C:\\VGL"}));
+  WriteBytes(Maint(), "@ECHO OFF\r\n");
+  std::string out = TerminalOutput(SetupProgram(), Vgl(), "Qy");
+  ASSERT_NE(out.find("Vigilorn"), std::string::npos);
+  // Each change of colour sends only what changed.
+  const std::regex sgr("\x1b\\[[0-9;]*m");
+  size_t changes = 0, bytes = 0;
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), sgr);
+       it != std::sregex_iterator(); ++it) {
+    ++changes;
+    bytes += static_cast<size_t>(it->length());
+  }
+  ASSERT_GT(changes, 50u);
+  EXPECT_LE(bytes, 8 * changes) << bytes << " bytes for " << changes;
 }
 
 TEST_F(SetupPipe, AFailingSaveReportsTheFile) {
