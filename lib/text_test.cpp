@@ -4,8 +4,6 @@
 #include "lib/text.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -275,16 +273,16 @@ TEST(Text, ToggleGivesTheOppositeFlag) {
 TEST(Text, FileExistsOnlyForReadableFiles) {
   ScopedTempDir dir;
   WriteBytes(dir.File("player.dat"), "x");
-  mkdir(dir.File("SUB").c_str(), 0755);
+  MakeDir(dir.File("SUB"), 0755);
   EXPECT_TRUE(FileExists(dir.path() + "\\player.dat"));
   EXPECT_TRUE(FileExists(dir.path() + "\\PLAYER.DAT"));
   EXPECT_FALSE(FileExists(dir.path() + "\\MISSING.DAT"));
   EXPECT_FALSE(FileExists(dir.path() + "\\SUB"));
   EXPECT_FALSE(FileExists(dir.path() + "\\NODIR\\PLAYER.DAT"));
   EXPECT_FALSE(FileExists(""));
-  if (geteuid() != 0) {  // root reads whatever the permissions say
+  if (!RunningAsRoot()) {  // root reads whatever the permissions say
     WriteBytes(dir.File("LOCKED.DAT"), "x");
-    chmod(dir.File("LOCKED.DAT").c_str(), 0);
+    SetMode(dir.File("LOCKED.DAT"), 0);
     EXPECT_FALSE(FileExists(dir.path() + "\\LOCKED.DAT"));
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "tests/seams.h"
 
 namespace {
 std::vector<int> Draws(int n, int count) {
@@ -64,7 +65,7 @@ TEST(RandomBelow, SameSeedSameDrawsAndZeroStillAdvances) {
 
 TEST(SeedFromClock, SeedIsTheTimeOfDayInHundredths) {
   ClockTime t = {13, 45, 7, 42};
-  SetFixedClock(&t, nullptr);
+  ScopedFixedClock clock(t);
   SeedFromClock();
   std::vector<int> from_clock = Draws(65535, 20);
   SeedRandom(((13 * 60 + 45) * 60 + 7) * 100 + 42);
@@ -72,10 +73,9 @@ TEST(SeedFromClock, SeedIsTheTimeOfDayInHundredths) {
   SeedFromClock();  // the same hundredth: the same draws
   EXPECT_EQ(Draws(65535, 20), from_clock);
   t.hundredths = 43;
-  SetFixedClock(&t, nullptr);
+  clock.Set(t);
   SeedFromClock();
   EXPECT_NE(Draws(65535, 20), from_clock);
-  SetFixedClock(nullptr, nullptr);
 }
 
 TEST(Clock, FixedUntilClearedThenTheHostsLocalTime) {

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "editor/editor_test_support.h"
+#include "tests/editor_support.h"
 #include "tests/fault_support.h"
 #include "tests/test_support.h"
 
@@ -50,8 +50,7 @@ TEST(EditorUnreadable, AFileThatCannotBeReadIsToldAsSuch) {
     ProgramResult r =
         RunProgramAsNobody(Editor(), dir.path(), dir.path(), "D\x1b");
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out,
-              name + " Exists But Cannot Be Read: Permission denied.\n");
+    EXPECT_EQ(r.out, name + " Exists But Cannot Be Read: Permission denied.\n");
     EXPECT_EQ(r.err, "vgledit: " + dir.File(name) +
                          " exists but cannot be read: Permission denied (DOS "
                          "error 5); nothing was changed\n");

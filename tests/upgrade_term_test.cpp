@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/record_bytes.h"
 #include "tests/term_harness.h"
 #include "tests/test_support.h"
-#include "upgrade/upgrade_test_support.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(VglinstTerm, AsksForTheDirectoryAndSaysItIsInstalled) {
              DosLines({"C:\\LORD", "1", "B", "S", "Y", "", "15,000,000"}));
   mkdir(dir.File("C:").c_str(), 0755);
   mkdir(dir.File("C:/LORD").c_str(), 0755);
-  WriteBytes(dir.File("C:/LORD/PLAYER.DAT"), PlayerBytes("Alice", "Al"));
+  WriteBytes(dir.File("C:/LORD/PLAYER.DAT"), PlayerNameBytes("Alice", "Al"));
   WriteBytes(dir.File("C:/LORD/MAINT.BAT"), "");
 
   TermSession term(Vglinst(), {}, dir.path());
