@@ -2,9 +2,9 @@
 // Lines carry LORD's colour codes as they stand.
 #include "nightly/mail.h"
 
-#include "lib/text.h"
-#include "nightly/news.h"
+#include "lib/numbers.h"
 #include "nightly/dry_run.h"
+#include "nightly/news.h"
 #include "nightly/nightly_state.h"
 #include "nightly/run_log.h"
 #include "nightly/warn_list.h"

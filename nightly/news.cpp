@@ -1,6 +1,9 @@
 // LORD's daily news: the penalty stories and the file they go into.
 #include "nightly/news.h"
 
+#include "lib/file_exists.h"
+#include "lib/numbers.h"
+#include "lib/paragraph.h"
 #include "lib/text.h"
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"

@@ -3,6 +3,7 @@
 #include "nightly/run_log.h"
 
 #include "lib/console.h"
+#include "lib/numbers.h"
 #include "lib/text.h"
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
