@@ -1,4 +1,5 @@
-// Tests of the random generator and the clock seam it is seeded from.
+// Tests of the random generator, its script seam and the clock seam it is
+// seeded from.
 #include "platform/random.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/random_script.h"
 #include "tests/seams.h"
 
 namespace {
@@ -102,4 +104,21 @@ TEST(Clock, FixedUntilClearedThenTheHostsLocalTime) {
   EXPECT_GE(rt.hundredths, 0);
   EXPECT_LE(rt.hundredths, 99);
   EXPECT_EQ(rt.hour, local.tm_hour);
+}
+
+TEST(RandomScript, DrawsComeFromTheScriptThenTheGeneratorAsBefore) {
+  SeedRandom(99);
+  std::vector<int> plain = Draws(100, 5);
+  SeedRandom(99);
+  RandomScript script;
+  script.draws = {7, 0};
+  ScriptRandom(&script);
+  EXPECT_EQ(RandomBelow(10), 7);
+  EXPECT_EQ(RandomBelow(3), 0);
+  // The generator advanced under the script: the third draw is its third.
+  std::vector<int> after = Draws(100, 3);
+  ScriptRandom(nullptr);
+  EXPECT_EQ(after, std::vector<int>(plain.begin() + 2, plain.end()));
+  EXPECT_EQ(script.ranges, (std::vector<int>{10, 3, 100, 100, 100}));
+  EXPECT_EQ(script.next, 2u);
 }

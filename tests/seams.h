@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/random_script.h"
 #include "platform/terminal.h"
 
 // A clock (and calendar) standing still until the end of the scope.
@@ -30,4 +31,13 @@ class ScopedConsoleRecording {
 
  private:
   ConRecording* previous_;
+};
+
+// The generator's draws taken from *script until the end of the scope.
+class ScopedRandomScript {
+ public:
+  explicit ScopedRandomScript(RandomScript* script) { ScriptRandom(script); }
+  ~ScopedRandomScript() { ScriptRandom(nullptr); }
+  ScopedRandomScript(const ScopedRandomScript&) = delete;
+  ScopedRandomScript& operator=(const ScopedRandomScript&) = delete;
 };
