@@ -83,8 +83,8 @@ TEST(SetupUnreadable, SettingsThatCannotBeReadAreToldAndNothingIsAsked) {
     EXPECT_EQ(r.out, std::string("CONFIG.DAT Exists But Cannot Be Read: ") +
                          c.reason + ".\n");
     EXPECT_EQ(r.err, "vglsetup: " + dir.File("vgl/CONFIG.DAT") +
-                         " exists but cannot be read: " +
-                         c.reason + " (DOS error 5); nothing was changed\n");
+                         " exists but cannot be read: " + c.reason +
+                         " (DOS error 5); nothing was changed\n");
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
