@@ -31,10 +31,7 @@ TEST(EditorLock, AHeldLockEndsTheEditorWithNothingChanged) {
     ProgramResult r = RunProgram(Editor(), {}, dir.path(), "D\x1b");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vgledit: " + LockRefusal(nightly));
-    EXPECT_EQ(r.out, nightly ? "The Nightly Run Is In Progress In This "
-                               "Directory; Try Again When It Has Ended.\n"
-                             : "Another Vigilorn Program Is Open In This "
-                               "Directory; Close It And Try Again.\n");
+    EXPECT_EQ(r.out, LockRefusalScreen(nightly));
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
