@@ -4,15 +4,8 @@
 #include "editor/edit_warn_list.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
-#include <filesystem>
-
-#include "editor/editor_test_support.h"
+#include "tests/editor_support.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -99,7 +92,7 @@ TEST_F(EditorRun, NotFoundScreenWhenEitherFileIsMissing) {
     SCOPED_TRACE(missing);
     WriteBytes(dir_.File("CONFIG.DAT"), "x");
     WriteList({Shown("Bob")});
-    ASSERT_EQ(unlink(dir_.File(missing).c_str()), 0);
+    ASSERT_TRUE(RemoveFile(dir_.File(missing)));
     std::string before = ListNow();
     ConRecording screen = Run("a \r");  // only Enter leaves it
     EXPECT_EQ(BannerCount(screen), 0);
@@ -256,7 +249,7 @@ TEST_F(EditorRun, EscLeavesTheFileAsItWasAndClearsTheScreen) {
 TEST_F(EditorRun, EachEditIsWrittenAtOnceAtItsRecord) {
   TestEntry bob = Shown("Bob");
   bob.day_stamp = -1234;
-  const std::string old = EntryBytes(bob);
+  const std::string old = EntryBytes(bob, EntryPattern());
   struct Case {
     const char* keys;
     std::string after;
@@ -279,8 +272,8 @@ TEST_F(EditorRun, EachEditIsWrittenAtOnceAtItsRecord) {
     SCOPED_TRACE(c.keys);
     WriteList({Shown("Al"), bob, Shown("Cy")}, "frag");
     Run(std::string(">") + c.keys + kEsc);
-    EXPECT_EQ(ListNow(), EntryBytes(Shown("Al")) + c.after +
-                             EntryBytes(Shown("Cy")) + "frag");
+    EXPECT_EQ(ListNow(), EntryBytes(Shown("Al"), EntryPattern()) + c.after +
+                             EntryBytes(Shown("Cy"), EntryPattern()) + "frag");
   }
 }
 
@@ -409,11 +402,13 @@ TEST_F(EditorRun, RenamingToXHidesTheEntryAndStepsForward) {
   WriteList({Shown("One"), Shown("Two")});
   ConRecording screen = Run("A\b\b\bX\r" + kEsc);
   EXPECT_EQ(NamesShown(screen), (std::vector<std::string>{"One", "Two"}));
-  const std::string x = WithText(EntryBytes(Shown("One")), 0, "X");
-  EXPECT_EQ(ListNow(), x + EntryBytes(Shown("Two")));
+  const std::string x =
+      WithText(EntryBytes(Shown("One"), EntryPattern()), 0, "X");
+  EXPECT_EQ(ListNow(), x + EntryBytes(Shown("Two"), EntryPattern()));
   // Renaming the last shown entry ends the editor: no further key is read.
   screen = Run(">A\b\b\bX\r");
-  EXPECT_EQ(ListNow(), x + WithText(EntryBytes(Shown("Two")), 0, "X"));
+  EXPECT_EQ(ListNow(),
+            x + WithText(EntryBytes(Shown("Two"), EntryPattern()), 0, "X"));
   EXPECT_EQ(screen.text_at_clear, screen.text);
 }
 
@@ -530,11 +525,7 @@ TEST_F(EditorRun, EndOfInputEndsAtOnceWithEveryEditOnDisk) {
 }
 
 // Writes beyond the first entry fail: the file size limit stops them.
-void LimitFileSizeToOneEntry() {
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{518, 518};
-  setrlimit(RLIMIT_FSIZE, &limit);
-}
+void LimitFileSizeToOneEntry() { LimitFileSize(518); }
 
 TEST_F(EditorRun, FailedSaveIsReportedWithRoutineAndFile) {
   WriteList({Shown("One"), Shown("Two")});
@@ -561,31 +552,16 @@ TEST_F(EditorRun, FailedRemoveIsReportedWithRoutineAndFile) {
       "Runtime error 101 at RemoveEntryRecord \\(VIGILORN\\.DAT\\)\\.");
 }
 
-// The names in a directory, sorted.
-std::vector<std::string> Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Takes away the rights on the list's directory and its files that the
 // test sets up, as a user other than the owner. When the tests run as root,
 // the process becomes nobody, for whom the modes count.
-void BecomeOtherUser() {
-  if (geteuid() == 0) {
-    ASSERT_EQ(setgid(65534), 0);
-    ASSERT_EQ(setuid(65534), 0);
-  }
-}
+void BecomeOtherUser() { ASSERT_TRUE(BecomeNobody()); }
 
 TEST_F(EditorRun, FailedOpenIsReportedWithRoutineAndFile) {
   WriteList({Shown("One")});
-  ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
-  ASSERT_EQ(chmod(dir_.File("CONFIG.DAT").c_str(), 0644), 0);
-  ASSERT_EQ(chmod(List().c_str(), 0444), 0);  // readable, not writable
+  ASSERT_TRUE(SetMode(dir_.path(), 0755));
+  ASSERT_TRUE(SetMode(dir_.File("CONFIG.DAT"), 0644));
+  ASSERT_TRUE(SetMode(List(), 0444));  // readable, not writable
   EXPECT_EXIT(
       {
         BecomeOtherUser();
@@ -612,9 +588,9 @@ TEST_F(EditorRun, FailedDeleteIsReportedWithRoutineAndFile) {
              "Permission denied"}}) {
     SCOPED_TRACE(c.report);
     WriteList(c.entries);
-    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);  // no new or removed names
-    ASSERT_EQ(chmod(dir_.File("CONFIG.DAT").c_str(), 0644), 0);
-    ASSERT_EQ(chmod(List().c_str(), 0666), 0);
+    ASSERT_TRUE(SetMode(dir_.path(), 0755));  // no new or removed names
+    ASSERT_TRUE(SetMode(dir_.File("CONFIG.DAT"), 0644));
+    ASSERT_TRUE(SetMode(List(), 0666));
     EXPECT_EXIT(
         {
           BecomeOtherUser();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "lib/console.h"
-#include "lib/text.h"
+#include "lib/numbers.h"
 #include "platform/terminal.h"
 
 namespace {

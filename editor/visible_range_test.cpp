@@ -2,10 +2,9 @@
 #include "editor/visible_range.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "editor/editor_test_support.h"
 #include "editor/warn_list_file.h"
+#include "tests/editor_support.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -24,7 +23,7 @@ TEST(HiddenEntry, NameExactlyXOrDaysLeftEightOrMore) {
   for (const Case& c : cases) {
     TestEntry test_entry = Shown(c.name);
     test_entry.days_left = c.days_left;
-    std::string bytes = EntryBytes(test_entry);
+    std::string bytes = EntryBytes(test_entry, EntryPattern());
     WarnEntry entry;
     std::copy(bytes.begin(), bytes.end(), entry.bytes.begin());
     EXPECT_EQ(IsHiddenEntry(entry), c.hidden)
@@ -48,12 +47,6 @@ std::vector<TestEntry> Layout(const std::string& letters) {
 
 class VisibleRange : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NE(getcwd(old_dir_, sizeof old_dir_), nullptr);
-    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(old_dir_), 0); }
-
   EditorState Open(const std::string& letters) {
     WriteBytes(dir_.File("VIGILORN.DAT"), ListBytes(Layout(letters)));
     EditorState state;
@@ -62,7 +55,7 @@ class VisibleRange : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  char old_dir_[4096];
+  ScopedCurrentDir in_dir_{dir_.path()};
 };
 
 TEST_F(VisibleRange, FindFirstVisibleStopsAtTheFirstShownEntry) {

@@ -1,21 +1,15 @@
+// The warning list as tab-separated text.
 #include "editor/warn_list_listing.h"
 
 #include <gtest/gtest.h>
 
-#include "lib/warn_entry.h"
+#include "tests/record_bytes.h"
 
 namespace {
 
 std::string Entry(const std::string& name, const std::string& real_name,
                   int16_t days, int16_t stamp, uint8_t tried, uint8_t given) {
-  WarnEntry e;
-  PutText(e.bytes, kWarnName, name);
-  PutText(e.bytes, kWarnRealName, real_name);
-  PutInt16(e.bytes, kDaysLeft, days);
-  PutInt16(e.bytes, kLastDayStamp, stamp);
-  PutInt8(e.bytes, kTriedDragon, tried);
-  PutInt8(e.bytes, kGraceGiven, given);
-  return std::string(e.bytes.begin(), e.bytes.end());
+  return EntryBytes({name, real_name, days, stamp, tried, given});
 }
 
 const char* kHeader =

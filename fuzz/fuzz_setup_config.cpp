@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "lib/file_exists.h"
 #include "lib/text.h"
 #include "setup/config_file.h"
 #include "setup/config_settings.h"

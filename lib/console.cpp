@@ -2,6 +2,7 @@
 // cursor; the colour it set last stays in force for whatever comes next.
 #include "lib/console.h"
 
+#include "lib/input.h"
 #include "lib/text.h"
 #include "platform/terminal.h"
 

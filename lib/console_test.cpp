@@ -7,28 +7,20 @@
 #include <string>
 
 #include "platform/terminal.h"
+#include "tests/console_capture.h"
+#include "tests/seams.h"
 
 namespace {
 
 class ConsoleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ConRecordTo(&rec_);
     ConSetBackground(0);
     ConSetTextColor(7);
   }
-  void TearDown() override { ConRecordTo(nullptr); }
 
-  // One hex digit per written byte: its foreground when the byte was written
-  // on black without blink, '*' for any other attribute.
-  std::string Colours() const {
-    std::string out;
-    for (char a : rec_.attrs) {
-      auto attr = static_cast<uint8_t>(a);
-      out += attr < 16 ? "0123456789ABCDEF"[attr] : '*';
-    }
-    return out;
-  }
+  // One hex digit per written byte (ColourDigits).
+  std::string Colours() const { return ColourDigits(rec_.attrs); }
   // Two hex digits per written byte: the whole attribute.
   std::string Attributes() const {
     std::string out;
@@ -41,6 +33,7 @@ class ConsoleTest : public ::testing::Test {
   }
 
   ConRecording rec_;
+  ScopedConsoleRecording recording_{&rec_};
 };
 
 struct WriterCase {

@@ -21,8 +21,8 @@ void EndIfUnreadable(const char* program_name, std::string_view dos_name) {
   std::string why = LastHostErrorText();
   LetterClassWriteLn(name + " Exists But Cannot Be Read: " + why + ".", 12);
   (void)program_name;  // the line's name is the program's own
-  TellProblem(AbsoluteHostPath(dos_name) + " exists but cannot be read: " +
-              why + " (DOS error " + std::to_string(error) +
-              "); nothing was changed");
+  TellProblem(AbsoluteHostPath(dos_name) +
+              " exists but cannot be read: " + why + " (DOS error " +
+              std::to_string(error) + "); nothing was changed");
   std::exit(1);
 }

@@ -2,11 +2,11 @@
 // Lines carry LORD's colour codes as they stand.
 #include "nightly/mail.h"
 
-#include "lib/text.h"
-#include "nightly/news.h"
+#include "lib/numbers.h"
 #include "nightly/dry_run.h"
+#include "nightly/news.h"
 #include "nightly/nightly_state.h"
-#include "nightly/run_log.h"
+#include "nightly/problems.h"
 #include "nightly/warn_list.h"
 
 static constexpr const char* kSeparator =
@@ -54,14 +54,11 @@ std::string PenaltyNoticeLine(char digit, bool and_flag) {
   }
 }
 
+// A mail that could not be written is told once, with what is left of it.
 static void MailFailed(int error, const char* what) {
-  std::string reason = ErrorReason(error);
   Night.mail_failed = true;
-  ReportProblem(
-      {std::string(what) + " " + ResolvePath(Night.mail_name) + ": " + reason +
-           ".",
-       "The mail to player " + IntToStr(Night.player_index) +
-           (Night.mail_open ? " is incomplete." : " was not written.")});
+  ReportFileFailure(error, what, Night.mail_name, Night.mail_open,
+                    "The mail to player " + IntToStr(Night.player_index));
 }
 
 void OpenPlayerMail() {

@@ -1,10 +1,13 @@
 // LORD's daily news: the penalty stories and the file they go into.
 #include "nightly/news.h"
 
+#include "lib/file_exists.h"
+#include "lib/numbers.h"
+#include "lib/paragraph.h"
 #include "lib/text.h"
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
-#include "nightly/run_log.h"
+#include "nightly/problems.h"
 
 static constexpr const char* kNewsHeader =
     "`.                         `#Vigilorn `%Message";
@@ -82,14 +85,12 @@ std::string NewsStory(char digit, std::string_view name, bool she,
   }
 }
 
+// The news of a penalty that could not be written is told once.
 static void NewsFailed(int error, const char* what) {
-  std::string reason = ErrorReason(error);
   Night.news_failed = true;
-  ReportProblem(
-      {std::string(what) + " " + ResolvePath(Night.news_name) + ": " + reason +
-           ".",
-       "The news of player " + IntToStr(Night.player_index) + "'s penalty " +
-           (Night.news_open ? "is incomplete." : "was not written.")});
+  ReportFileFailure(
+      error, what, Night.news_name, Night.news_open,
+      "The news of player " + IntToStr(Night.player_index) + "'s penalty");
 }
 
 void OpenNews() {

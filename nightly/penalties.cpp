@@ -3,7 +3,9 @@
 #include "nightly/penalties.h"
 
 #include "lib/console.h"
-#include "lib/text.h"
+#include "lib/dates.h"
+#include "lib/numbers.h"
+#include "lib/random_number.h"
 #include "nightly/nightly_state.h"
 #include "nightly/run_log.h"
 #include "platform/random.h"

@@ -1,68 +1,17 @@
-// The re-roll: its draws in their order, and its bounds over many seeds.
+// The re-roll: which draw each field gets, the row of every level, the seed
+// it takes from the clock, and its bounds over many seeds.
 #include "nightly/penalties.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "nightly/nightly_state.h"
-#include "platform/clock.h"
 #include "platform/random.h"
+#include "tests/seams.h"
 
 namespace {
-
-// The draws of the re-roll, made here in the order they must come in, from
-// the seed the clock gives.
-PlayerRecord ExpectedRoll(const PlayerRecord& before, const ClockTime& t) {
-  PlayerRecord p = before;
-  auto& b = p.bytes;
-  uint32_t seed =
-      ((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
-  SeedRandom(seed);
-  int level = RandomBelow(11) + 1;
-  PutInt16(b, kLevel, static_cast<int16_t>(level));
-  const LevelRollRow& r = LevelRoll[level - 1];
-  SeedRandom(seed);
-  auto put16 = [&](Int16Field f, int32_t v) {
-    PutInt16(b, f, static_cast<int16_t>(v));
-  };
-  auto put8 = [&](Int8Field f, int32_t v) {
-    PutInt8(b, f, static_cast<uint8_t>(v));
-  };
-  put16(kWord210, RandomBelow(4));
-  put16(kPoolMax, r.pool_base + RandomBelow(r.pool_range));
-  put16(kWeaponNumber, r.item_base + RandomBelow(r.item_range));
-  put16(kArmourNumber, r.item_base + RandomBelow(r.item_range));
-  int32_t xp = r.experience_base + RandomBelow(r.experience_range);
-  for (int i = 1; i < r.experience_draws; ++i) xp += RandomBelow(60000) + 1;
-  PutInt32(b, kExperience, xp);
-  put16(kDefense, r.defense_base + RandomBelow(r.defense_range));
-  put16(kStrength, r.strength_base + RandomBelow(r.strength_range));
-  put16(kPool, RandomBelow(GetInt16(b, kPoolMax)) + 1);
-  put16(kWord103, 5);
-  PutInt32(b, kMoney, RandomBelow(r.money_range));
-  PutInt32(b, kLong113, 0);
-  put16(kWord121, r.word121_base + RandomBelow(r.word121_range));
-  put16(kDragonMarkA, 0);
-  put16(kWord125, 5);
-  put8(kByte163, 5);
-  put16(kWord156, r.word156_base + RandomBelow(r.word156_range));
-  put8(kByte214, r.group_a_base + RandomBelow(r.group_a_range));
-  put8(kByte216, r.group_a_base + RandomBelow(r.group_a_range));
-  put8(kByte215, r.group_a_base + RandomBelow(r.group_a_range));
-  put8(kByte217, r.group_b_base + RandomBelow(r.group_b_range));
-  put8(kByte219, r.group_b_base + RandomBelow(r.group_b_range));
-  put8(kByte218, r.group_b_base + RandomBelow(r.group_b_range));
-  put16(kWord227, RandomBelow(10) + 1);
-  put16(kWord229, 0);
-  put8(kByte231, 1);
-  put8(kByte232, 5);
-  put16(kWord180, 0);
-  put16(kWord166, RandomBelow(15) + 1);
-  PutText(b, kWeaponName, WeaponName(GetInt16(b, kWeaponNumber)));
-  PutText(b, kArmourName, ArmourName(GetInt16(b, kArmourNumber)));
-  return p;
-}
 
 PlayerRecord Patterned() {
   PlayerRecord p;
@@ -72,18 +21,136 @@ PlayerRecord Patterned() {
   return p;
 }
 
-TEST(Reroll, DrawsInTheirOrderFromTheClocksSeed) {
+// A field the roll sets, where it lies and what it must hold.
+struct Field {
+  const char* name;
+  int offset;
+  int size;  // 1, 2 or 4
+  int32_t value;
+};
+
+int32_t ValueAt(const PlayerRecord& p, const Field& f) {
+  if (f.size == 1) return GetInt8(p.bytes, Int8Field{f.offset});
+  if (f.size == 2) return GetInt16(p.bytes, Int16Field{f.offset});
+  return GetInt32(p.bytes, Int32Field{f.offset});
+}
+
+TEST(Reroll, EachFieldGetsItsOwnDrawInTheOrderOfTheRoll) {
+  // Level 3's row: pool 30 + R(31), items 3 + R(4), experience 190 +
+  // R(311), defense 3 + R(6), strength 15 + R(16), money R(4001), Word121
+  // R(11), Word156 R(6), group A 3 + R(6), group B 3 + R(9).
+  RandomScript script;
+  script.draws = {2, 3, 20, 1, 2, 300, 5, 9, 41, 4000,
+                  7, 4, 0,  1, 2, 6,   7, 8, 9,  13};
+  Night.player = Patterned();
+  const PlayerRecord before = Night.player;
+  {
+    ScopedFixedClock clock({4, 30, 0, 0});
+    ScopedRandomScript scripted(&script);
+    RandomizePlayer();
+  }
+  EXPECT_EQ(script.next, script.draws.size()) << "every draw taken";
+  EXPECT_EQ(script.ranges,
+            (std::vector<int>{11, 4, 31, 4, 4, 311, 6, 16, 50, 4001,
+                              11, 6, 6,  6, 6, 9,   9, 9,  10, 15}));
+  const Field fields[] = {
+      {"Level", 127, 2, 3},         // draw 0: 1 + 2
+      {"Word210", 210, 2, 3},       // draw 1
+      {"PoolMax", 78, 2, 50},       // draw 2: 30 + 20
+      {"WeaponNumber", 80, 2, 4},   // draw 3: 3 + 1
+      {"ArmourNumber", 152, 2, 5},  // draw 4: 3 + 2
+      {"Experience", 158, 4, 490},  // draw 5: 190 + 300
+      {"Defense", 117, 2, 8},       // draw 6: 3 + 5
+      {"Strength", 119, 2, 24},     // draw 7: 15 + 9
+      {"Pool", 72, 2, 42},          // draw 8: 1 + 41, up to PoolMax
+      {"Money", 109, 4, 4000},      // draw 9
+      {"Word121", 121, 2, 7},       // draw 10
+      {"Word156", 156, 2, 4},       // draw 11
+      {"Byte214", 214, 1, 3},       // draw 12: 3 + 0
+      {"Byte216", 216, 1, 4},       // draw 13: 3 + 1
+      {"Byte215", 215, 1, 5},       // draw 14: 3 + 2
+      {"Byte217", 217, 1, 9},       // draw 15: 3 + 6
+      {"Byte219", 219, 1, 10},      // draw 16: 3 + 7
+      {"Byte218", 218, 1, 11},      // draw 17: 3 + 8
+      {"Word227", 227, 2, 10},      // draw 18: 1 + 9
+      {"Word166", 166, 2, 14},      // draw 19: 1 + 13
+      {"Word103", 103, 2, 5},      {"Long113", 113, 4, 0},
+      {"DragonMarkA", 123, 2, 0},  {"Word125", 125, 2, 5},
+      {"Byte163", 163, 1, 5},      {"Word229", 229, 2, 0},
+      {"Byte231", 231, 1, 1},      {"Byte232", 232, 1, 5},
+      {"Word180", 180, 2, 0},
+  };
+  std::vector<bool> set(kPlayerRecordSize, false);
+  for (const Field& f : fields) {
+    EXPECT_EQ(ValueAt(Night.player, f), f.value) << f.name;
+    for (int i = 0; i < f.size; ++i) set[f.offset + i] = true;
+  }
+  EXPECT_EQ(GetText(Night.player.bytes, kWeaponName), "Long Sword");
+  EXPECT_EQ(GetText(Night.player.bytes, kArmourName), "Iron Armour");
+  // The names' length bytes and characters.
+  for (int i = 0; i <= 10; ++i) set[82 + i] = true;
+  for (int i = 0; i <= 11; ++i) set[131 + i] = true;
+  for (int i = 0; i < kPlayerRecordSize; ++i) {
+    if (!set[i]) {
+      EXPECT_EQ(Night.player.bytes[i], before.bytes[i]) << "byte " << i;
+    }
+  }
+}
+
+// With every draw 0 each field is its row's base, and the experience gets
+// one more draw of 60000 (+ 1) for every extra draw of the row.
+TEST(Reroll, EveryLevelTakesItsOwnRow) {
+  for (int level = 1; level <= 11; ++level) {
+    SCOPED_TRACE(level);
+    const LevelRollRow& r = LevelRoll[level - 1];
+    RandomScript script;
+    script.draws.assign(200, 0);
+    script.draws[0] = level - 1;
+    Night.player = Patterned();
+    {
+      ScopedRandomScript scripted(&script);
+      RandomizePlayer();
+    }
+    const auto& b = Night.player.bytes;
+    EXPECT_EQ(GetInt16(b, kLevel), level);
+    EXPECT_EQ(GetInt16(b, kPoolMax), r.pool_base);
+    EXPECT_EQ(GetInt16(b, kWeaponNumber), r.item_base);
+    EXPECT_EQ(GetInt16(b, kArmourNumber), r.item_base);
+    EXPECT_EQ(GetInt32(b, kExperience),
+              r.experience_base + (r.experience_draws - 1));
+    EXPECT_EQ(GetInt16(b, kDefense), r.defense_base);
+    EXPECT_EQ(GetInt16(b, kStrength), r.strength_base);
+    EXPECT_EQ(GetInt16(b, kWord121), r.word121_base);
+    EXPECT_EQ(GetInt16(b, kWord156), r.word156_base);
+    EXPECT_EQ(GetInt8(b, kByte214), r.group_a_base);
+    EXPECT_EQ(GetInt8(b, kByte217), r.group_b_base);
+    // The level, 19 draws of the roll and the extra experience draws.
+    ASSERT_EQ(script.ranges.size(), 20u + r.experience_draws - 1);
+    EXPECT_EQ(script.ranges[5], r.experience_range & 0xFFFF);
+    for (int i = 0; i < r.experience_draws - 1; ++i) {
+      EXPECT_EQ(script.ranges[6 + i], 60000);
+    }
+    EXPECT_EQ(script.ranges[6 + r.experience_draws - 1], r.defense_range);
+  }
+}
+
+TEST(Reroll, DrawsFromTheClocksSeedWithinItsBounds) {
   std::set<int> levels;
   for (int second = 0; second < 60; ++second) {
     for (int hundredths = 0; hundredths < 100; hundredths += 7) {
-      ClockTime t{4, 30, second, hundredths};
-      SetFixedClock(&t, nullptr);
+      SCOPED_TRACE(std::to_string(second) + "." + std::to_string(hundredths));
+      ScopedFixedClock clock({4, 30, second, hundredths});
+      // The level is the first draw from the seed the clock gives.
+      SeedFromClock();
+      const int first_draw = RandomBelow(11) + 1;
       Night.player = Patterned();
       RandomizePlayer();
-      PlayerRecord expected = ExpectedRoll(Patterned(), t);
-      ASSERT_EQ(Night.player.bytes, expected.bytes)
-          << second << "." << hundredths;
+      const PlayerRecord once = Night.player;
+      Night.player = Patterned();
+      RandomizePlayer();
+      ASSERT_EQ(Night.player.bytes, once.bytes) << "the same clock, the same";
       int level = GetInt16(Night.player.bytes, kLevel);
+      ASSERT_EQ(level, first_draw);
       levels.insert(level);
       // Every roll's items are in the lists, and the experience lies within
       // its row: base plus the extra draws, up to base, range and 60000 per
@@ -99,7 +166,6 @@ TEST(Reroll, DrawsInTheirOrderFromTheClocksSeed) {
       EXPECT_LE(GetInt16(Night.player.bytes, kArmourNumber), 13);
     }
   }
-  SetFixedClock(nullptr, nullptr);
   EXPECT_EQ(levels.size(), 11u);
 }
 

@@ -6,9 +6,7 @@
 #include "lib/text.h"
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
-#include "platform/errors.h"
-#include "platform/problems.h"
-#include "platform/speaker.h"
+#include "nightly/problems.h"
 
 static constexpr const char* kLogName = "VIGILORN.LOG";
 
@@ -16,32 +14,6 @@ std::string LogSeparator() {
   std::string line;
   for (int i = 0; i < 33; ++i) line += i % 2 == 0 ? '\x9d' : '-';
   return line;
-}
-
-std::string ErrorReason(int dos_error) {
-  std::string words = LastHostErrorText();
-  std::string number = "DOS error " + IntToStr(dos_error);
-  return words.empty() ? number : words + " (" + number + ")";
-}
-
-void SoundBeep() { Beep(220, 800); }
-
-// The console in light red, and the same words as one line on standard
-// error for whoever started the run.
-static void ShowProblem(const std::vector<std::string>& lines) {
-  SoundBeep();
-  std::string joined;
-  for (const auto& line : lines) {
-    ColorWriteLn(line, 12);
-    if (!joined.empty()) joined += ' ';
-    joined += line;
-  }
-  TellProblem(joined);
-}
-
-void ReportProblem(const std::vector<std::string>& lines) {
-  ShowProblem(lines);
-  LogEntry(lines);
 }
 
 // The log itself cannot hold the news of its own failure: the console gets

@@ -1,9 +1,13 @@
-// The run log VIGILORN.LOG, and how problems reach the sysop: a beep, a
-// light red message on the console and the same lines in the log.
+// The run log VIGILORN.LOG: dated, centred entries that let the sysop follow
+// the program night by night.
 #pragma once
 
 #include <string>
 #include <vector>
+
+// The problem reports were declared here once; the sources that still take
+// them from this header find them in nightly/problems.h.
+#include "nightly/problems.h"
 
 // 17 characters 157 and 16 hyphens, alternating.
 std::string LogSeparator();
@@ -19,14 +23,3 @@ void LogEntry(const std::vector<std::string>& lines);
 // Closes the log, telling the console when its last lines could not be
 // written.
 void CloseRunLog();
-
-// The host's words for the last failure and the DOS error number, as in
-// "No such file or directory (DOS error 3)".
-std::string ErrorReason(int dos_error);
-
-// The beep that goes with every message the sysop must act on.
-void SoundBeep();
-
-// A beep, the lines on the console in light red, and (when the log is open)
-// the same lines as a log entry.
-void ReportProblem(const std::vector<std::string>& lines);

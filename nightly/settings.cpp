@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "lib/text.h"
+#include "lib/numbers.h"
 #include "nightly/nightly_state.h"
 #include "platform/files.h"
 

@@ -20,21 +20,9 @@
 
 namespace {
 
-// The names in a directory, sorted.
-std::vector<std::string> Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Gives up root in a death-test child, so permission bits count.
-void BecomeNobody() {
-  if (geteuid() == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(97);
-  }
+void BecomeOtherUser() {
+  if (!BecomeNobody()) std::_Exit(97);
 }
 
 std::vector<std::string> ReadAllLines(const std::string& path,
@@ -172,7 +160,7 @@ TEST(HostFileReadable, OnlyFilesThatOpenForReading) {
   EXPECT_FALSE(HostFileReadable(dir.path() + "\\NO\\HERE.TXT"));
   EXPECT_EXIT(
       {
-        BecomeNobody();
+        BecomeOtherUser();
         std::_Exit(HostFileReadable(dir.path() + "\\LOCKED.TXT") ? 1 : 0);
       },
       testing::ExitedWithCode(0), "");
@@ -428,7 +416,7 @@ TEST(FileReplace, FailedWriteLeavesTheOldFileWhole) {
   chmod(dir.path().c_str(), 0555);
   EXPECT_EXIT(
       {
-        BecomeNobody();
+        BecomeOtherUser();
         std::_Exit(FileReplace(dir.File("KEEP.DAT"), "new"));
       },
       testing::ExitedWithCode(5), "");

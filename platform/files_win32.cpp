@@ -128,12 +128,11 @@ DWORD TruncateHandle(HANDLE h, long long length) {
   return 0;
 }
 
-DWORD MoveOver(const std::string& from, const std::string& to,
-               bool replace) {
+DWORD MoveOver(const std::string& from, const std::string& to, bool replace) {
   int fault = FaultPoint(FaultOp::kRename, nullptr);
   if (fault != 0) return FaultError(fault);
-  DWORD flags = MOVEFILE_WRITE_THROUGH |
-                (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  DWORD flags =
+      MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
   return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags)
              ? 0
              : GetLastError();
@@ -203,8 +202,7 @@ HANDLE NullHandle() {
 std::string ReplaceTempFor(const std::string& path) {
   size_t slash = path.find_last_of("\\/:");
   std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string base =
-      slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   return dir + "." + base + ".tmp";
 }
 
@@ -216,13 +214,12 @@ int DryChange(const std::string& path) {
 // A record write that fails is undone: the bytes that were there go back,
 // and a file the write lengthened is cut back, so a failure never leaves
 // half a record.
-int WriteRecordOver(RecordFile& file, const uint8_t* record,
-                    const uint8_t* old, size_t had, bool known) {
+int WriteRecordOver(RecordFile& file, const uint8_t* record, const uint8_t* old,
+                    size_t had, bool known) {
   size_t want = static_cast<size_t>(file.record_size);
   HANDLE h = AsHandle(file.handle);
   long long at = file.position;
-  DWORD err =
-      WriteAt(h, reinterpret_cast<const char*>(record), want, at);
+  DWORD err = WriteAt(h, reinterpret_cast<const char*>(record), want, at);
   if (err != 0) {
     if (known) {
       WriteAt(h, reinterpret_cast<const char*>(old), had, at);
@@ -364,7 +361,8 @@ int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode) {
       uint8_t tail[129];
       long long from = file.length > 129 ? file.length - 129 : 0;
       size_t got = 0;
-      HANDLE reader = readable ? h : Open(file.path, GENERIC_READ, OPEN_EXISTING);
+      HANDLE reader =
+          readable ? h : Open(file.path, GENERIC_READ, OPEN_EXISTING);
       if (reader == INVALID_HANDLE_VALUE ||
           ReadAt(reader, tail, sizeof tail, from, got) != 0) {
         got = 0;
@@ -414,9 +412,8 @@ int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
         (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
       return Failure(ERROR_ACCESS_DENIED, HostOp::kOpen);
     }
-    DWORD access = mode == RecordMode::kReadOnly
-                       ? GENERIC_READ
-                       : GENERIC_READ | GENERIC_WRITE;
+    DWORD access = mode == RecordMode::kReadOnly ? GENERIC_READ
+                                                 : GENERIC_READ | GENERIC_WRITE;
     DWORD disposition =
         mode == RecordMode::kCreate ? CREATE_ALWAYS : OPEN_EXISTING;
     h = Open(file.path, access, disposition);
@@ -479,9 +476,9 @@ int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
     file.position += static_cast<long>(size);
     return kDosOk;
   }
-  DWORD err = WriteAt(AsHandle(file.handle),
-                      reinterpret_cast<const char*>(bytes), size,
-                      file.position);
+  DWORD err =
+      WriteAt(AsHandle(file.handle), reinterpret_cast<const char*>(bytes), size,
+              file.position);
   if (err != 0) return Failure(err, HostOp::kWrite);
   file.position += static_cast<long>(size);
   return kDosOk;

@@ -4,6 +4,7 @@
 #include "platform/random.h"
 
 #include "platform/clock.h"
+#include "platform/random_script.h"
 
 namespace {
 uint32_t state = 0;
@@ -21,6 +22,7 @@ void SeedRandom(uint32_t seed) { state = seed; }
 
 int RandomBelow(int n) {
   Advance();
+  if (int scripted; NextScriptedDraw(n, scripted)) return scripted;
   if (n <= 0) return 0;
   // The whole 32-bit state as a fraction of 1, times n: the low bits of an
   // LCG are weak, the high ones are not.

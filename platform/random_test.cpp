@@ -1,4 +1,5 @@
-// Tests of the random generator and the clock seam it is seeded from.
+// Tests of the random generator, its script seam and the clock seam it is
+// seeded from.
 #include "platform/random.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/random_script.h"
+#include "tests/seams.h"
 
 namespace {
 std::vector<int> Draws(int n, int count) {
@@ -64,7 +67,7 @@ TEST(RandomBelow, SameSeedSameDrawsAndZeroStillAdvances) {
 
 TEST(SeedFromClock, SeedIsTheTimeOfDayInHundredths) {
   ClockTime t = {13, 45, 7, 42};
-  SetFixedClock(&t, nullptr);
+  ScopedFixedClock clock(t);
   SeedFromClock();
   std::vector<int> from_clock = Draws(65535, 20);
   SeedRandom(((13 * 60 + 45) * 60 + 7) * 100 + 42);
@@ -72,10 +75,9 @@ TEST(SeedFromClock, SeedIsTheTimeOfDayInHundredths) {
   SeedFromClock();  // the same hundredth: the same draws
   EXPECT_EQ(Draws(65535, 20), from_clock);
   t.hundredths = 43;
-  SetFixedClock(&t, nullptr);
+  clock.Set(t);
   SeedFromClock();
   EXPECT_NE(Draws(65535, 20), from_clock);
-  SetFixedClock(nullptr, nullptr);
 }
 
 TEST(Clock, FixedUntilClearedThenTheHostsLocalTime) {
@@ -102,4 +104,21 @@ TEST(Clock, FixedUntilClearedThenTheHostsLocalTime) {
   EXPECT_GE(rt.hundredths, 0);
   EXPECT_LE(rt.hundredths, 99);
   EXPECT_EQ(rt.hour, local.tm_hour);
+}
+
+TEST(RandomScript, DrawsComeFromTheScriptThenTheGeneratorAsBefore) {
+  SeedRandom(99);
+  std::vector<int> plain = Draws(100, 5);
+  SeedRandom(99);
+  RandomScript script;
+  script.draws = {7, 0};
+  ScriptRandom(&script);
+  EXPECT_EQ(RandomBelow(10), 7);
+  EXPECT_EQ(RandomBelow(3), 0);
+  // The generator advanced under the script: the third draw is its third.
+  std::vector<int> after = Draws(100, 3);
+  ScriptRandom(nullptr);
+  EXPECT_EQ(after, std::vector<int>(plain.begin() + 2, plain.end()));
+  EXPECT_EQ(script.ranges, (std::vector<int>{10, 3, 100, 100, 100}));
+  EXPECT_EQ(script.next, 2u);
 }

@@ -3,13 +3,12 @@
 #include "setup/config_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "setup/config_settings.h"
-#include "setup/setup_test_support.h"
+#include "tests/setup_support.h"
 
 namespace {
 
@@ -174,7 +173,7 @@ using ConfigFileDeathTest = ConfigFile;
 
 TEST_F(ConfigFileDeathTest, AFailingSaveNamesTheFileAndKeepsTheOldOne) {
   // A directory in CONFIG.DAT's place cannot be replaced.
-  ASSERT_EQ(mkdir(dir_.File("CONFIG.DAT").c_str(), 0777), 0);
+  ASSERT_TRUE(MakeDir(dir_.File("CONFIG.DAT"), 0777));
   WriteBytes(dir_.File("CONFIG.DAT/keep"), "x");
   SetSelections("Y--------");
   EXPECT_EXIT(SaveConfig(), ::testing::ExitedWithCode(5),
@@ -183,7 +182,7 @@ TEST_F(ConfigFileDeathTest, AFailingSaveNamesTheFileAndKeepsTheOldOne) {
 }
 
 TEST_F(ConfigFileDeathTest, AFailingLoadNamesTheFile) {
-  ASSERT_EQ(mkdir(dir_.File("CONFIG.DAT").c_str(), 0777), 0);
+  ASSERT_TRUE(MakeDir(dir_.File("CONFIG.DAT"), 0777));
   EXPECT_EXIT(LoadConfig(), ::testing::ExitedWithCode(5),
               "Runtime error 5 at LoadConfig \\(CONFIG\\.DAT\\)\\.");
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "setup/setup_test_support.h"
+#include "tests/setup_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "setup/config_settings.h"
-#include "setup/setup_test_support.h"
+#include "tests/setup_support.h"
 
 namespace {
 

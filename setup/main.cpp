@@ -1,8 +1,8 @@
 // vglsetup: the sysop's setup of Vigilorn's settings (CONFIG.DAT) and of its
 // entry in LORD's MAINT.BAT. Run from the Vigilorn directory.
 #include "lib/console.h"
+#include "lib/file_exists.h"
 #include "lib/program_lock.h"
-#include "lib/text.h"
 #include "lib/unreadable_file.h"
 #include "platform/program.h"
 #include "setup/config_file.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/file_exists.h"
 #include "lib/maint_block.h"
 #include "lib/text.h"
 #include "platform/errors.h"

@@ -3,13 +3,12 @@
 #include "setup/maint_batch.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "setup/config_settings.h"
-#include "setup/setup_test_support.h"
+#include "tests/setup_support.h"
 
 namespace {
 
@@ -180,7 +179,7 @@ TEST_F(MaintBatchDeathTest, AFailingTemporaryFileLeavesMaintBatWhole) {
   const std::string before = DosLines(Join({{"REM"}, Block("C:\\VGL")}));
   MakeLordWithMaint(before);
   // A directory in the temporary file's place cannot be created as a file.
-  ASSERT_EQ(mkdir(LordFile("T$E$M$P$").c_str(), 0777), 0);
+  ASSERT_TRUE(MakeDir(LordFile("T$E$M$P$"), 0777));
   Settings.LordPath = kLord;
   Settings.RunInMaintenance = "N";
   Settings.ProgramDir = "C:\\VGL";

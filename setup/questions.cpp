@@ -6,6 +6,8 @@
 #include <string>
 
 #include "lib/console.h"
+#include "lib/file_exists.h"
+#include "lib/input.h"
 #include "lib/text.h"
 #include "platform/terminal.h"
 #include "setup/config_settings.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lib/console.h"
+#include "lib/input.h"
 #include "lib/text.h"
 #include "platform/terminal.h"
 #include "setup/config_file.h"

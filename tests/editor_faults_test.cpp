@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "editor/editor_test_support.h"
+#include "tests/editor_support.h"
 #include "tests/fault_support.h"
 #include "tests/test_support.h"
 
@@ -31,10 +31,7 @@ TEST(EditorLock, AHeldLockEndsTheEditorWithNothingChanged) {
     ProgramResult r = RunProgram(Editor(), {}, dir.path(), "D\x1b");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vgledit: " + LockRefusal(nightly));
-    EXPECT_EQ(r.out, nightly ? "The Nightly Run Is In Progress In This "
-                               "Directory; Try Again When It Has Ended.\n"
-                             : "Another Vigilorn Program Is Open In This "
-                               "Directory; Close It And Try Again.\n");
+    EXPECT_EQ(r.out, LockRefusalScreen(nightly));
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
@@ -50,8 +47,7 @@ TEST(EditorUnreadable, AFileThatCannotBeReadIsToldAsSuch) {
     ProgramResult r =
         RunProgramAsNobody(Editor(), dir.path(), dir.path(), "D\x1b");
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out,
-              name + " Exists But Cannot Be Read: Permission denied.\n");
+    EXPECT_EQ(r.out, name + " Exists But Cannot Be Read: Permission denied.\n");
     EXPECT_EQ(r.err, "vgledit: " + dir.File(name) +
                          " exists but cannot be read: Permission denied (DOS "
                          "error 5); nothing was changed\n");

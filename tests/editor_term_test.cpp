@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/warn_entry.h"
+#include "tests/record_bytes.h"
 #include "tests/term_harness.h"
 #include "tests/test_support.h"
 
@@ -15,28 +15,10 @@ namespace {
 
 std::string Editor() { return BinDir() + "/vgledit"; }
 
-// A 518-byte warning entry: Name, DaysLeft, LastDayStamp, the two flags,
-// RealName.
+// A warning entry with LastDayStamp 1337.
 std::string Entry(const std::string& name, const std::string& real_name,
                   int16_t days_left, uint8_t tried = 0, uint8_t grace = 0) {
-  std::string bytes(518, '\0');
-  bytes[0] = static_cast<char>(name.size());
-  bytes.replace(1, name.size(), name);
-  bytes[256] = static_cast<char>(days_left & 0xFF);
-  bytes[257] = static_cast<char>((days_left >> 8) & 0xFF);
-  bytes[258] = 0x39;
-  bytes[259] = 0x05;
-  bytes[260] = static_cast<char>(tried);
-  bytes[261] = static_cast<char>(grace);
-  bytes[262] = static_cast<char>(real_name.size());
-  bytes.replace(263, real_name.size(), real_name);
-  return bytes;
-}
-
-std::vector<int> Colours(const Screen& s, int row, int col, int count) {
-  std::vector<int> v;
-  for (int c = col; c < col + count; ++c) v.push_back(s.At(row, c).fg);
-  return v;
+  return EntryBytes({name, real_name, days_left, 1337, tried, grace});
 }
 
 class EditorTerm : public ::testing::Test {
@@ -60,9 +42,9 @@ TEST_F(EditorTerm, NotFoundScreen) {
             "Or, You Have Previously Deleted All The Entries, With VGLEdit.\n"
             "\n"
             "< EnTeR >");
-  EXPECT_EQ(Colours(s, 0, 0, 8),
+  EXPECT_EQ(s.Foregrounds(0, 0, 8),
             (std::vector<int>{12, 12, 12, 12, 4, 4, 4, 4}));
-  EXPECT_EQ(Colours(s, 2, 0, 8),  // bands of 7: cyan, then light cyan
+  EXPECT_EQ(s.Foregrounds(2, 0, 8),  // bands of 7: cyan, then light cyan
             (std::vector<int>{3, 3, 3, 3, 3, 3, 3, 11}));
   EXPECT_EQ(s.At(3, 6).fg, 15);   // "("
   EXPECT_EQ(s.At(3, 12).fg, 13);  // "M" of MUST
@@ -79,16 +61,16 @@ TEST_F(EditorTerm, EntryScreenKeysAndEdits) {
   Screen s = term.Capture();
   EXPECT_EQ(s.RowText(8), "               Vigilorn Editor Version 3.0");
   EXPECT_EQ(s.RowText(10), "<A> Player's Name: Bob");
-  EXPECT_EQ(Colours(s, 10, 19, 3), (std::vector<int>{12, 12, 11}));
+  EXPECT_EQ(s.Foregrounds(10, 19, 3), (std::vector<int>{12, 12, 11}));
   EXPECT_EQ(s.RowText(12), "<B> Player's Real Name: Robert Smith");
   EXPECT_EQ(s.RowText(13), "<C> Days Before Being Penalized: 5");
   EXPECT_EQ(s.RowText(14), "<D> Has Attempted To Kill The Dragon? No");
   EXPECT_EQ(s.RowText(15), "<E> Has Already Received A 7-Day Grace Period? No");
   EXPECT_EQ(s.RowText(16), "> Advance, <X> Delete From VGL, <ESC> to EXIT");
-  EXPECT_EQ(Colours(s, 16, 0, 11),
+  EXPECT_EQ(s.Foregrounds(16, 0, 11),
             (std::vector<int>{15, 15, 12, 12, 12, 12, 12, 12, 12, 15, 15}));
   EXPECT_EQ(s.RowText(18), "Which :");
-  EXPECT_EQ(Colours(s, 18, 0, 8),
+  EXPECT_EQ(s.Foregrounds(18, 0, 8),
             (std::vector<int>{11, 11, 11, 11, 11, 11, 15, 15}));
   EXPECT_EQ(s.cursor_row, 18);
   EXPECT_EQ(s.cursor_col, 8);
@@ -130,7 +112,7 @@ TEST_F(EditorTerm, DeleteAsksFirst) {
   ASSERT_TRUE(term.WaitForText("Are You Sure [y/N]?"));
   Screen s = term.Capture();
   EXPECT_EQ(s.RowText(19), "Are You Sure [y/N]?");
-  EXPECT_EQ(Colours(s, 19, 0, 4), (std::vector<int>{13, 5, 5, 5}));
+  EXPECT_EQ(s.Foregrounds(19, 0, 4), (std::vector<int>{13, 5, 5, 5}));
   term.Type("y");
   ASSERT_TRUE(term.WaitForText("Player's Name: Two"));
   s = term.Capture();
@@ -199,13 +181,8 @@ TEST(EditorProgram, ListWritesTheEntriesAsTabSeparatedText) {
                           " not found: start vgledit --list from the Vigilorn "
                           "directory (or the nightly run has not made a "
                           "warning list yet)\n");
-  WarnEntry e;
-  PutText(e.bytes, kWarnName, "Lyra");
-  PutText(e.bytes, kWarnRealName, "Lyra Real");
-  PutInt16(e.bytes, kDaysLeft, 2);
-  PutInt16(e.bytes, kLastDayStamp, 40);
   WriteBytes(dir.File("VIGILORN.DAT"),
-             std::string(e.bytes.begin(), e.bytes.end()));
+             EntryBytes({"Lyra", "Lyra Real", 2, 40}));
   ProgramResult listed = RunProgram(Editor(), {"--list"}, dir.path(), "");
   EXPECT_EQ(listed.exit_code, 0) << listed.err;
   EXPECT_EQ(listed.out,

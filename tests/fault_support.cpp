@@ -157,3 +157,10 @@ std::string LockRefusal(bool nightly) {
                  : "another Vigilorn program is open in this directory; "
                    "nothing was changed\n";
 }
+
+std::string LockRefusalScreen(bool nightly) {
+  return nightly ? "The Nightly Run Is In Progress In This Directory; Try "
+                   "Again When It Has Ended.\n"
+                 : "Another Vigilorn Program Is Open In This Directory; Close "
+                   "It And Try Again.\n";
+}

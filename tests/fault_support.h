@@ -75,3 +75,5 @@ class HeldProgramLock {
 // What a program that finds the lock held writes on standard error after
 // its name and ": ", for the holder of HeldProgramLock(dir, nightly).
 std::string LockRefusal(bool nightly);
+// What the interactive programs show for it on standard output.
+std::string LockRefusalScreen(bool nightly);

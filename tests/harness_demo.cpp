@@ -2,7 +2,8 @@
 // tests: a few writers' output, a line input, the Enter prompt, and the codes
 // of the keys typed until "q".
 #include "lib/console.h"
-#include "lib/text.h"
+#include "lib/input.h"
+#include "lib/numbers.h"
 #include "platform/program.h"
 #include "platform/terminal.h"
 

@@ -12,13 +12,6 @@ namespace {
 
 std::string Demo() { return BinDir() + "/harness_demo"; }
 
-// Foreground of each cell of row from col on, for count cells.
-std::vector<int> Colours(const Screen& s, int row, int col, int count) {
-  std::vector<int> v;
-  for (int c = col; c < col + count; ++c) v.push_back(s.At(row, c).fg);
-  return v;
-}
-
 }  // namespace
 
 TEST(TermHarness, ShowsWritersColoursAndGlyphs) {
@@ -34,8 +27,9 @@ TEST(TermHarness, ShowsWritersColoursAndGlyphs) {
             "Name:");
   // ClassWrite with base 12: capitals and digits light red, lower red, the
   // space keeps the colour before it, the full stop white.
-  EXPECT_EQ(Colours(s, 0, 0, 15), (std::vector<int>{12, 4, 4, 4, 4, 4, 4, 4, 12,
-                                                    4, 4, 4, 4, 12, 15}));
+  EXPECT_EQ(
+      s.Foregrounds(0, 0, 15),
+      (std::vector<int>{12, 4, 4, 4, 4, 4, 4, 4, 12, 4, 4, 4, 4, 12, 15}));
   // CodeWrite: the base colour, then the codes' colours; codes not shown.
   EXPECT_EQ(s.At(1, 0).fg, 7);
   EXPECT_EQ(s.At(1, 6).fg, 2);
@@ -74,9 +68,9 @@ TEST(TermHarness, TypedKeysBackspaceEnterPromptAndKeyCodes) {
   ASSERT_TRUE(term.WaitForText("Typed: [abc]"));
   Screen s = term.Capture();
   EXPECT_EQ(s.RowText(4), "Name: abc");  // the x erased
-  EXPECT_EQ(Colours(s, 4, 6, 3), (std::vector<int>{10, 10, 10}));
+  EXPECT_EQ(s.Foregrounds(4, 6, 3), (std::vector<int>{10, 10, 10}));
   EXPECT_EQ(s.RowText(6), "< EnTeR >");
-  EXPECT_EQ(Colours(s, 6, 0, 10),
+  EXPECT_EQ(s.Foregrounds(6, 0, 10),
             (std::vector<int>{15, 15, 9, 10, 11, 12, 13, 13, 15, 15}));
   EXPECT_EQ(s.cursor_row, 6);
   EXPECT_EQ(s.cursor_col, 10);

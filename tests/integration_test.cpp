@@ -33,16 +33,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The names in a directory, sorted.
-std::vector<std::string> Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The warning list with the bytes behind each text's length zeroed: they
 // carry no meaning, and an edited name leaves the old name's tail there.
 std::string Significant(std::string list) {

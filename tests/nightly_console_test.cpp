@@ -1,12 +1,12 @@
 // What the nightly program shows, colour by colour: in-process through the
 // console recording, and once on a real terminal.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "nightly/nightly_run.h"
-#include "platform/clock.h"
 #include "platform/terminal.h"
+#include "tests/console_capture.h"
 #include "tests/nightly_support.h"
+#include "tests/seams.h"
 #include "tests/term_harness.h"
 
 namespace {
@@ -16,17 +16,10 @@ struct RecordedRun {
   ConRecording rec;
   int exit_code = -1;
   explicit RecordedRun(const std::string& dir) {
-    char old_dir[4096];
-    EXPECT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
-    EXPECT_EQ(chdir(dir.c_str()), 0);
-    ClockTime time{13, 45, 0, 0};
-    CalendarDate date{2026, 3, 7};
-    SetFixedClock(&time, &date);
-    ConRecordTo(&rec);
+    ScopedCurrentDir in_dir(dir);
+    ScopedFixedClock clock({13, 45, 0, 0}, {2026, 3, 7});
+    ScopedConsoleRecording recorded(&rec);
     exit_code = RunNightly();
-    ConRecordTo(nullptr);
-    SetFixedClock(nullptr, nullptr);
-    EXPECT_EQ(chdir(old_dir), 0);
   }
   // The foreground colours (one hex digit a character) of the first
   // occurrence of text at or after the last screen clear.
@@ -35,11 +28,7 @@ struct RecordedRun {
     size_t at = rec.text.find(text, from);
     EXPECT_NE(at, std::string::npos) << text << " not in " << rec.text;
     if (at == std::string::npos) return "";
-    std::string colours;
-    for (size_t i = at; i < at + text.size(); ++i) {
-      colours += "0123456789ABCDEF"[rec.attrs[i] & 0x0F];
-    }
-    return colours;
+    return ColourDigits(std::string_view(rec.attrs).substr(at, text.size()));
   }
   std::string Screen() const {
     return rec.text.substr(rec.text_at_clear.size());

@@ -1,11 +1,11 @@
 // vigilorn --dry-run: every file stays byte for byte as it was, and the
 // summary names exactly the changes that a real run at the same moment then
 // makes.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "tests/nightly_support.h"
 
@@ -52,7 +52,8 @@ std::vector<std::string> ChangesBetween(
     std::string was = old == before.end() ? "" : old->second;
     if (old != before.end() && was == bytes) continue;
     std::string name = std::filesystem::path(path).filename().string();
-    std::string line = "  " + path + ": " + (old == before.end() ? "made, " : "");
+    std::string line =
+        "  " + path + ": " + (old == before.end() ? "made, " : "");
     std::string added = bytes.substr(std::min(was.size(), bytes.size()));
     if (name == "PLAYER.DAT" || name == "VIGILORN.DAT") {
       size_t size = name == "PLAYER.DAT" ? kPlayerRecordSize : kWarnEntrySize;
@@ -88,8 +89,8 @@ std::vector<std::string> ChangesBetween(
     } else if (name == "VIGILORN.LOG") {
       std::string separator;
       for (int i = 0; i < 33; ++i) separator += i % 2 == 0 ? '\x9d' : '-';
-      line += Count(Occurrences(added, separator), "entry", "entries") +
-              " added";
+      line +=
+          Count(Occurrences(added, separator), "entry", "entries") + " added";
     } else {
       line += Count(Occurrences(added, "`0-=-=-=-=-=-=-=-=-="), "message",
                     "messages") +
@@ -108,8 +109,8 @@ std::vector<std::string> SummaryOf(const std::string& out) {
   size_t at = out.find(heading);
   EXPECT_NE(at, std::string::npos) << out;
   std::vector<std::string> lines;
-  std::istringstream rest(out.substr(at == std::string::npos ? out.size()
-                                                             : at + heading.size()));
+  std::istringstream rest(
+      out.substr(at == std::string::npos ? out.size() : at + heading.size()));
   for (std::string line; std::getline(rest, line);) lines.push_back(line);
   std::sort(lines.begin(), lines.end());
   return lines;
@@ -172,12 +173,11 @@ TEST(NightlyDryRun, TakesTheLockAndShowsAStoppedRunsWorkUnwritten) {
   ProgramResult dry = RunDry(d);
   EXPECT_EQ(dry.exit_code, 0) << dry.err;
   EXPECT_EQ(Snapshot(d), before);
-  EXPECT_NE(Plain(dry.out).find("A stopped run left work to finish; "
-                                "finishing it would write:\n  " +
-                                d.System("VIGILORN.DAT") +
-                                ": entry 0 as the step left it\n  " +
-                                d.Lord("PLAYER.DAT") +
-                                ": the record of player 0\n"),
+  EXPECT_NE(Plain(dry.out).find(
+                "A stopped run left work to finish; "
+                "finishing it would write:\n  " +
+                d.System("VIGILORN.DAT") + ": entry 0 as the step left it\n  " +
+                d.Lord("PLAYER.DAT") + ": the record of player 0\n"),
             std::string::npos)
       << dry.out;
 }

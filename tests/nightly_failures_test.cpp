@@ -12,15 +12,6 @@
 
 namespace {
 
-const char* kTitle =
-    "          _  _ _ ____ _ _    ____ ____ _  _\n"
-    "          |  | | | __ | |    |  | |__/ |\\ |\n"
-    "           \\/  | |__] | |___ |__| |  \\ | \\|\n"
-    "\n"
-    "                  Vigilorn Version 3.0\n"
-    "\n"
-    "\n";
-
 // Root passes every permission test, so a test run as root hands the files
 // to the user nobody and runs the program as nobody: the file modes the test
 // set then hold. The build may lie where nobody cannot reach it, so nobody

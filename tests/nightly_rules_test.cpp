@@ -493,8 +493,7 @@ TEST(NightlyPenalty, EachDigitChangesItsFieldsAndNothingElse) {
     EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
               PenaltyMail(c.notices, c.more_days));
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), PenaltyLogEntry(0, "Gus"));
-    EXPECT_NE(r.out.find("Now Penalizing Player 0, Gus.\n"),
-              std::string::npos);
+    EXPECT_NE(r.out.find("Now Penalizing Player 0, Gus.\n"), std::string::npos);
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
               RecordBytes(MakeEntry("Gus", "Gus Real", 8, 50)));
   }

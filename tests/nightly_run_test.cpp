@@ -33,15 +33,6 @@ void RunNight(const NightlyDirs& d) {
   ASSERT_EQ(r.err, "");
 }
 
-const char* kTitle =
-    "          _  _ _ ____ _ _    ____ ____ _  _\n"
-    "          |  | | | __ | |    |  | |__/ |\\ |\n"
-    "           \\/  | |__] | |___ |__| |  \\ | \\|\n"
-    "\n"
-    "                  Vigilorn Version 3.0\n"
-    "\n"
-    "\n";
-
 TEST(NightlyRun, CountsDownThroughGraceToPenaltyOverNights) {
   NightlyDirs d;
   d.WriteConfig({.penalties = "46"});

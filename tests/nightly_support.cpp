@@ -3,11 +3,36 @@
 // program's own code.
 #include "tests/nightly_support.h"
 
-#include <sys/stat.h>
+#include <algorithm>
+
+namespace {
+
+template <typename Record>
+Record FromBytes(const std::string& bytes) {
+  Record record;
+  std::copy_n(bytes.begin(), record.bytes.size(), record.bytes.begin());
+  return record;
+}
+
+}  // namespace
+
+PlayerRecord MakePlayer(const std::string& name, const std::string& real_name,
+                        int level, int32_t experience, int16_t stamp,
+                        uint8_t sex) {
+  return FromBytes<PlayerRecord>(PlayerBytes(
+      {name, real_name, static_cast<int16_t>(level), experience, stamp, sex}));
+}
+
+WarnEntry MakeEntry(const std::string& name, const std::string& real_name,
+                    int16_t days_left, int16_t stamp, uint8_t tried,
+                    uint8_t grace) {
+  return FromBytes<WarnEntry>(
+      EntryBytes({name, real_name, days_left, stamp, tried, grace}));
+}
 
 NightlyDirs::NightlyDirs() {
-  mkdir(system.c_str(), 0777);
-  mkdir(lord.c_str(), 0777);
+  MakeDir(system);
+  MakeDir(lord);
   WriteBytes(Lord("MAINT.BAT"), DosLines({"@echo off"}));
 }
 

@@ -10,42 +10,20 @@
 
 #include "lib/player_record.h"
 #include "lib/warn_entry.h"
+#include "tests/record_bytes.h"
 #include "tests/test_support.h"
 
 // A record whose every byte first gets a pattern (so bytes the program must
-// carry through are not zeros), then the fields given.
-inline PlayerRecord MakePlayer(const std::string& name,
-                               const std::string& real_name, int level,
-                               int32_t experience, int16_t stamp,
-                               uint8_t sex = 0) {
-  PlayerRecord p;
-  for (int i = 0; i < kPlayerRecordSize; ++i) {
-    p.bytes[i] = static_cast<uint8_t>(i * 7 + 3);
-  }
-  PutText(p.bytes, kPlayerName, name);
-  PutText(p.bytes, kPlayerRealName, real_name);
-  PutInt16(p.bytes, kLevel, static_cast<int16_t>(level));
-  PutInt32(p.bytes, kExperience, experience);
-  PutInt16(p.bytes, kPlayDayStamp, stamp);
-  PutInt8(p.bytes, kSex, sex);
-  PutInt16(p.bytes, kDragonMarkA, 0);
-  PutInt8(p.bytes, kDragonMarkB, 0);
-  return p;
-}
+// carry through are not zeros), then the fields given; built by hand
+// (tests/record_bytes.h), not by the record code the program uses.
+PlayerRecord MakePlayer(const std::string& name, const std::string& real_name,
+                        int level, int32_t experience, int16_t stamp,
+                        uint8_t sex = 0);
 
-inline WarnEntry MakeEntry(const std::string& name,
-                           const std::string& real_name, int16_t days_left,
-                           int16_t stamp, uint8_t tried = 0,
-                           uint8_t grace = 0) {
-  WarnEntry e;
-  PutText(e.bytes, kWarnName, name);
-  PutText(e.bytes, kWarnRealName, real_name);
-  PutInt16(e.bytes, kDaysLeft, days_left);
-  PutInt16(e.bytes, kLastDayStamp, stamp);
-  PutInt8(e.bytes, kTriedDragon, tried);
-  PutInt8(e.bytes, kGraceGiven, grace);
-  return e;
-}
+// An entry over zeros, as the program makes a new one.
+WarnEntry MakeEntry(const std::string& name, const std::string& real_name,
+                    int16_t days_left, int16_t stamp, uint8_t tried = 0,
+                    uint8_t grace = 0);
 
 template <typename Record>
 std::string RecordBytes(const std::vector<Record>& records) {
@@ -87,6 +65,16 @@ struct NightlyDirs {
     return system + "/" + name;
   }
 };
+
+// The title block every run starts with, as plain text.
+constexpr const char* kTitle =
+    "          _  _ _ ____ _ _    ____ ____ _  _\n"
+    "          |  | | | __ | |    |  | |__/ |\\ |\n"
+    "           \\/  | |__] | |___ |__| |  \\ | \\|\n"
+    "\n"
+    "                  Vigilorn Version 3.0\n"
+    "\n"
+    "\n";
 
 // The time every run is frozen at, and how the log and news show it.
 constexpr const char* kRunTime = "2026-03-07 13:45:00";

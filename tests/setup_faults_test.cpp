@@ -53,10 +53,7 @@ TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
     ProgramResult r = RunProgram(SetupProgram(), {}, dir.File("vgl"), "S");
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vglsetup: " + LockRefusal(nightly));
-    EXPECT_EQ(r.out, nightly ? "The Nightly Run Is In Progress In This "
-                               "Directory; Try Again When It Has Ended.\n"
-                             : "Another Vigilorn Program Is Open In This "
-                               "Directory; Close It And Try Again.\n");
+    EXPECT_EQ(r.out, LockRefusalScreen(nightly));
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
@@ -83,8 +80,8 @@ TEST(SetupUnreadable, SettingsThatCannotBeReadAreToldAndNothingIsAsked) {
     EXPECT_EQ(r.out, std::string("CONFIG.DAT Exists But Cannot Be Read: ") +
                          c.reason + ".\n");
     EXPECT_EQ(r.err, "vglsetup: " + dir.File("vgl/CONFIG.DAT") +
-                         " exists but cannot be read: " +
-                         c.reason + " (DOS error 5); nothing was changed\n");
+                         " exists but cannot be read: " + c.reason +
+                         " (DOS error 5); nothing was changed\n");
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }

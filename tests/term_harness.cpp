@@ -215,6 +215,12 @@ std::string Screen::Text() const {
   return text;
 }
 
+std::vector<int> Screen::Foregrounds(int row, int col, int count) const {
+  std::vector<int> v;
+  for (int c = col; c < col + count; ++c) v.push_back(At(row, c).fg);
+  return v;
+}
+
 int Screen::FindRow(const std::string& needle) const {
   for (size_t r = 0; r < rows.size(); ++r) {
     if (RowText(static_cast<int>(r)).find(needle) != std::string::npos) {

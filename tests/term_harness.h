@@ -26,6 +26,8 @@ struct Screen {
   // 0-based row of the first row containing needle, or -1.
   int FindRow(const std::string& needle) const;
   const ScreenCell& At(int row, int col) const { return rows[row][col]; }
+  // The foreground of each cell of row from col on, for count cells.
+  std::vector<int> Foregrounds(int row, int col, int count) const;
 };
 
 class TermSession {

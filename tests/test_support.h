@@ -1,6 +1,8 @@
-// Helpers shared by the tests: a temporary directory removed afterwards,
-// whole-file bytes, and running a built program with keys on its standard
-// input and its output captured.
+// Helpers shared by the tests: a temporary directory removed afterwards, a
+// current directory for the length of a scope, whole-file bytes, the host's
+// file modes and users, and running a built program with keys on its
+// standard input and its output captured. Unit tests beside the code reach
+// the host through these, never through its headers.
 #pragma once
 
 #include <map>
@@ -23,10 +25,40 @@ class ScopedTempDir {
   std::string path_;
 };
 
+// Makes dir the current directory until the end of the scope.
+class ScopedCurrentDir {
+ public:
+  explicit ScopedCurrentDir(const std::string& dir);
+  ~ScopedCurrentDir();
+  ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+  ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+
+ private:
+  std::string old_;
+};
+
 // Whole-file bytes; ReadBytes of a missing file gives "" and sets *exists.
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path, bool* exists = nullptr);
 bool PathExists(const std::string& path);
+
+// The names in a directory, sorted.
+std::vector<std::string> Listing(const std::string& dir);
+
+// The host's calls, true when they succeed: a new directory, the
+// permission bits of a file or directory, a file taken away.
+bool MakeDir(const std::string& path, unsigned mode = 0777);
+bool SetMode(const std::string& path, unsigned mode);
+bool RemoveFile(const std::string& path);
+
+// Root passes every permission test, so tests of modes need another user.
+bool RunningAsRoot();
+// Makes the process the user nobody when it runs as root (in a death-test
+// child, so permission bits count); true when that worked or was not needed.
+bool BecomeNobody();
+// Writes past bytes in a file fail from now on with "file too large" (the
+// signal that would end the process is ignored). For a death-test child.
+void LimitFileSize(long bytes);
 
 // Lines joined with CR LF, each line ended: DosLines({"a","b"}) ==
 // "a\r\nb\r\n".

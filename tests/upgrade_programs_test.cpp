@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "tests/record_bytes.h"
 #include "tests/test_support.h"
-#include "upgrade/upgrade_test_support.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ class VglinstProgram : public ::testing::Test {
 };
 
 TEST_F(VglinstProgram, UpgradesAnInstallationWithDailyMaintenance) {
-  WriteBytes(
-      dir_.File("C:/LORD/PLAYER.DAT"),
-      PlayerBytes("Bob", "Robert Roe") + PlayerBytes("Alice", "Alice Smith"));
+  WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"),
+             PlayerNameBytes("Bob", "Robert Roe") +
+                 PlayerNameBytes("Alice", "Alice Smith"));
   WriteBytes(dir_.File("C:/LORD/MAINT.BAT"), DosLines({"@ECHO OFF"}));
   ProgramResult r =
       RunProgram(Vglinst(), {}, dir_.path(), "c:\\doors\\vgl\\\r");
@@ -108,7 +108,7 @@ TEST_F(VglinstProgram, UpgradesAnInstallationWithDailyMaintenance) {
 TEST_F(VglinstProgram, RefusesAConvertedListWithAnExitCode) {
   list_ = NewEntryBytes("Alice", Countdown{}, "Alice Smith");
   WriteBytes(dir_.File("VIGILORN.DAT"), list_);
-  WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), PlayerBytes("Alice", "A"));
+  WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), PlayerNameBytes("Alice", "A"));
   ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out,
@@ -147,7 +147,7 @@ TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
 // A T$E$M$P.TMP that cannot be cleared (here a directory of that name) stops
 // the run before anything is changed.
 TEST_F(VglinstProgram, StopsUnchangedWhenALeftTemporaryCannotBeCleared) {
-  WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), PlayerBytes("Alice", "A"));
+  WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), PlayerNameBytes("Alice", "A"));
   mkdir(dir_.File("T$E$M$P.TMP").c_str(), 0755);
   ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
   EXPECT_EQ(r.exit_code, 5);

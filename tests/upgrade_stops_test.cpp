@@ -14,8 +14,8 @@
 #include <regex>
 #include <set>
 
+#include "tests/record_bytes.h"
 #include "tests/test_support.h"
-#include "upgrade/upgrade_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -39,9 +39,9 @@ class Sandbox {
     WriteBytes(File("CONFIG.DAT"),
                DosLines({"C:\\LORD", "358", "The BBS", "Sysop Sam", "Y", "",
                          "15,000,000"}));
-    WriteBytes(
-        File("C:/LORD/PLAYER.DAT"),
-        PlayerBytes("Bob", "Robert Roe") + PlayerBytes("Alice", "Alice Smith"));
+    WriteBytes(File("C:/LORD/PLAYER.DAT"),
+               PlayerNameBytes("Bob", "Robert Roe") +
+                   PlayerNameBytes("Alice", "Alice Smith"));
     WriteBytes(File("C:/LORD/MAINT.BAT"), DosLines({"@ECHO OFF"}));
   }
   const std::string& vgl() const { return vgl_; }

@@ -7,19 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/record_bytes.h"
 #include "tests/term_harness.h"
 #include "tests/test_support.h"
-#include "upgrade/upgrade_test_support.h"
 
 namespace {
 
 std::string Vglinst() { return BinDir() + "/vglinst"; }
-
-std::vector<int> Foreground(const Screen& s, int row, int col, int count) {
-  std::vector<int> v;
-  for (int c = col; c < col + count; ++c) v.push_back(s.At(row, c).fg);
-  return v;
-}
 
 std::vector<int> Repeat(int colour, int count) {
   return std::vector<int>(count, colour);
@@ -37,7 +31,7 @@ TEST(VglinstTerm, AsksForTheDirectoryAndSaysItIsInstalled) {
              DosLines({"C:\\LORD", "1", "B", "S", "Y", "", "15,000,000"}));
   mkdir(dir.File("C:").c_str(), 0755);
   mkdir(dir.File("C:/LORD").c_str(), 0755);
-  WriteBytes(dir.File("C:/LORD/PLAYER.DAT"), PlayerBytes("Alice", "Al"));
+  WriteBytes(dir.File("C:/LORD/PLAYER.DAT"), PlayerNameBytes("Alice", "Al"));
   WriteBytes(dir.File("C:/LORD/MAINT.BAT"), "");
 
   TermSession term(Vglinst(), {}, dir.path());
@@ -47,11 +41,11 @@ TEST(VglinstTerm, AsksForTheDirectoryAndSaysItIsInstalled) {
             "Now Updating CONFIG.DAT....\n"
             "Enter The Path To VIGILORN.EXE -->");
   // "Now Updating CONFIG.DAT." in light cyan, cyan and light blue.
-  EXPECT_EQ(Foreground(s, 0, 0, 27),
+  EXPECT_EQ(s.Foregrounds(0, 0, 27),
             (std::vector<int>{11, 3,  3,  3,  11, 3, 3,  3,  3,  3, 3, 3, 3, 11,
                               11, 11, 11, 11, 11, 9, 11, 11, 11, 9, 9, 9, 9}));
   // Capitals light green, small letters green, signs white.
-  EXPECT_EQ(Foreground(s, 1, 0, 35),
+  EXPECT_EQ(s.Foregrounds(1, 0, 35),
             (std::vector<int>{10, 2,  2,  2,  2,  2,  10, 2,  2,  2,  10, 2,
                               2,  2,  2,  10, 2,  2,  10, 10, 10, 10, 10, 10,
                               10, 10, 15, 10, 10, 10, 10, 15, 15, 15, 15}));
@@ -61,7 +55,7 @@ TEST(VglinstTerm, AsksForTheDirectoryAndSaysItIsInstalled) {
   term.Type("c:\\doors\\vgl\\");
   ASSERT_TRUE(term.WaitForText("--> c:\\doors\\vgl\\"));
   s = term.Capture();
-  EXPECT_EQ(Foreground(s, 1, 35, 13), Repeat(15, 13));
+  EXPECT_EQ(s.Foregrounds(1, 35, 13), Repeat(15, 13));
   EXPECT_EQ(s.cursor_col, 48);
 
   term.Type("\r");
@@ -72,11 +66,11 @@ TEST(VglinstTerm, AsksForTheDirectoryAndSaysItIsInstalled) {
             "Vigilorn 3.0 Is Now Installed.\n"
             "Run VGLSETUP.EXE To See The New Options!");
   // Five bands: dim, bright, white, bright, dim.
-  EXPECT_EQ(Foreground(s, 0, 0, 30),
+  EXPECT_EQ(s.Foregrounds(0, 0, 30),
             Join(Join(Join(Join(Repeat(5, 6), Repeat(13, 6)), Repeat(15, 6)),
                       Repeat(13, 6)),
                  Repeat(5, 6)));
-  EXPECT_EQ(Foreground(s, 1, 0, 40),
+  EXPECT_EQ(s.Foregrounds(1, 0, 40),
             Join(Join(Join(Join(Repeat(2, 8), Repeat(10, 8)), Repeat(15, 8)),
                       Repeat(10, 8)),
                  Repeat(2, 8)));
@@ -108,7 +102,7 @@ TEST(VglinstTerm, OutsideItsDirectoryShowsOneLine) {
                 "nothing was changed");
   // Capitals light magenta, small letters magenta, the "!" white.
   EXPECT_EQ(
-      Foreground(s, 0, 0, 14),
+      s.Foregrounds(0, 0, 14),
       (std::vector<int>{13, 5, 5, 5, 5, 13, 13, 13, 13, 13, 13, 5, 5, 13}));
   EXPECT_EQ(s.At(0, 45).fg, 15);
   EXPECT_EQ(s.At(1, 0).fg, 7);  // the line for a log in the default colour

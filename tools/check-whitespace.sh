@@ -1,11 +1,11 @@
 #!/bin/sh
 # Fails when a tracked source or build file has trailing blanks, a tab in
 # C++ code, or no final newline. Outside a git checkout there is nothing to
-# list, and it says so.
+# list: it says so and exits 77, which CTest counts as skipped.
 cd "$(dirname "$0")/.." || exit 1
 files=$(git ls-files '*.cpp' '*.h' '*.in' '*.txt' '*.cmake' '*.md' '*.sh' \
   'contrib/*' 'man/*' LICENSE Makefile .ci/run 2>/dev/null) ||
-  { echo "not a git checkout"; exit 0; }
+  { echo "not a git checkout"; exit 77; }
 status=0
 for f in $files; do
   if grep -q -E '[[:blank:]]+$' "$f"; then

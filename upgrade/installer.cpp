@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lib/console.h"
+#include "lib/input.h"
 #include "lib/maint_block.h"
 #include "lib/text.h"
 #include "lib/warn_entry.h"

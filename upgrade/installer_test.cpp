@@ -4,13 +4,14 @@
 #include "upgrade/installer.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <vector>
 
 #include "platform/terminal.h"
+#include "tests/console_capture.h"
+#include "tests/record_bytes.h"
+#include "tests/seams.h"
 #include "tests/test_support.h"
-#include "upgrade/upgrade_test_support.h"
 
 namespace {
 
@@ -24,17 +25,16 @@ class InstallerRun : public ::testing::Test {
   void SetUp() override {
     WriteBytes(dir_.File("VIGILORN.DAT"), OldEntryBytes("Alice", Countdown{}));
     WriteBytes(dir_.File("CONFIG.DAT"), DosLines(kSevenLines));
-    mkdir(dir_.File("LORD").c_str(), 0755);
-    WriteBytes(dir_.File("LORD/PLAYER.DAT"), PlayerBytes("Alice", "Al Smith"));
+    MakeDir(dir_.File("LORD"), 0755);
+    WriteBytes(dir_.File("LORD/PLAYER.DAT"),
+               PlayerNameBytes("Alice", "Al Smith"));
   }
   int Run(const std::string& keys) {
     screen_ = ConRecording{};
     screen_.keys = keys;
     ScopedCurrentDir in(dir_.path());
-    ConRecordTo(&screen_);
-    const int code = RunInstaller();
-    ConRecordTo(nullptr);
-    return code;
+    ScopedConsoleRecording recorded(&screen_);
+    return RunInstaller();
   }
   std::string Config() { return ReadBytes(dir_.File("CONFIG.DAT")); }
   std::string Batch() { return ReadBytes(dir_.File("LORD/MAINT.BAT")); }
@@ -43,7 +43,8 @@ class InstallerRun : public ::testing::Test {
   void ExpectShown(const std::string& text, const std::string& colours) {
     const size_t at = screen_.text.find(text);
     ASSERT_NE(at, std::string::npos) << text;
-    EXPECT_EQ(Colours(screen_.attrs.substr(at, text.size())), colours) << text;
+    EXPECT_EQ(ColourDigits(screen_.attrs.substr(at, text.size())), colours)
+        << text;
   }
 
   ScopedTempDir dir_;
@@ -194,15 +195,14 @@ TEST_F(InstallerRun, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
     screen.keys = "!";
     {
       ScopedCurrentDir in(other.path());
-      ConRecordTo(&screen);
+      ScopedConsoleRecording recorded(&screen);
       EXPECT_EQ(RunInstaller(), 1);
-      ConRecordTo(nullptr);
     }
     EXPECT_EQ(screen.clears, 0);
     EXPECT_EQ(screen.next_key, 0u);
     EXPECT_EQ(screen.text,
               "This MUST Be Run From Your Vigilorn Directory!\r\n");
-    EXPECT_EQ(Colours(screen.attrs),
+    EXPECT_EQ(ColourDigits(screen.attrs),
               "D5555DDDDDD55D555D5555D5555D55555555D55555555FFF");
     EXPECT_EQ(ReadBytes(other.File(kept)), "keep me\r\n");
     EXPECT_FALSE(PathExists(other.File(missing)));

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/test_support.h"
-#include "upgrade/upgrade_test_support.h"
 
 namespace {
 

@@ -4,13 +4,14 @@
 #include "upgrade/warn_list_upgrade.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <vector>
 
 #include "platform/terminal.h"
+#include "tests/console_capture.h"
+#include "tests/record_bytes.h"
+#include "tests/seams.h"
 #include "tests/test_support.h"
-#include "upgrade/upgrade_test_support.h"
 
 namespace {
 
@@ -30,16 +31,18 @@ class WarnListUpgrade : public ::testing::Test {
       list += OldEntryBytes(e.name, e.countdown);
     }
     WriteBytes(dir_.File("VIGILORN.DAT"), list);
-    mkdir(dir_.File("LORD").c_str(), 0755);
+    MakeDir(dir_.File("LORD"), 0755);
     WriteBytes(dir_.File("LORD/PLAYER.DAT"), players);
   }
   // Builds the new list with the console recorded and puts it in place;
   // returns the entries kept.
   int Convert() {
     ScopedCurrentDir in(dir_.path());
-    ConRecordTo(&screen_);
-    const std::string new_list = BuildNewWarnList("LORD");
-    ConRecordTo(nullptr);
+    std::string new_list;
+    {
+      ScopedConsoleRecording recorded(&screen_);
+      new_list = BuildNewWarnList("LORD");
+    }
     ReplaceWarnList(new_list);
     return static_cast<int>(new_list.size() / 518);
   }
@@ -54,9 +57,10 @@ TEST_F(WarnListUpgrade, KeepsMatchedEntriesInOrderWithTheirRealNames) {
   const Countdown gone{5, 77, 0, 1};
   const Countdown bob{-2, -300, 1, 1};
   Make({{"Alice", alice}, {"Gone", gone}, {"Bob", bob}},
-       PlayerBytes("Bob", "Robert Roe") + PlayerBytes("Carl", "Carl C") +
-           PlayerBytes("Alice", "Alice Smith") +
-           PlayerBytes("Alice", "Second Alice"));
+       PlayerNameBytes("Bob", "Robert Roe") +
+           PlayerNameBytes("Carl", "Carl C") +
+           PlayerNameBytes("Alice", "Alice Smith") +
+           PlayerNameBytes("Alice", "Second Alice"));
   EXPECT_EQ(Convert(), 2);
   EXPECT_EQ(WarnList(), NewEntryBytes("Alice", alice, "Alice Smith") +
                             NewEntryBytes("Bob", bob, "Robert Roe"));
@@ -66,26 +70,28 @@ TEST_F(WarnListUpgrade, KeepsMatchedEntriesInOrderWithTheirRealNames) {
   EXPECT_EQ(screen_.clears, 1);
   EXPECT_EQ(screen_.text_at_clear, "");
   EXPECT_EQ(screen_.text, "Now Updating VIGILORN.DAT....");
-  EXPECT_EQ(Colours(screen_.attrs), "C444C44444444CCCCCCCC9CCC9999");
+  EXPECT_EQ(ColourDigits(screen_.attrs), "C444C44444444CCCCCCCC9CCC9999");
 }
 
 // Names are compared whole and case-sensitive; a player Name whose length
 // byte claims more than 20 characters counts as its first 20.
 TEST_F(WarnListUpgrade, MatchesNamesExactly) {
   const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
-  std::string long_player = PlayerBytes(twenty, "Long Name");
+  std::string long_player = PlayerNameBytes(twenty, "Long Name");
   long_player[0] = 25;
   struct Case {
     std::string old_name;
     std::string players;
     bool kept;
   } cases[] = {
-      {"X", PlayerBytes("Xavier", "Xavier X"), false},
-      {"X", PlayerBytes("Xavier", "Xavier X") + PlayerBytes("X", "Mr X"), true},
-      {"alice", PlayerBytes("Alice", "Alice Smith"), false},
-      {"Alice ", PlayerBytes("Alice", "Alice Smith"), false},
-      {"Alic", PlayerBytes("Alice", "Alice Smith"), false},
-      {"`2Alice", PlayerBytes("`2Alice", "Alice Smith"), true},
+      {"X", PlayerNameBytes("Xavier", "Xavier X"), false},
+      {"X",
+       PlayerNameBytes("Xavier", "Xavier X") + PlayerNameBytes("X", "Mr X"),
+       true},
+      {"alice", PlayerNameBytes("Alice", "Alice Smith"), false},
+      {"Alice ", PlayerNameBytes("Alice", "Alice Smith"), false},
+      {"Alic", PlayerNameBytes("Alice", "Alice Smith"), false},
+      {"`2Alice", PlayerNameBytes("`2Alice", "Alice Smith"), true},
       {twenty, long_player, true},
       {twenty + "UVWXY", long_player, false},
   };
@@ -99,7 +105,7 @@ TEST_F(WarnListUpgrade, MatchesNamesExactly) {
 
 TEST_F(WarnListUpgrade, TakesRealNameCutToFiftyCharacters) {
   const std::string fifty(50, 'r');
-  std::string player = PlayerBytes("Dan", fifty);
+  std::string player = PlayerNameBytes("Dan", fifty);
   player[21] = 60;  // the length byte claims more than the field holds
   Make({{"Dan", Countdown{}}}, player);
   EXPECT_EQ(Convert(), 1);
@@ -109,7 +115,7 @@ TEST_F(WarnListUpgrade, TakesRealNameCutToFiftyCharacters) {
 // With nothing kept the list becomes empty and no temporary file is left.
 TEST_F(WarnListUpgrade, NoEntryKeptLeavesAnEmptyList) {
   Make({{"Gone", Countdown{}}, {"X", Countdown{}}},
-       PlayerBytes("Alice", "Alice Smith"));
+       PlayerNameBytes("Alice", "Alice Smith"));
   EXPECT_EQ(Convert(), 0);
   bool exists = false;
   EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT"), &exists), "");
@@ -127,7 +133,7 @@ TEST_F(WarnListUpgrade, EmptyOldListStaysEmptyWithoutReadingPlayers) {
 
 // A stale temporary file of an earlier, broken run is replaced.
 TEST_F(WarnListUpgrade, ReplacesAStaleTemporaryFile) {
-  Make({{"Alice", Countdown{}}}, PlayerBytes("Alice", "Alice Smith"));
+  Make({{"Alice", Countdown{}}}, PlayerNameBytes("Alice", "Alice Smith"));
   WriteBytes(dir_.File("T$E$M$P.TMP"), std::string(2000, 'z'));
   EXPECT_EQ(Convert(), 1);
   EXPECT_EQ(WarnList(), NewEntryBytes("Alice", Countdown{}, "Alice Smith"));

@@ -4,11 +4,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,14 +14,9 @@
 #include "platform/terminal.h"
 #include "setup/config_settings.h"
 #include "setup/questions.h"
+#include "tests/console_capture.h"
+#include "tests/seams.h"
 #include "tests/test_support.h"
-
-// The PC attribute of a colour on black, as the console sets it: values
-// above 15 (a negative base - 8 wraps to 248..255) blink.
-inline char AttrOf(int colour) {
-  int v = ((colour % 256) + 256) % 256;
-  return static_cast<char>(v <= 15 ? v : (v % 16) | 0x80);
-}
 
 // One piece of a screen: a text as one writer shows it, and whether the
 // writer ends the line (the Ln variants, and blank lines).
@@ -69,19 +61,10 @@ inline Piece EnterPromptPiece() { return Plain("< EnTeR > "); }
 class SetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char cwd[PATH_MAX];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
-    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     Settings = ConfigSettings{};
     Script("");
-    ConRecordTo(&rec_);
     ConSetBackground(0);
     ConSetTextColor(7);
-  }
-  void TearDown() override {
-    ConRecordTo(nullptr);
-    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
   }
 
   // A fresh recording that hands out keys.
@@ -97,8 +80,8 @@ class SetupTest : public ::testing::Test {
     return dir_.File("C:/LORD/" + name);
   }
   void MakeLord() {
-    mkdir(dir_.File("C:").c_str(), 0777);
-    mkdir(dir_.File("C:/LORD").c_str(), 0777);
+    MakeDir(dir_.File("C:"));
+    MakeDir(dir_.File("C:/LORD"));
   }
   // A LORD of 3.55 or later: it has a MAINT.BAT.
   void MakeLordWithMaint(const std::string& bytes = "@ECHO OFF\r\n") {
@@ -197,9 +180,8 @@ class SetupTest : public ::testing::Test {
   // What ShowSetupTitle writes, recorded apart.
   std::string TitleText() {
     ConRecording title;
-    ConRecordTo(&title);
+    ScopedConsoleRecording recording(&title);
     ShowSetupTitle();
-    ConRecordTo(&rec_);
     return title.text;
   }
 
@@ -221,7 +203,8 @@ class SetupTest : public ::testing::Test {
   }
 
   ScopedTempDir dir_;
-  std::string old_cwd_;
+  ScopedCurrentDir in_dir_{dir_.path()};
   ConRecording rec_;
+  ScopedConsoleRecording recording_{&rec_};
   size_t at_ = 0;
 };

@@ -1,0 +1,11 @@
+// Signed 32-bit numbers as decimal text, and back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+std::string IntToStr(int32_t n);
+// Leading blanks, a sign, then digits only, within the 32-bit range; any
+// other text gives 0.
+int32_t StrToInt(std::string_view text);

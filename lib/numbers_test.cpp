@@ -1,0 +1,50 @@
+// Tests of numbers as decimal text and back.
+#include "lib/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(Numbers, IntToStr) {
+  EXPECT_EQ(IntToStr(0), "0");
+  EXPECT_EQ(IntToStr(42), "42");
+  EXPECT_EQ(IntToStr(-1), "-1");
+  EXPECT_EQ(IntToStr(2147483647), "2147483647");
+  EXPECT_EQ(IntToStr(INT32_MIN), "-2147483648");
+}
+
+TEST(Numbers, StrToIntAnswersZeroForAnythingButANumber) {
+  struct {
+    std::string text;
+    int32_t value;
+  } const cases[] = {
+      {"42", 42},
+      {" 42", 42},
+      {"   -5", -5},
+      {"-7", -7},
+      {"+7", 7},
+      {"0042", 42},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"15,000,000", 0},
+      {"42 ", 0},
+      {"4a", 0},
+      {"- 5", 0},
+      {"--5", 0},
+      {"", 0},
+      {"   ", 0},
+      {"-", 0},
+      {"+", 0},
+      {"2147483648", 0},
+      {"-2147483649", 0},
+      {"99999999999999999999999", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(StrToInt(c.text), c.value);
+  }
+}
+
+}  // namespace
