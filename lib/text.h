@@ -6,16 +6,6 @@
 #include <string>
 #include <string_view>
 
-// The helpers that were declared here once, for the sources that still take
-// them from this header.
-#include "lib/dates.h"
-#include "lib/file_exists.h"
-#include "lib/flag.h"
-#include "lib/input.h"
-#include "lib/numbers.h"
-#include "lib/paragraph.h"
-#include "lib/random_number.h"
-
 constexpr size_t kMaxText = 255;
 
 // Cuts a text to the 255 characters a text can hold.

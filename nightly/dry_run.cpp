@@ -7,6 +7,7 @@
 #include <set>
 
 #include "lib/console.h"
+#include "lib/numbers.h"
 #include "lib/text.h"
 #include "nightly/nightly_state.h"
 #include "platform/files.h"

@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "lib/console.h"
+#include "lib/dates.h"
+#include "lib/file_exists.h"
+#include "lib/numbers.h"
 #include "lib/text.h"
 #include "nightly/dry_run.h"
 #include "nightly/mail.h"
 #include "nightly/nightly_state.h"
 #include "nightly/penalties.h"
 #include "nightly/player_file.h"
+#include "nightly/problems.h"
 #include "nightly/run_log.h"
 #include "nightly/settings.h"
 #include "nightly/steps.h"

@@ -7,6 +7,7 @@
 #include "lib/numbers.h"
 #include "lib/random_number.h"
 #include "nightly/nightly_state.h"
+#include "nightly/problems.h"
 #include "nightly/run_log.h"
 #include "platform/random.h"
 

@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-// The problem reports were declared here once; the sources that still take
-// them from this header find them in nightly/problems.h.
-#include "nightly/problems.h"
-
 // 17 characters 157 and 16 hyphens, alternating.
 std::string LogSeparator();
 

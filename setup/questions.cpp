@@ -9,6 +9,7 @@
 #include "lib/file_exists.h"
 #include "lib/input.h"
 #include "lib/text.h"
+#include "platform/files.h"
 #include "platform/terminal.h"
 #include "setup/config_settings.h"
 
