@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <vector>
 
 #include "platform/clock.h"
@@ -92,9 +94,8 @@ TEST(Clock, FixedUntilClearedThenTheHostsLocalTime) {
   EXPECT_EQ(fd.month, 3);
   EXPECT_EQ(fd.day, 7);
   SetFixedClock(nullptr, nullptr);
-  time_t now = time(nullptr);
-  struct tm local;
-  localtime_r(&now, &local);
+  std::time_t now = std::time(nullptr);
+  std::tm local = *std::localtime(&now);
   ClockTime rt = GetClockTime();
   CalendarDate rd = GetCalendarDate();
   EXPECT_EQ(rd.year, local.tm_year + 1900);

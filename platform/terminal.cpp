@@ -287,6 +287,32 @@ int Cp437FromUnicode(uint32_t cp) {
   return -1;
 }
 
+void ConsoleKeyToPcKeys(uint32_t character, uint16_t scan, bool is_delete,
+                        std::string& keys) {
+  auto is_pc_scan = [](uint16_t code) {
+    return (code >= 59 && code <= 68) ||  // F1..F10
+           code == 71 || code == 72 || code == 73 || code == 75 || code == 77 ||
+           code == 79 || code == 80 || code == 81 || code == 82 || code == 83;
+  };
+  if (character == 0 || is_delete) {
+    if (is_pc_scan(scan)) {
+      keys += '\0';
+      keys += static_cast<char>(scan);
+    }
+    return;
+  }
+  if (character == '\r' || character == '\n') {
+    keys += '\r';
+  } else if (character == 127) {
+    keys += '\x08';
+  } else if (character < 0x80) {
+    keys += static_cast<char>(character);
+  } else {
+    int b = Cp437FromUnicode(character);
+    if (b >= 0) keys += static_cast<char>(b);
+  }
+}
+
 bool ConRenditionSent() { return con.out_tty && con.written_attr >= 0; }
 
 uint8_t ConAttribute() { return con.attr; }

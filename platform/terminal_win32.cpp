@@ -160,34 +160,6 @@ void EnterRawMode() {
   if (SetConsoleMode(win.in, raw | ENABLE_PROCESSED_INPUT)) win.raw = true;
 }
 
-// The PC scan codes of the keys that give none of a character.
-bool IsPcScanKey(WORD scan) {
-  return (scan >= 59 && scan <= 68) ||  // F1..F10
-         scan == 71 || scan == 72 || scan == 73 || scan == 75 || scan == 77 ||
-         scan == 79 || scan == 80 || scan == 81 || scan == 82 || scan == 83;
-}
-
-// One key event as the PC keys every host gives.
-void KeysOf(const KEY_EVENT_RECORD& key, std::string& keys) {
-  wchar_t ch = key.uChar.UnicodeChar;
-  WORD scan = key.wVirtualScanCode;
-  if (ch == 0 || key.wVirtualKeyCode == VK_DELETE) {
-    if (IsPcScanKey(scan)) {
-      keys += '\0';
-      keys += static_cast<char>(scan);
-    }
-    return;  // Shift, Ctrl, Alt and the like alone are no keys
-  }
-  if (ch == L'\r' || ch == L'\n') {
-    keys += '\r';
-  } else if (ch < 0x80) {
-    keys += static_cast<char>(ch);
-  } else {
-    int b = Cp437FromUnicode(static_cast<uint32_t>(ch));
-    if (b >= 0) keys += static_cast<char>(b);
-  }
-}
-
 BOOL WINAPI OnBreak(DWORD type) {
   switch (type) {
     case CTRL_C_EVENT:
@@ -265,7 +237,10 @@ void HostReadTerminalKeys(std::string& keys) {
     }
     WORD repeat = record.Event.KeyEvent.wRepeatCount;
     for (WORD r = 0; r < (repeat == 0 ? 1 : repeat); ++r) {
-      KeysOf(record.Event.KeyEvent, keys);
+      const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+      ConsoleKeyToPcKeys(static_cast<uint32_t>(key.uChar.UnicodeChar),
+                         key.wVirtualScanCode, key.wVirtualKeyCode == VK_DELETE,
+                         keys);
     }
   }
 }

@@ -1,31 +1,15 @@
-// Test helpers: temporary directories, file bytes, running built programs.
+// Helpers shared by the tests, the part every host has: temporary
+// directories, whole-file bytes, directory listings, DOS lines. What touches
+// the host (modes, users, running programs) is in test_support_<host>.cpp.
 #include "tests/test_support.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
-
-ScopedTempDir::ScopedTempDir() {
-  char name[] = "/tmp/vgltest.XXXXXX";
-  if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = name;
-}
 
 ScopedTempDir::~ScopedTempDir() {
   std::error_code ec;
@@ -36,6 +20,16 @@ ScopedTempDir::~ScopedTempDir() {
                     ec);
   }
   fs::remove_all(path_, ec);
+}
+
+bool PathExists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::path(path), ec);
+}
+
+bool RemoveFile(const std::string& path) {
+  std::error_code ec;
+  return fs::remove(fs::path(path), ec);
 }
 
 std::string ScopedTempDir::File(const std::string& name) const {
@@ -67,11 +61,6 @@ std::string ReadBytes(const std::string& path, bool* exists) {
   return all.str();
 }
 
-bool PathExists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
 std::vector<std::string> Listing(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) {
@@ -81,156 +70,8 @@ std::vector<std::string> Listing(const std::string& dir) {
   return names;
 }
 
-bool MakeDir(const std::string& path, unsigned mode) {
-  return mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0;
-}
-
-bool SetMode(const std::string& path, unsigned mode) {
-  return chmod(path.c_str(), static_cast<mode_t>(mode)) == 0;
-}
-
-bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0; }
-
-bool RunningAsRoot() { return geteuid() == 0; }
-
-bool BecomeNobody() {
-  if (geteuid() != 0) return true;
-  constexpr uid_t kNobody = 65534;
-  return setgid(kNobody) == 0 && setuid(kNobody) == 0;
-}
-
-void LimitFileSize(long bytes) {
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
-  setrlimit(RLIMIT_FSIZE, &limit);
-}
-
 std::string DosLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += line + "\r\n";
   return text;
-}
-
-std::string BinDir() {
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "bin";
-  self[n] = '\0';
-  return fs::path(self).parent_path().string();
-}
-
-static void DrainInto(int fd, std::string& sink, bool& open) {
-  char buf[4096];
-  ssize_t n = read(fd, buf, sizeof buf);
-  if (n > 0) {
-    sink.append(buf, static_cast<size_t>(n));
-  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-    open = false;
-  }
-}
-
-ProgramResult RunProgram(const std::string& program,
-                         const std::vector<std::string>& args,
-                         const std::string& cwd, const std::string& input,
-                         const std::map<std::string, std::string>& env,
-                         int timeout_seconds) {
-  int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
-    throw std::runtime_error("pipe failed");
-  }
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in_pipe[0], 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1],
-                   err_pipe[0], err_pipe[1]}) {
-      close(fd);
-    }
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(in_pipe[0]);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  signal(SIGPIPE, SIG_IGN);
-
-  ProgramResult result;
-  size_t fed = 0;
-  int in_fd = in_pipe[1];
-  if (input.empty()) {
-    close(in_fd);
-    in_fd = -1;
-  }
-  bool out_open = true, err_open = true;
-  struct timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  while (out_open || err_open) {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    if (now.tv_sec - start.tv_sec > timeout_seconds) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      if (in_fd >= 0) close(in_fd);
-      close(out_pipe[0]);
-      close(err_pipe[0]);
-      result.exit_code = -1;
-      return result;
-    }
-    struct pollfd fds[3];
-    int count = 0;
-    if (out_open) fds[count++] = {out_pipe[0], POLLIN, 0};
-    if (err_open) fds[count++] = {err_pipe[0], POLLIN, 0};
-    if (in_fd >= 0) fds[count++] = {in_fd, POLLOUT, 0};
-    if (poll(fds, count, 200) <= 0) continue;
-    for (int i = 0; i < count; ++i) {
-      if (fds[i].revents == 0) continue;
-      if (fds[i].fd == out_pipe[0]) {
-        DrainInto(out_pipe[0], result.out, out_open);
-      } else if (fds[i].fd == err_pipe[0]) {
-        DrainInto(err_pipe[0], result.err, err_open);
-      } else {
-        ssize_t n = write(in_fd, input.data() + fed, input.size() - fed);
-        if (n > 0) fed += static_cast<size_t>(n);
-        if (n < 0 && errno != EINTR && errno != EAGAIN) fed = input.size();
-        if (fed == input.size()) {
-          close(in_fd);
-          in_fd = -1;
-        }
-      }
-    }
-  }
-  if (in_fd >= 0) close(in_fd);
-  close(out_pipe[0]);
-  close(err_pipe[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exit_code =
-      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
-
-ProgramResult RunProgramAsNobody(const std::string& program,
-                                 const std::string& dir, const std::string& cwd,
-                                 const std::string& input) {
-  if (geteuid() != 0) return RunProgram(program, {}, cwd, input);
-  constexpr uid_t kNobody = 65534;
-  chown(dir.c_str(), kNobody, kNobody);
-  for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    lchown(e.path().c_str(), kNobody, kNobody);
-  }
-  ScopedTempDir copy_dir;
-  chmod(copy_dir.path().c_str(), 0755);
-  const std::string copy = copy_dir.File(fs::path(program).filename().string());
-  fs::copy_file(program, copy);
-  chmod(copy.c_str(), 0755);
-  return RunProgram("/usr/bin/setpriv",
-                    {"--reuid=65534", "--regid=65534", "--clear-groups", copy},
-                    cwd, input);
 }
