@@ -513,6 +513,8 @@ TEST_F(EditorRun, DeletingEveryEntryOneByOne) {
 // ---- End of input and failures.
 
 TEST_F(EditorRun, EndOfInputEndsAtOnceWithEveryEditOnDisk) {
+  SKIP_UNLESS_POSIX_HOST(
+      "a death test's child shares the parent's files only with fork");
   WriteList({Shown("One"), Shown("Two")});
   EXPECT_EXIT(Run(">DE"), ::testing::ExitedWithCode(1), "Input ended");
   TestEntry two = Shown("Two");
@@ -528,6 +530,7 @@ TEST_F(EditorRun, EndOfInputEndsAtOnceWithEveryEditOnDisk) {
 void LimitFileSizeToOneEntry() { LimitFileSize(518); }
 
 TEST_F(EditorRun, FailedSaveIsReportedWithRoutineAndFile) {
+  SKIP_UNLESS_POSIX_HOST("another user and file modes are POSIX's");
   WriteList({Shown("One"), Shown("Two")});
   EXPECT_EXIT(
       {
@@ -542,6 +545,7 @@ TEST_F(EditorRun, FailedSaveIsReportedWithRoutineAndFile) {
 }
 
 TEST_F(EditorRun, FailedRemoveIsReportedWithRoutineAndFile) {
+  SKIP_UNLESS_POSIX_HOST("another user and file modes are POSIX's");
   WriteList({Shown("One"), Shown("Two"), Shown("Three")});
   EXPECT_EXIT(
       {
@@ -558,6 +562,7 @@ TEST_F(EditorRun, FailedRemoveIsReportedWithRoutineAndFile) {
 void BecomeOtherUser() { ASSERT_TRUE(BecomeNobody()); }
 
 TEST_F(EditorRun, FailedOpenIsReportedWithRoutineAndFile) {
+  SKIP_UNLESS_POSIX_HOST("another user and file modes are POSIX's");
   WriteList({Shown("One")});
   ASSERT_TRUE(SetMode(dir_.path(), 0755));
   ASSERT_TRUE(SetMode(dir_.File("CONFIG.DAT"), 0644));
@@ -575,6 +580,7 @@ TEST_F(EditorRun, FailedOpenIsReportedWithRoutineAndFile) {
 // at the file's removal, and deleting the last shown entry (with a hidden
 // one kept) at the new list's writing beside the old one.
 TEST_F(EditorRun, FailedDeleteIsReportedWithRoutineAndFile) {
+  SKIP_UNLESS_POSIX_HOST("another user and file modes are POSIX's");
   struct Case {
     std::vector<TestEntry> entries;
     const char* report;

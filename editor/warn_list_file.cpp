@@ -50,14 +50,14 @@ void RemoveEntryRecord(EditorState& state, int32_t index) {
   // entry.
   bytes.erase(bytes.begin() + static_cast<long>(from),
               bytes.begin() + static_cast<long>(from + kWarnEntrySize));
+  // The handle lets the old file go first (Windows replaces no file that
+  // is open); the editor goes on with the new one.
+  Check(RecClose(state.File), "RemoveEntryRecord");
   Check(
       FileReplace(kWarnFileName,
                   std::string_view(reinterpret_cast<const char*>(bytes.data()),
                                    bytes.size())),
       "RemoveEntryRecord");
-  // The handle held the old file, which the replace took out of the
-  // directory; the editor goes on with the new one.
-  Check(RecClose(state.File), "RemoveEntryRecord");
   Check(RecOpen(state.File, kWarnFileName, kWarnEntrySize,
                 RecordMode::kReadWrite),
         "RemoveEntryRecord");

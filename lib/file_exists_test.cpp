@@ -8,6 +8,7 @@
 namespace {
 
 TEST(FileTest, FileExistsOnlyForReadableFiles) {
+  SKIP_UNLESS_POSIX_HOST("a file no one may read is a POSIX mode");
   ScopedTempDir dir;
   WriteBytes(dir.File("player.dat"), "x");
   MakeDir(dir.File("SUB"), 0755);

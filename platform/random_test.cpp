@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-
 #include <vector>
 
 #include "platform/clock.h"

@@ -158,6 +158,9 @@ TEST_F(ConfigFile, ReservedLineIsCarriedOver) {
 }
 
 TEST_F(ConfigFile, SaveThenBringsMaintBatInLine) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   MakeLordWithMaint("@ECHO OFF\r\n");
   Settings.LordPath = kLord;
   SetSelections("Y--------");

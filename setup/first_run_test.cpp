@@ -147,6 +147,9 @@ TEST_F(FirstRun, TheGroupStandsUnderItsHeading) {
 }
 
 TEST_F(FirstRun, WithMaintBatTheMaintenanceQuestionsFollow) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   MakeLordWithMaint();
   struct {
     const char* keys;
@@ -178,6 +181,9 @@ TEST_F(FirstRun, WithMaintBatTheMaintenanceQuestionsFollow) {
 }
 
 TEST_F(FirstRun, AnsweredSettingsAreSavedFromTheMenu) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   MakeLordWithMaint("@ECHO OFF\r\n");
   Script(kFirstAnswers +
          "nnn"

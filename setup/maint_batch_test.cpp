@@ -53,6 +53,9 @@ class MaintBatch : public SetupTest {
 };
 
 TEST_F(MaintBatch, OnAppendsTheBlockOnce) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   const Lines sysop = {"@ECHO OFF", "CD \\DOORS\\OTHER", "OTHER.EXE"};
   const std::string vgl = "C:\\VGL";
   RunCases({
@@ -88,6 +91,9 @@ TEST_F(MaintBatch, OnAppendsTheBlockOnce) {
 }
 
 TEST_F(MaintBatch, OffRemovesTheBlockAndKeepsEveryOtherLine) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   const Lines before = {"@ECHO OFF", "REM nightly"};
   const Lines after = {"REM after", "CD \\DOORS\\LORD", "LORD /M"};
   const std::string vgl = "C:\\VGL";
@@ -124,6 +130,9 @@ TEST_F(MaintBatch, OffRemovesTheBlockAndKeepsEveryOtherLine) {
 }
 
 TEST_F(MaintBatch, OffRemovesNothingThatIsNotTheBlock) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   const Lines sysop = {"@ECHO OFF", "REM nightly"};
   const std::string vgl = "C:\\VGL";
   RunCases({
@@ -162,6 +171,9 @@ TEST_F(MaintBatch, WithoutMaintBatNothingIsCreated) {
 }
 
 TEST_F(MaintBatch, RemovalKeepsTheFilesOwnName) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   MakeLord();
   WriteBytes(LordFile("maint.bat"),
              DosLines(Join({{"REM"}, Block("C:\\VGL")})));
@@ -176,6 +188,9 @@ TEST_F(MaintBatch, RemovalKeepsTheFilesOwnName) {
 using MaintBatchDeathTest = MaintBatch;
 
 TEST_F(MaintBatchDeathTest, AFailingTemporaryFileLeavesMaintBatWhole) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   const std::string before = DosLines(Join({{"REM"}, Block("C:\\VGL")}));
   MakeLordWithMaint(before);
   // A directory in the temporary file's place cannot be created as a file.

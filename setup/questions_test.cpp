@@ -244,6 +244,9 @@ TEST_F(Questions, TextQuestionsEditTheCurrentValue) {
 // A DOS path whose drive names nothing here (no directory "Q:") is told,
 // and kept as typed; a "C:" that is a directory here is a path like others.
 TEST_F(Questions, ADriveLetterThatMeansNothingHereIsTold) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   Script("q:\\lord\r\r");
   AskLordPath();
   EXPECT_EQ(Settings.LordPath, "q:\\lord");
@@ -264,6 +267,9 @@ TEST_F(Questions, ADriveLetterThatMeansNothingHereIsTold) {
 }
 
 TEST_F(Questions, OneTrailingBackslashIsRemoved) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   struct {
     std::string typed;
     std::string lord_path;
@@ -311,6 +317,9 @@ const std::vector<Piece> kDirQuestion = {
     Class("Please Enter The Path To Your Vigilorn Directory --> ", 12)};
 
 TEST_F(Questions, MaintenanceQuestionWithMaintBat) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   MakeLordWithMaint();
   const std::string title = TitleText();
   struct {
@@ -368,6 +377,9 @@ TEST_F(Questions, MaintenanceQuestionWithoutMaintBat) {
 }
 
 TEST_F(Questions, DirectoryQuestionOnlyWhenTheOptionIsOn) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   const std::string title = TitleText();
   struct {
     const char* name;

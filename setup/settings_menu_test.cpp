@@ -70,6 +70,9 @@ const std::vector<Entry> kFilledMenu = {
 };
 
 TEST_F(SettingsMenuTest, ShowsEverySettingWithItsValueInColumn38) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   MakeLordWithMaint();
   Fill();
   Script("QY");
@@ -104,6 +107,9 @@ TEST_F(SettingsMenuTest, ShowsEverySettingWithItsValueInColumn38) {
 }
 
 TEST_F(SettingsMenuTest, ValuesAreShownAsStoredAndEmptySelectionsAsN) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   MakeLordWithMaint();
   WriteBytes(dir_.File("CONFIG.DAT"),
              DosLines({"c:\\lord", "8", "", "", "x", "0", "", "?"}));
@@ -157,6 +163,9 @@ TEST_F(SettingsMenuTest, WithoutMaintBatPAndTAreNotOffered) {
 }
 
 TEST_F(SettingsMenuTest, WithMaintBatPLeadsToTheDirectoryQuestion) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   MakeLordWithMaint("@ECHO OFF\r\n");
   Fill();
   Settings.RunInMaintenance = "N";
@@ -187,6 +196,9 @@ TEST_F(SettingsMenuTest, WithMaintBatPLeadsToTheDirectoryQuestion) {
 }
 
 TEST_F(SettingsMenuTest, SwitchingTheOptionOffRemovesTheBlock) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   const std::string block =
       DosLines({"C:", "CD C:\\VGL", "VIGILORN.EXE", "C:", "CD C:\\LORD"});
   MakeLordWithMaint("@ECHO OFF\r\n" + block + "REM done\r\n");
@@ -274,6 +286,9 @@ TEST_F(SettingsMenuTest, LowerCaseSSaves) {
 }
 
 TEST_F(SettingsMenuTest, EachLetterAsksItsQuestionAndTheMenuShowsTheAnswer) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
   MakeLordWithMaint();
   struct {
     std::string keys;

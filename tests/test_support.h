@@ -89,5 +89,14 @@ ProgramResult RunProgramAsNobody(const std::string& program,
                                  const std::string& dir, const std::string& cwd,
                                  const std::string& input);
 
+// Whether the host has what some tests rely on: POSIX file modes and other
+// users, names that differ only in case, DOS drive paths that are relative
+// directories here ("C:\LORD" under a directory named "C:"), and death
+// tests whose child shares the parent's files (fork). Windows has none of
+// these: such tests skip there, saying why.
+bool PosixHostSemantics();
+#define SKIP_UNLESS_POSIX_HOST(why) \
+  if (!PosixHostSemantics()) GTEST_SKIP() << (why)
+
 // Directory of the built programs (the bin/ beside the test executables).
 std::string BinDir();

@@ -171,3 +171,5 @@ ProgramResult RunProgramAsNobody(const std::string& program,
                     {"--reuid=65534", "--regid=65534", "--clear-groups", copy},
                     cwd, input);
 }
+
+bool PosixHostSemantics() { return true; }

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 
 #include "tests/test_support.h"
@@ -13,11 +12,14 @@
 namespace fs = std::filesystem;
 
 ScopedTempDir::ScopedTempDir() {
-  std::random_device seed;
-  std::mt19937 random(seed());
+  // The process, the time and a count make the name: tests run side by
+  // side in processes of their own (mingw's random_device is no seed).
+  static unsigned count = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     fs::path dir = fs::temp_directory_path() /
-                   ("vgltest." + std::to_string(random() % 1000000000u));
+                   ("vgltest." + std::to_string(GetCurrentProcessId()) + "." +
+                    std::to_string(GetTickCount()) + "." +
+                    std::to_string(count++));
     std::error_code ec;
     if (fs::create_directory(dir, ec)) {
       path_ = dir.string();
@@ -55,3 +57,5 @@ std::string BinDir() {
   if (n == 0 || n >= sizeof self) return "bin";
   return fs::path(std::string(self, n)).parent_path().string();
 }
+
+bool PosixHostSemantics() { return false; }

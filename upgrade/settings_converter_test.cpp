@@ -75,6 +75,7 @@ TEST(SettingsConverter, RewritesOldFilesAsSevenLines) {
 
 // The file keeps the spelling it has on disk; no second file appears.
 TEST(SettingsConverter, ReplacesTheFileWhateverTheCaseOfItsName) {
+  SKIP_UNLESS_POSIX_HOST("names differing only in case are one name here");
   for (const char* name : {"CONFIG.DAT", "config.dat", "Config.dat"}) {
     SCOPED_TRACE(name);
     ScopedTempDir dir;
