@@ -23,8 +23,8 @@ void EditText(EditorState& state, const char* label, TextField field) {
   ConClearScreen();
   ShowEditorBanner();
   ClassWrite(label, 13);
-  PutText(state.Entry.bytes, field,
-          LineInput(GetText(state.Entry.bytes, field), 80));
+  PutText(state.Entry.Bytes, field,
+          LineInput(GetText(state.Entry.Bytes, field), 80));
 }
 
 void EditDaysLeft(EditorState& state) {
@@ -34,9 +34,9 @@ void EditDaysLeft(EditorState& state) {
   ClassWriteLn("              Remove The User From The Data File.", 15);
   ConEndLine();
   ClassWrite("Days Before Being Penalized: ", 13);
-  int32_t days = NumberInput(GetInt16(state.Entry.bytes, kDaysLeft));
+  int32_t days = NumberInput(GetInt16(state.Entry.Bytes, kDaysLeft));
   // The field holds 16 bits: a larger number keeps its low 16 bits.
-  PutInt16(state.Entry.bytes, kDaysLeft,
+  PutInt16(state.Entry.Bytes, kDaysLeft,
            static_cast<int16_t>(static_cast<uint16_t>(days & 0xFFFF)));
 }
 
@@ -92,12 +92,12 @@ void RunEntryPass(EditorState& state) {
       EditDaysLeft(state);
       break;
     case 'D':
-      PutInt8(state.Entry.bytes, kTriedDragon,
-              Toggle(GetInt8(state.Entry.bytes, kTriedDragon)));
+      PutInt8(state.Entry.Bytes, kTriedDragon,
+              Toggle(GetInt8(state.Entry.Bytes, kTriedDragon)));
       break;
     case 'E':
-      PutInt8(state.Entry.bytes, kGraceGiven,
-              Toggle(GetInt8(state.Entry.bytes, kGraceGiven)));
+      PutInt8(state.Entry.Bytes, kGraceGiven,
+              Toggle(GetInt8(state.Entry.Bytes, kGraceGiven)));
       break;
     case 'X':
       ConEndLine();

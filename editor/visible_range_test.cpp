@@ -25,7 +25,7 @@ TEST(HiddenEntry, NameExactlyXOrDaysLeftEightOrMore) {
     test_entry.days_left = c.days_left;
     std::string bytes = EntryBytes(test_entry, EntryPattern());
     WarnEntry entry;
-    std::copy(bytes.begin(), bytes.end(), entry.bytes.begin());
+    std::copy(bytes.begin(), bytes.end(), entry.Bytes.begin());
     EXPECT_EQ(IsHiddenEntry(entry), c.hidden)
         << "name '" << c.name << "' days " << c.days_left;
   }

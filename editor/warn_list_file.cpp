@@ -27,12 +27,12 @@ void OpenWarnList(EditorState& state) {
 
 void ReadEntry(EditorState& state, int32_t index) {
   Check(RecSeek(state.File, index), "ReadEntry");
-  Check(RecRead(state.File, state.Entry.bytes.data()), "ReadEntry");
+  Check(RecRead(state.File, state.Entry.Bytes.data()), "ReadEntry");
 }
 
 void SaveEntry(EditorState& state) {
   Check(RecSeek(state.File, state.CurrentIndex), "SaveEntry");
-  Check(RecWrite(state.File, state.Entry.bytes.data()), "SaveEntry");
+  Check(RecWrite(state.File, state.Entry.Bytes.data()), "SaveEntry");
   // The sysop takes a change shown as made: it must survive a power cut.
   Check(RecSync(state.File), "SaveEntry");
 }

@@ -21,11 +21,11 @@ int AppendMaintBlock(std::string_view batch_dos_name,
                      std::string_view program_dir, std::string_view lord_path);
 
 struct MaintScan {
-  int error = 0;  // DOS error of a failed open or read; 0 when fine
+  int Error = 0;  // DOS error of a failed open or read; 0 when fine
   // 1-based number of the first matching line; 0 if none.
-  int key_line_number = 0;
-  bool at_end = true;  // the scan reached the end of the file: no match,
-                       // or the match was the last line
+  int KeyLineNumber = 0;
+  bool AtEnd = true;  // the scan reached the end of the file: no match,
+                      // or the match was the last line
 };
 
 // Reads the batch file line by line (the first line even from an empty file)

@@ -48,8 +48,8 @@ void Check(int error, const char* file) {
 // a mix of the two; anything else is LORD's.
 bool PlayerRecordIsOurs(const PlayerRecord& disk, const JournalStep& step) {
   for (int i = 0; i < kPlayerRecordSize; ++i) {
-    if (disk.bytes[i] != step.PlayerBefore.bytes[i] &&
-        disk.bytes[i] != step.PlayerAfter.bytes[i]) {
+    if (disk.Bytes[i] != step.PlayerBefore.Bytes[i] &&
+        disk.Bytes[i] != step.PlayerAfter.Bytes[i]) {
       return false;
     }
   }
@@ -60,8 +60,8 @@ bool PlayerRecordIsOurs(const PlayerRecord& disk, const JournalStep& step) {
 
 std::string EncodeJournalStep(const JournalStep& step) {
   auto append = [](std::string& out, const auto& record) {
-    out.append(reinterpret_cast<const char*>(record.bytes.data()),
-               record.bytes.size());
+    out.append(reinterpret_cast<const char*>(record.Bytes.data()),
+               record.Bytes.size());
   };
   std::string out(kMagic, sizeof kMagic);
   PutLe(out, 0, 4);  // the length, filled in below
@@ -85,7 +85,7 @@ std::string EncodeJournalStep(const JournalStep& step) {
 
 std::vector<JournalStep> DecodeJournal(const std::string& bytes) {
   auto take = [](const std::string& s, size_t at, auto& record) {
-    std::memcpy(record.bytes.data(), s.data() + at, record.bytes.size());
+    std::memcpy(record.Bytes.data(), s.data() + at, record.Bytes.size());
   };
   std::vector<JournalStep> steps;
   size_t at = 0;
@@ -192,10 +192,10 @@ std::vector<StepPlan> PlanStoppedRun() {
             "PLAYER.DAT");
       PlayerRecord disk;
       Check(RecSeek(players, plan.Step.PlayerIndex), "PLAYER.DAT");
-      Check(RecRead(players, disk.bytes.data()), "PLAYER.DAT");
+      Check(RecRead(players, disk.Bytes.data()), "PLAYER.DAT");
       RecClose(players);
       if (PlayerRecordIsOurs(disk, plan.Step)) {
-        plan.PlayerWrite = disk.bytes != plan.Step.PlayerAfter.bytes;
+        plan.PlayerWrite = disk.Bytes != plan.Step.PlayerAfter.Bytes;
       } else if (!plan.Step.Done) {
         // LORD wrote the record after a step whose own write may never have
         // happened: the step is taken again, on LORD's record.
@@ -233,15 +233,15 @@ void FinishStoppedRun() {
                       RecordMode::kReadWrite),
               "PLAYER.DAT");
         Check(RecSeek(players, step.PlayerIndex), "PLAYER.DAT");
-        Check(RecWrite(players, step.PlayerAfter.bytes.data()), "PLAYER.DAT");
+        Check(RecWrite(players, step.PlayerAfter.Bytes.data()), "PLAYER.DAT");
         Check(RecSync(players), "PLAYER.DAT");
         Check(RecClose(players), "PLAYER.DAT");
       }
       Check(RecSeek(list, step.EntryIndex), kWarnFileName);
-      Check(RecWrite(list, step.EntryAfter.bytes.data()), kWarnFileName);
+      Check(RecWrite(list, step.EntryAfter.Bytes.data()), kWarnFileName);
     } else {
       Check(RecSeek(list, step.EntryIndex), kWarnFileName);
-      Check(RecWrite(list, step.EntryBefore.bytes.data()), kWarnFileName);
+      Check(RecWrite(list, step.EntryBefore.Bytes.data()), kWarnFileName);
     }
   }
   if (list_open) {

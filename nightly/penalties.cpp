@@ -52,7 +52,7 @@ const std::array<LevelRollRow, 11> LevelRoll = {{
      34001, 36,   5, 6, 5,     10,      11,  13,  13,  59},
 }};
 
-static std::span<uint8_t> Rec() { return Night.player.bytes; }
+static std::span<uint8_t> Rec() { return Night.Player.Bytes; }
 
 // R(n): only the low 16 bits of a range take part in a draw.
 static int32_t R(int32_t range) { return RandomBelow(range & 0xFFFF); }
@@ -127,31 +127,31 @@ void RollStats(const LevelRollRow& row) {
   };
   SeedFromClock();
   put16(kWord210, R(4));
-  put16(kPoolMax, row.pool_base + R(row.pool_range));
-  put16(kWeaponNumber, row.item_base + R(row.item_range));
-  put16(kArmourNumber, row.item_base + R(row.item_range));
-  int32_t experience = row.experience_base + R(row.experience_range);
-  for (int32_t i = 1; i < row.experience_draws; ++i) {
+  put16(kPoolMax, row.PoolBase + R(row.PoolRange));
+  put16(kWeaponNumber, row.ItemBase + R(row.ItemRange));
+  put16(kArmourNumber, row.ItemBase + R(row.ItemRange));
+  int32_t experience = row.ExperienceBase + R(row.ExperienceRange);
+  for (int32_t i = 1; i < row.ExperienceDraws; ++i) {
     experience += R(60000) + 1;
   }
   PutInt32(Rec(), kExperience, experience);
-  put16(kDefense, row.defense_base + R(row.defense_range));
-  put16(kStrength, row.strength_base + R(row.strength_range));
+  put16(kDefense, row.DefenseBase + R(row.DefenseRange));
+  put16(kStrength, row.StrengthBase + R(row.StrengthRange));
   put16(kPool, RandomUpTo(GetInt16(Rec(), kPoolMax)));
   put16(kWord103, 5);
-  PutInt32(Rec(), kMoney, R(row.money_range));
+  PutInt32(Rec(), kMoney, R(row.MoneyRange));
   PutInt32(Rec(), kLong113, 0);
-  put16(kWord121, row.word121_base + R(row.word121_range));
+  put16(kWord121, row.Word121Base + R(row.Word121Range));
   put16(kDragonMarkA, 0);
   put16(kWord125, 5);
   put8(kByte163, 5);
-  put16(kWord156, row.word156_base + R(row.word156_range));
-  put8(kByte214, row.group_a_base + R(row.group_a_range));
-  put8(kByte216, row.group_a_base + R(row.group_a_range));
-  put8(kByte215, row.group_a_base + R(row.group_a_range));
-  put8(kByte217, row.group_b_base + R(row.group_b_range));
-  put8(kByte219, row.group_b_base + R(row.group_b_range));
-  put8(kByte218, row.group_b_base + R(row.group_b_range));
+  put16(kWord156, row.Word156Base + R(row.Word156Range));
+  put8(kByte214, row.GroupABase + R(row.GroupARange));
+  put8(kByte216, row.GroupABase + R(row.GroupARange));
+  put8(kByte215, row.GroupABase + R(row.GroupARange));
+  put8(kByte217, row.GroupBBase + R(row.GroupBRange));
+  put8(kByte219, row.GroupBBase + R(row.GroupBRange));
+  put8(kByte218, row.GroupBBase + R(row.GroupBRange));
   put16(kWord227, RandomUpTo(10));
   put16(kWord229, 0);
   put8(kByte231, 1);
@@ -168,21 +168,21 @@ void RollStats(const LevelRollRow& row) {
 
 void ShowPenalizing(const std::string& name) {
   LetterClassWrite(
-      "Now Penalizing Player " + IntToStr(Night.player_index) + ", ", 13);
+      "Now Penalizing Player " + IntToStr(Night.PlayerIndex) + ", ", 13);
   ClassWriteLn(name + ".", 12);
 }
 
 void ApplyPenalties() {
-  std::string name = GetText(Night.player.bytes, kPlayerName);
+  std::string name = GetText(Night.Player.Bytes, kPlayerName);
   ShowPenalizing(name);
-  LogEntry({"Player " + IntToStr(Night.player_index) + ", " + name +
+  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " + name +
             " was penalized on " + DateString() + ", at " + TimeString() +
             "."});
   static constexpr void (*kPenalty[])() = {
       ResetPlayer,       ForceDragonKill,   LowerStrength,
       LowerDefense,      LowerWeaponNumber, LesserWeapon,
       LowerArmourNumber, LesserArmour,      RandomizePlayer};
-  for (char digit : IntToStr(Night.settings.PenaltyDigits)) {
+  for (char digit : IntToStr(Night.Settings.PenaltyDigits)) {
     if (digit >= '1' && digit <= '9') kPenalty[digit - '1']();
   }
 }

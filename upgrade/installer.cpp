@@ -18,7 +18,7 @@
 namespace {
 
 std::string MaintBatchName(const Installer& installer) {
-  return installer.lord_path + "\\MAINT.BAT";
+  return installer.LordPath + "\\MAINT.BAT";
 }
 
 bool IsMissing(int probe) {
@@ -96,12 +96,12 @@ bool ExtendConfig(Installer& installer) {
   std::string lines = "N\r\nY\r\n";
   const bool has_batch = Present(MaintBatchName(installer), "ExtendConfig");
   if (has_batch) {
-    installer.program_dir = AskProgramDir();
-    lines += installer.program_dir + "\r\n";
+    installer.ProgramDir = AskProgramDir();
+    lines += installer.ProgramDir + "\r\n";
   }
   CheckIo(FileAppendReplacing("CONFIG.DAT", lines), "ExtendConfig",
           "CONFIG.DAT");
-  installer.config =
+  installer.Config =
       has_batch ? ConfigForm::kExtendedWithDir : ConfigForm::kExtended;
   return has_batch;
 }
@@ -116,13 +116,13 @@ std::string AskProgramDir() {
 void AddMaintBlock(const Installer& installer) {
   const std::string batch_name = MaintBatchName(installer);
   MaintScan scan =
-      ScanMaintBatch(batch_name, MaintKeyLine(installer.program_dir));
-  CheckIo(scan.error, "AddMaintBlock", batch_name);
+      ScanMaintBatch(batch_name, MaintKeyLine(installer.ProgramDir));
+  CheckIo(scan.Error, "AddMaintBlock", batch_name);
   // A key line with more lines after it is taken as the block already in
   // place; one in last place cannot be a whole block, so the block follows.
-  if (!scan.at_end) return;
+  if (!scan.AtEnd) return;
   CheckIo(
-      AppendMaintBlock(batch_name, installer.program_dir, installer.lord_path),
+      AppendMaintBlock(batch_name, installer.ProgramDir, installer.LordPath),
       "AddMaintBlock", batch_name);
 }
 
@@ -137,8 +137,8 @@ int RunInstaller() {
   }
   Installer installer;
   const std::vector<std::string> config_lines = ReadConfigLines();
-  if (!config_lines.empty()) installer.lord_path = config_lines[0];
-  installer.config = ConfigFormOf(config_lines, installer.program_dir);
+  if (!config_lines.empty()) installer.LordPath = config_lines[0];
+  installer.Config = ConfigFormOf(config_lines, installer.ProgramDir);
 
   // What a killed run left half made goes first; the files it was meant to
   // replace are still whole.
@@ -152,7 +152,7 @@ int RunInstaller() {
   // version made, or one converted by hand, and a size that is not a whole
   // number of old entries is all that tells it.
   if (!IsOldWarnList()) {
-    if (installer.config != ConfigForm::kNotExtended) {
+    if (installer.Config != ConfigForm::kNotExtended) {
       LetterClassWriteLn(
           "Vigilorn 3.0 Is Already Installed Here; Nothing Was Changed.", 13);
       return 0;
@@ -168,14 +168,14 @@ int RunInstaller() {
                 "whole number of 262-byte entries); nothing was changed");
     return 1;
   }
-  const std::string new_list = BuildNewWarnList(installer.lord_path);
+  const std::string new_list = BuildNewWarnList(installer.LordPath);
   bool block = false;
-  if (installer.config == ConfigForm::kNotExtended) {
+  if (installer.Config == ConfigForm::kNotExtended) {
     block = ExtendConfig(installer);
   } else {
     // An earlier run added the lines and stopped after them: the question
     // was answered then, and its answer is line 10.
-    block = installer.config == ConfigForm::kExtendedWithDir &&
+    block = installer.Config == ConfigForm::kExtendedWithDir &&
             Present(batch_name, "AddMaintBlock");
   }
   if (block) AddMaintBlock(installer);

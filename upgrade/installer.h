@@ -24,11 +24,11 @@ enum class ConfigForm {
 
 // The installer's state for one run.
 struct Installer {
-  std::string lord_path;    // line 1 of CONFIG.DAT, as stored
-  std::string program_dir;  // the sysop's answer, without a trailing
-                            // backslash, upper-cased; or line 10 left by an
-                            // earlier run; empty when there is none
-  ConfigForm config = ConfigForm::kNotExtended;
+  std::string LordPath;    // line 1 of CONFIG.DAT, as stored
+  std::string ProgramDir;  // the sysop's answer, without a trailing
+                           // backslash, upper-cased; or line 10 left by an
+                           // earlier run; empty when there is none
+  ConfigForm Config = ConfigForm::kNotExtended;
 };
 
 // Whether config_lines (CONFIG.DAT's lines) end with what the installer

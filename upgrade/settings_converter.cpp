@@ -68,11 +68,11 @@ OldSettings ReadOldSettings() {
   TextFile config;
   CheckIo(TextOpen(config, kConfigName, TextMode::kRead), "ReadOldSettings",
           kConfigName);
-  CheckIo(TextReadLine(config, old.lord_path), "ReadOldSettings", kConfigName);
-  old.penalty_digits = ReadOldNumber(config);
-  CheckIo(TextReadLine(config, old.line3), "ReadOldSettings", kConfigName);
-  CheckIo(TextReadLine(config, old.line4), "ReadOldSettings", kConfigName);
-  CheckIo(TextReadLine(config, old.line5), "ReadOldSettings", kConfigName);
+  CheckIo(TextReadLine(config, old.LordPath), "ReadOldSettings", kConfigName);
+  old.PenaltyDigits = ReadOldNumber(config);
+  CheckIo(TextReadLine(config, old.Line3), "ReadOldSettings", kConfigName);
+  CheckIo(TextReadLine(config, old.Line4), "ReadOldSettings", kConfigName);
+  CheckIo(TextReadLine(config, old.Line5), "ReadOldSettings", kConfigName);
   CheckIo(TextClose(config), "ReadOldSettings", kConfigName);
   return old;
 }
@@ -80,8 +80,8 @@ OldSettings ReadOldSettings() {
 std::string BuildNewSettings(const OldSettings& old) {
   std::string text;
   for (const std::string& line :
-       {old.lord_path, std::to_string(old.penalty_digits), old.line4, old.line3,
-        old.line5, std::string(), std::string("15,000,000")}) {
+       {old.LordPath, std::to_string(old.PenaltyDigits), old.Line4, old.Line3,
+        old.Line5, std::string(), std::string("15,000,000")}) {
     text += line + "\r\n";
   }
   return text;
