@@ -165,7 +165,7 @@ bool EditWarningList() {
   do {
     RunEntryPass(state);
   } while (state.LastKey != kEscKey);
-  CloseWarnList(state);
+  CloseEditorList(state);
   ConClearScreen();
   return true;
 }

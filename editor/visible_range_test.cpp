@@ -76,7 +76,7 @@ TEST_F(VisibleRange, FindFirstVisibleStopsAtTheFirstShownEntry) {
     EXPECT_EQ(state.FirstVisible, c.first)
         << "'" << c.letters << "' from " << c.start;
     EXPECT_EQ(state.CurrentIndex, 77) << "'" << c.letters << "'";
-    CloseWarnList(state);
+    CloseEditorList(state);
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(VisibleRange, FindLastVisibleStopsAtTheLastShownEntryAndMakesItCurrent) {
     EXPECT_EQ(state.LastVisible, c.last)
         << "'" << c.letters << "' from " << c.start;
     EXPECT_EQ(state.CurrentIndex, c.last) << "'" << c.letters << "'";
-    CloseWarnList(state);
+    CloseEditorList(state);
   }
 }
 

@@ -26,7 +26,7 @@ std::string_view RealNameOf(const uint8_t* entry) {
 // The entry at index as the list holds it now: kept in memory, in the file,
 // or (between the file's end and an entry a stopped run made beyond it)
 // all zeros.
-void ReadEntry(long index, WarnEntry& entry) {
+void ReadListEntry(long index, WarnEntry& entry) {
   WarnListCache& list = List();
   auto kept = list.Kept.find(index);
   if (kept != list.Kept.end()) {
@@ -57,7 +57,7 @@ void ReadEntry(long index, WarnEntry& entry) {
 HasName EntryHasName(std::string_view name) {
   return [name](uint32_t index) {
     WarnEntry entry;
-    ReadEntry(index, entry);
+    ReadListEntry(index, entry);
     return RealNameOf(entry.Bytes.data()) == name;
   };
 }
@@ -189,7 +189,7 @@ std::optional<long> FindWarnEntry(std::string_view real_name) {
   WarnEntry found;
   std::optional<uint32_t> index =
       NameIndexFind(List().FirstIndex, real_name, [&](uint32_t candidate) {
-        ReadEntry(candidate, found);
+        ReadListEntry(candidate, found);
         return RealNameOf(found.Bytes.data()) == real_name;
       });
   if (!index) return std::nullopt;

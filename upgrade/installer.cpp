@@ -96,7 +96,7 @@ bool ExtendConfig(Installer& installer) {
   std::string lines = "N\r\nY\r\n";
   const bool has_batch = Present(MaintBatchName(installer), "ExtendConfig");
   if (has_batch) {
-    installer.ProgramDir = AskProgramDir();
+    installer.ProgramDir = AskInstallDir();
     lines += installer.ProgramDir + "\r\n";
   }
   CheckIo(FileAppendReplacing("CONFIG.DAT", lines), "ExtendConfig",
@@ -106,7 +106,7 @@ bool ExtendConfig(Installer& installer) {
   return has_batch;
 }
 
-std::string AskProgramDir() {
+std::string AskInstallDir() {
   ClassWrite("Enter The Path To VIGILORN.EXE --> ", 10);
   std::string answer = LineInput("", 80);
   if (!answer.empty() && answer.back() == '\\') answer.pop_back();

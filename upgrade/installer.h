@@ -46,7 +46,7 @@ bool ExtendConfig(Installer& installer);
 
 // Asks "Enter The Path To VIGILORN.EXE --> " and returns the answer without
 // one trailing backslash, upper-cased.
-std::string AskProgramDir();
+std::string AskInstallDir();
 
 // Appends the system's five-line block to MAINT.BAT unless its key line is
 // there with more lines after it.
