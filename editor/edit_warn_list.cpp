@@ -7,6 +7,7 @@
 #include "editor/editor_screens.h"
 #include "editor/visible_range.h"
 #include "editor/warn_list_file.h"
+#include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/file_exists.h"
 #include "lib/flag.h"
@@ -144,14 +145,14 @@ void DeleteEntry(EditorState& state) {
 bool EditWarningList() {
   ClearStaleReplaceTemp();
   EndIfUnreadable("vgledit", kWarnFileName);
-  EndIfUnreadable("vgledit", "CONFIG.DAT");
-  if (!FileExists(kWarnFileName) || !FileExists("CONFIG.DAT")) {
+  EndIfUnreadable("vgledit", kConfigFileName);
+  if (!FileExists(kWarnFileName) || !FileExists(kConfigFileName)) {
     ShowNotFoundScreen();
-    TellProblem(
-        std::string(FileExists(kWarnFileName) ? "CONFIG.DAT" : kWarnFileName) +
-        " not found in " + AbsoluteHostPath(".") +
-        ": start vgledit from the Vigilorn directory (or the nightly "
-        "run has not made a warning list yet); nothing was changed");
+    TellProblem(std::string(FileExists(kWarnFileName) ? kConfigFileName
+                                                      : kWarnFileName) +
+                " not found in " + AbsoluteHostPath(".") +
+                ": start vgledit from the Vigilorn directory (or the nightly "
+                "run has not made a warning list yet); nothing was changed");
     return false;
   }
   EditorState state;

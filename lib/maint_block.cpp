@@ -11,6 +11,10 @@ std::array<std::string, 5> MaintBlockLines(std::string_view program_dir,
           "VIGILORN.EXE", lord.substr(0, 2), CutText("CD " + lord)};
 }
 
+std::string MaintBatchPath(std::string_view lord_path) {
+  return std::string(lord_path) + "\\" + kMaintBatchName;
+}
+
 std::string MaintKeyLine(std::string_view program_dir) {
   return CutText("CD " + std::string(program_dir));
 }

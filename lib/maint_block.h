@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+constexpr const char* kMaintBatchName = "MAINT.BAT";
+
+// LORD's MAINT.BAT: lord_path + "\\MAINT.BAT".
+std::string MaintBatchPath(std::string_view lord_path);
+
 // The five lines: the program directory's drive, "CD " + program_dir,
 // "VIGILORN.EXE", LORD's drive (upper-cased), "CD " + lord_path upper-cased.
 // A directory shorter than two characters gives what there is as its drive.

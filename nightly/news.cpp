@@ -2,6 +2,7 @@
 #include "nightly/news.h"
 
 #include "lib/file_exists.h"
+#include "lib/maint_block.h"
 #include "lib/numbers.h"
 #include "lib/paragraph.h"
 #include "lib/text.h"
@@ -96,7 +97,7 @@ static void NewsFailed(int error, const char* what) {
 void OpenNews() {
   Night.NewsOpen = false;
   Night.NewsFailed = false;
-  if (!FileExists(Night.Settings.LordPath + "\\MAINT.BAT")) return;
+  if (!FileExists(MaintBatchPath(Night.Settings.LordPath))) return;
   Night.NewsName = Night.Settings.LordPath + "\\LOGNOW.TXT";
   int error = TextOpen(Night.News, Night.NewsName, TextMode::kAppend);
   if (error != 0) {

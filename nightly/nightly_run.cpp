@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/dates.h"
 #include "lib/file_exists.h"
@@ -54,7 +55,8 @@ bool CheckPlayerFile() {
   LogEntry({"File \"PLAYER.DAT\" not found.  Vigilorn exited"});
   if (DriveLetterMeansNothing(Night.Settings.LordPath)) {
     // An upgraded installation keeps its DOS path, which leads nowhere here.
-    ReportProblem({"LORD's directory on line 1 of CONFIG.DAT, " +
+    ReportProblem({"LORD's directory on line " + IntToStr(kLordPathLine) +
+                       " of " + kConfigFileName + ", " +
                        Night.Settings.LordPath + ", begins with a drive",
                    "letter, which means nothing on this system: give LORD's "
                    "directory as a",
@@ -63,7 +65,9 @@ bool CheckPlayerFile() {
   } else {
     TellProblem(AbsoluteHostPath(Night.PlayerFileName) +
                 " not found: LORD has no players yet, or LORD's directory "
-                "(line 1 of CONFIG.DAT) is wrong; nobody was processed");
+                "(line " +
+                IntToStr(kLordPathLine) + " of " + kConfigFileName +
+                ") is wrong; nobody was processed");
   }
   return false;
 }
@@ -305,7 +309,7 @@ static int RunNight() {
   } else if (StoppedRunLeftWork()) {
     ShowStoppedRunPlan(PlanStoppedRun());
   }
-  int config = FileProbe("CONFIG.DAT");
+  int config = FileProbe(kConfigFileName);
   if (config != kDosOk && config != kDosFileNotFound &&
       config != kDosPathNotFound) {
     // There but unreadable: not a missing setup, and nothing to go on.
@@ -313,7 +317,7 @@ static int RunNight() {
     ConClearScreen();
     ShowTitle();
     OpenRunLog();
-    ReportProblem({"Could not read " + AbsoluteHostPath("CONFIG.DAT") + ":",
+    ReportProblem({"Could not read " + AbsoluteHostPath(kConfigFileName) + ":",
                    reason + ".  Nothing was done."});
     CloseRunLog();
     Night.Processed = -1;
@@ -326,7 +330,8 @@ static int RunNight() {
     BandWrite("You need to run", 13);
     ClassWrite(" VGLSETUP", 15);
     BandWriteLn(" first!", 13);
-    TellProblem("CONFIG.DAT not found in " + AbsoluteHostPath(".") +
+    TellProblem(std::string(kConfigFileName) + " not found in " +
+                AbsoluteHostPath(".") +
                 ": run vglsetup there first, and start vigilorn from the "
                 "Vigilorn directory");
     Night.Processed = -1;
@@ -337,10 +342,10 @@ static int RunNight() {
   if (!Night.Settings.PenaltyIsNumber) {
     ConClearScreen();
     ShowTitle();
-    ReportProblem(
-        {"The penalty setting on line 2 of CONFIG.DAT is not a "
-         "number.",
-         "Run VGLSETUP to choose the penalties again."});
+    ReportProblem({"The penalty setting on line " +
+                       IntToStr(kPenaltyDigitsLine) + " of " + kConfigFileName +
+                       " is not a number.",
+                   "Run VGLSETUP to choose the penalties again."});
     Night.Processed = -1;
     CloseRunLog();
     return 1;

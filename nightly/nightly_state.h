@@ -14,14 +14,17 @@
 #include "nightly/name_index.h"
 #include "platform/files.h"
 
-// Settings from CONFIG.DAT, lines 1 to 8 (lines 3, 4 and 6 are read past).
+// Settings from CONFIG.DAT, the lines up to PenalizeLowLevels
+// (lib/config_lines.h); BbsName, SysopName and the reserved line are read
+// past.
 struct NightlySettings {
-  std::string LordPath;           // line 1: LORD's directory
-  bool PenaltyIsNumber = false;   // line 2 starts with a decimal number
-  int32_t PenaltyDigits = 0;      // line 2: each digit selects a penalty
-  std::string GracePeriod;        // line 5: grace is on for exactly "Y"
-  std::string WarnThreshold;      // line 7: digits are taken, the rest dropped
-  std::string PenalizeLowLevels;  // line 8: "Y" after upper-casing
+  std::string LordPath;           // LORD's directory
+  bool PenaltyIsNumber = false;   // the penalty digits line starts with a
+                                  // decimal number
+  int32_t PenaltyDigits = 0;      // each digit selects a penalty
+  std::string GracePeriod;        // grace is on for exactly "Y"
+  std::string WarnThreshold;      // digits are taken, the rest dropped
+  std::string PenalizeLowLevels;  // "Y" after upper-casing
 };
 
 // The warning list as the run knows it. The file is read once, a block at a

@@ -1,8 +1,10 @@
-// CONFIG.DAT as the nightly program reads it: lines 1 to 8 by position.
+// CONFIG.DAT as the nightly program reads it: the lines up to
+// PenalizeLowLevels, by position (lib/config_lines.h).
 #include "nightly/settings.h"
 
 #include <limits>
 
+#include "lib/config_lines.h"
 #include "lib/numbers.h"
 #include "nightly/nightly_state.h"
 #include "platform/files.h"
@@ -17,7 +19,7 @@ void ReadSettings(NightlySettings& settings) {
   TextFile file;
   // The file was just found; should the open still fail, every line reads
   // as empty and line 2 is then reported as not a number.
-  TextOpen(file, "CONFIG.DAT", TextMode::kRead);
+  TextOpen(file, kConfigFileName, TextMode::kRead);
   settings.LordPath = ReadConfigLine(file);
   settings.PenaltyIsNumber =
       ParsePenaltyNumber(ReadConfigLine(file), settings.PenaltyDigits);

@@ -18,12 +18,11 @@ namespace {
 
 // Every failure here is reported as UpdateMaintBatch's, on one of these.
 constexpr const char* kRoutine = "UpdateMaintBatch";
-constexpr const char* kBatchFile = "MAINT.BAT";
 constexpr const char* kTempFile = "T$E$M$P$";
 
 void AppendBlock(const std::string& batch_name) {
   CheckIo(AppendMaintBlock(batch_name, Settings.ProgramDir, Settings.LordPath),
-          kRoutine, kBatchFile);
+          kRoutine, kMaintBatchName);
 }
 
 // MAINT.BAT split into lines as they are on disk, each with its own line
@@ -39,7 +38,7 @@ struct BatchLines {
 
 BatchLines ReadLines(const std::string& batch_name) {
   std::string bytes;
-  CheckIo(FileReadAll(batch_name, bytes), kRoutine, kBatchFile);
+  CheckIo(FileReadAll(batch_name, bytes), kRoutine, kMaintBatchName);
   BatchLines lines;
   size_t end = std::min(bytes.find('\x1a'), bytes.size());
   lines.Tail = bytes.substr(end);
@@ -103,7 +102,7 @@ void ReplaceBatch(const std::string& batch_name, const std::string& contents) {
   const char* failed_file = kTempFile;
   if (error == 0) {
     error = FileRenameOver(temp_name, batch_name);
-    failed_file = kBatchFile;
+    failed_file = kMaintBatchName;
   }
   if (error == 0) return;
   // The report gives the failure's reason, not the clean-up's.
@@ -133,17 +132,17 @@ void ClearStaleBatchTemps() {
   if (HostFileReadable(TempName())) {
     CheckIo(FileDelete(TempName()), "ClearStaleBatchTemps", kTempFile);
   }
-  CheckIo(FileClearReplaceTemp(Settings.LordPath + "\\" + kBatchFile),
-          "ClearStaleBatchTemps", kBatchFile);
+  CheckIo(FileClearReplaceTemp(MaintBatchPath(Settings.LordPath)),
+          "ClearStaleBatchTemps", kMaintBatchName);
 }
 
 void UpdateMaintBatch() {
-  std::string batch_name = Settings.LordPath + "\\MAINT.BAT";
+  std::string batch_name = MaintBatchPath(Settings.LordPath);
   if (!FileExists(batch_name)) return;
 
   MaintScan scan =
       ScanMaintBatch(batch_name, MaintKeyLine(Settings.ProgramDir));
-  CheckIo(scan.Error, kRoutine, kBatchFile);
+  CheckIo(scan.Error, kRoutine, kMaintBatchName);
 
   if (Settings.RunInMaintenance == "Y") {
     // A key line with lines after it is taken as the block already there;

@@ -24,10 +24,10 @@ enum class ConfigForm {
 
 // The installer's state for one run.
 struct Installer {
-  std::string LordPath;    // line 1 of CONFIG.DAT, as stored
+  std::string LordPath;    // CONFIG.DAT's LordPath line, as stored
   std::string ProgramDir;  // the sysop's answer, without a trailing
-                           // backslash, upper-cased; or line 10 left by an
-                           // earlier run; empty when there is none
+                           // backslash, upper-cased; or the ProgramDir line
+                           // left by an earlier run; empty when there is none
   ConfigForm Config = ConfigForm::kNotExtended;
 };
 
@@ -40,8 +40,9 @@ ConfigForm ConfigFormOf(const std::vector<std::string>& config_lines,
                         std::string& program_dir);
 
 // Shows "Now Updating CONFIG.DAT." with its dots, asks for the program
-// directory when LORD's MAINT.BAT exists, then appends "N" and "Y" (lines 8
-// and 9) and the answer (line 10) in one step. True when MAINT.BAT exists.
+// directory when LORD's MAINT.BAT exists, then appends "N" and "Y"
+// (PenalizeLowLevels and RunInMaintenance) and the answer (ProgramDir) in one
+// step. True when MAINT.BAT exists.
 bool ExtendConfig(Installer& installer);
 
 // Asks "Enter The Path To VIGILORN.EXE --> " and returns the answer without

@@ -1,6 +1,6 @@
 // The settings converter: rewrites the earliest form of Config.dat (five
-// lines) as lines 1 to 7 of today's CONFIG.DAT. Uses only the platform
-// layer.
+// lines) as lines 1 to 7 of today's CONFIG.DAT (lib/config_lines.h has both
+// forms). Uses only the platform layer and that header of constants.
 #pragma once
 
 #include <cstdint>
