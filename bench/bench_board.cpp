@@ -73,20 +73,20 @@ Board MakeBoard(int players, int entries, bool own_entries) {
         own_entries && (e % spacing) == spacing - 1 && e / spacing < players;
     std::string real = own ? "Player " + std::to_string(e / spacing)
                            : "Gone " + std::to_string(e);
-    PutText(w.bytes, kWarnName, real);
-    PutText(w.bytes, kWarnRealName, real);
-    PutInt16(w.bytes, kDaysLeft, 5);
-    PutInt16(w.bytes, kLastDayStamp, 1);
-    entry_bytes.append(w.bytes.begin(), w.bytes.end());
+    PutText(w.Bytes, kWarnName, real);
+    PutText(w.Bytes, kWarnRealName, real);
+    PutInt16(w.Bytes, kDaysLeft, 5);
+    PutInt16(w.Bytes, kLastDayStamp, 1);
+    entry_bytes.append(w.Bytes.begin(), w.Bytes.end());
   }
   for (int i = 0; i < players; ++i) {
     PlayerRecord p;
-    PutText(p.bytes, kPlayerName, "Player " + std::to_string(i));
-    PutText(p.bytes, kPlayerRealName, "Player " + std::to_string(i));
-    PutInt16(p.bytes, kLevel, 12);
-    PutInt32(p.bytes, kExperience, 20000000 + i);
-    PutInt16(p.bytes, kPlayDayStamp, 2);
-    player_bytes.append(p.bytes.begin(), p.bytes.end());
+    PutText(p.Bytes, kPlayerName, "Player " + std::to_string(i));
+    PutText(p.Bytes, kPlayerRealName, "Player " + std::to_string(i));
+    PutInt16(p.Bytes, kLevel, 12);
+    PutInt32(p.Bytes, kExperience, 20000000 + i);
+    PutInt16(p.Bytes, kPlayDayStamp, 2);
+    player_bytes.append(p.Bytes.begin(), p.Bytes.end());
   }
   Write(b.players_file, player_bytes);
   Write(b.entries_file, entry_bytes);

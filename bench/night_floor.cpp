@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   std::unordered_map<std::string_view, size_t> first;
   first.reserve(entries + players.size() / kPlayerSize);
   for (size_t i = 0; i < entries; ++i) {
-    first.emplace(Text(list.data() + i * kEntrySize, kWarnRealName.offset), i);
+    first.emplace(Text(list.data() + i * kEntrySize, kWarnRealName.Offset), i);
   }
   std::vector<std::string> made;  // new entries' names, kept for the index
   made.reserve(players.size() / kPlayerSize);
@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
   };
   for (size_t p = 0; p + kPlayerSize <= players.size(); p += kPlayerSize) {
     const char* player = players.data() + p;
-    if (Int32(player, kExperience.offset) <= threshold) continue;
-    std::string_view real = Text(player, kPlayerRealName.offset);
+    if (Int32(player, kExperience.Offset) <= threshold) continue;
+    std::string_view real = Text(player, kPlayerRealName.Offset);
     char entry[kEntrySize] = {0};
     size_t index;
     auto found = first.find(real);
@@ -126,17 +126,17 @@ int main(int argc, char** argv) {
       memcpy(entry, list.data() + index * kEntrySize, kEntrySize);
     } else {
       index = entries++;
-      std::string_view n = Text(player, kPlayerName.offset);
-      entry[kWarnName.offset] = static_cast<char>(n.size());
-      memcpy(entry + kWarnName.offset + 1, n.data(), n.size());
-      entry[kWarnRealName.offset] = static_cast<char>(real.size());
-      memcpy(entry + kWarnRealName.offset + 1, real.data(), real.size());
+      std::string_view n = Text(player, kPlayerName.Offset);
+      entry[kWarnName.Offset] = static_cast<char>(n.size());
+      memcpy(entry + kWarnName.Offset + 1, n.data(), n.size());
+      entry[kWarnRealName.Offset] = static_cast<char>(real.size());
+      memcpy(entry + kWarnRealName.Offset + 1, real.data(), real.size());
       made.emplace_back(real);
       first.emplace(made.back(), index);
     }
     int16_t days = static_cast<int16_t>(known ? 4 : 7);
-    memcpy(entry + kDaysLeft.offset, &days, 2);
-    memcpy(entry + kLastDayStamp.offset, player + kPlayDayStamp.offset, 2);
+    memcpy(entry + kDaysLeft.Offset, &days, 2);
+    memcpy(entry + kLastDayStamp.Offset, player + kPlayDayStamp.Offset, 2);
     WriteAt(journal, step.data(), step.size(),
             static_cast<off_t>(steps * step.size()));
     if (fsync(journal) != 0) Die("fsync");

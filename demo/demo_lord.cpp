@@ -66,24 +66,24 @@ void MakeNightOne(const fs::path& out) {
   int16_t stamp = 100;
   for (const SamplePlayer& s : kPlayers) {
     PlayerRecord p;
-    PutText(p.bytes, kPlayerName, s.name);
-    PutText(p.bytes, kPlayerRealName, s.real_name);
-    PutInt16(p.bytes, kLevel, static_cast<int16_t>(s.level));
-    PutInt32(p.bytes, kExperience, s.experience);
-    PutInt8(p.bytes, kSex, s.sex);
-    PutInt16(p.bytes, kPlayDayStamp, stamp);
+    PutText(p.Bytes, kPlayerName, s.name);
+    PutText(p.Bytes, kPlayerRealName, s.real_name);
+    PutInt16(p.Bytes, kLevel, static_cast<int16_t>(s.level));
+    PutInt32(p.Bytes, kExperience, s.experience);
+    PutInt8(p.Bytes, kSex, s.sex);
+    PutInt16(p.Bytes, kPlayDayStamp, stamp);
     stamp = static_cast<int16_t>(stamp + 100);
-    PutInt16(p.bytes, kStrength, 2400);
-    PutInt16(p.bytes, kDefense, 2100);
-    PutInt16(p.bytes, kWeaponNumber, 13);
-    PutText(p.bytes, kWeaponName, "Niras's Teeth");
-    PutInt16(p.bytes, kArmourNumber, 13);
-    PutText(p.bytes, kArmourName, "Belar's Mail");
+    PutInt16(p.Bytes, kStrength, 2400);
+    PutInt16(p.Bytes, kDefense, 2100);
+    PutInt16(p.Bytes, kWeaponNumber, 13);
+    PutText(p.Bytes, kWeaponName, "Niras's Teeth");
+    PutInt16(p.Bytes, kArmourNumber, 13);
+    PutText(p.Bytes, kArmourName, "Belar's Mail");
     if (s.tried_dragon) {
-      PutInt16(p.bytes, kDragonMarkA, 5);
-      PutInt8(p.bytes, kDragonMarkB, 5);
+      PutInt16(p.Bytes, kDragonMarkA, 5);
+      PutInt8(p.Bytes, kDragonMarkB, 5);
     }
-    players.append(p.bytes.begin(), p.bytes.end());
+    players.append(p.Bytes.begin(), p.Bytes.end());
   }
   Write(lord / "PLAYER.DAT", players);
   Write(lord / "MAINT.BAT", "@echo off\r\nREM LORD's daily maintenance\r\n");
@@ -105,12 +105,12 @@ void PlayDay(const fs::path& out, int night) {
     if (kPlayers[i].plays[night - 2] != 'x') continue;
     PlayerRecord p;
     std::copy_n(bytes.begin() + i * kPlayerRecordSize, kPlayerRecordSize,
-                p.bytes.begin());
-    PutInt16(p.bytes, kPlayDayStamp,
-             static_cast<int16_t>(GetInt16(p.bytes, kPlayDayStamp) + 1));
-    std::copy(p.bytes.begin(), p.bytes.end(),
+                p.Bytes.begin());
+    PutInt16(p.Bytes, kPlayDayStamp,
+             static_cast<int16_t>(GetInt16(p.Bytes, kPlayDayStamp) + 1));
+    std::copy(p.Bytes.begin(), p.Bytes.end(),
               bytes.begin() + i * kPlayerRecordSize);
-    who += (who.empty() ? "" : ", ") + GetText(p.bytes, kPlayerName);
+    who += (who.empty() ? "" : ", ") + GetText(p.Bytes, kPlayerName);
   }
   Write(file, bytes);
   std::printf("Played today: %s\n", who.empty() ? "nobody" : who.c_str());

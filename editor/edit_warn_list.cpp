@@ -7,6 +7,7 @@
 #include "editor/editor_screens.h"
 #include "editor/visible_range.h"
 #include "editor/warn_list_file.h"
+#include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/file_exists.h"
 #include "lib/flag.h"
@@ -23,8 +24,8 @@ void EditText(EditorState& state, const char* label, TextField field) {
   ConClearScreen();
   ShowEditorBanner();
   ClassWrite(label, 13);
-  PutText(state.Entry.bytes, field,
-          LineInput(GetText(state.Entry.bytes, field), 80));
+  PutText(state.Entry.Bytes, field,
+          LineInput(GetText(state.Entry.Bytes, field), 80));
 }
 
 void EditDaysLeft(EditorState& state) {
@@ -34,9 +35,9 @@ void EditDaysLeft(EditorState& state) {
   ClassWriteLn("              Remove The User From The Data File.", 15);
   ConEndLine();
   ClassWrite("Days Before Being Penalized: ", 13);
-  int32_t days = NumberInput(GetInt16(state.Entry.bytes, kDaysLeft));
+  int32_t days = NumberInput(GetInt16(state.Entry.Bytes, kDaysLeft));
   // The field holds 16 bits: a larger number keeps its low 16 bits.
-  PutInt16(state.Entry.bytes, kDaysLeft,
+  PutInt16(state.Entry.Bytes, kDaysLeft,
            static_cast<int16_t>(static_cast<uint16_t>(days & 0xFFFF)));
 }
 
@@ -92,12 +93,12 @@ void RunEntryPass(EditorState& state) {
       EditDaysLeft(state);
       break;
     case 'D':
-      PutInt8(state.Entry.bytes, kTriedDragon,
-              Toggle(GetInt8(state.Entry.bytes, kTriedDragon)));
+      PutInt8(state.Entry.Bytes, kTriedDragon,
+              Toggle(GetInt8(state.Entry.Bytes, kTriedDragon)));
       break;
     case 'E':
-      PutInt8(state.Entry.bytes, kGraceGiven,
-              Toggle(GetInt8(state.Entry.bytes, kGraceGiven)));
+      PutInt8(state.Entry.Bytes, kGraceGiven,
+              Toggle(GetInt8(state.Entry.Bytes, kGraceGiven)));
       break;
     case 'X':
       ConEndLine();
@@ -144,14 +145,14 @@ void DeleteEntry(EditorState& state) {
 bool EditWarningList() {
   ClearStaleReplaceTemp();
   EndIfUnreadable("vgledit", kWarnFileName);
-  EndIfUnreadable("vgledit", "CONFIG.DAT");
-  if (!FileExists(kWarnFileName) || !FileExists("CONFIG.DAT")) {
+  EndIfUnreadable("vgledit", kConfigFileName);
+  if (!FileExists(kWarnFileName) || !FileExists(kConfigFileName)) {
     ShowNotFoundScreen();
-    TellProblem(
-        std::string(FileExists(kWarnFileName) ? "CONFIG.DAT" : kWarnFileName) +
-        " not found in " + AbsoluteHostPath(".") +
-        ": start vgledit from the Vigilorn directory (or the nightly "
-        "run has not made a warning list yet); nothing was changed");
+    TellProblem(std::string(FileExists(kWarnFileName) ? kConfigFileName
+                                                      : kWarnFileName) +
+                " not found in " + AbsoluteHostPath(".") +
+                ": start vgledit from the Vigilorn directory (or the nightly "
+                "run has not made a warning list yet); nothing was changed");
     return false;
   }
   EditorState state;
@@ -165,7 +166,7 @@ bool EditWarningList() {
   do {
     RunEntryPass(state);
   } while (state.LastKey != kEscKey);
-  CloseWarnList(state);
+  CloseEditorList(state);
   ConClearScreen();
   return true;
 }

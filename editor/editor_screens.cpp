@@ -84,7 +84,7 @@ void ShowNoEntriesMessage() {
 }
 
 void ShowEntry(const EditorState& state) {
-  const auto& bytes = state.Entry.bytes;
+  const auto& bytes = state.Entry.Bytes;
   ShowChoice("<A> ", "Player's Name: ");
   CodeWrite(GetText(bytes, kWarnName), 12);
   ConEndLine();

@@ -4,8 +4,8 @@
 #include "editor/warn_list_file.h"
 
 bool IsHiddenEntry(const WarnEntry& entry) {
-  return GetText(entry.bytes, kWarnName) == "X" ||
-         GetInt16(entry.bytes, kDaysLeft) >= 8;
+  return GetText(entry.Bytes, kWarnName) == "X" ||
+         GetInt16(entry.Bytes, kDaysLeft) >= 8;
 }
 
 void FindFirstVisible(EditorState& state) {

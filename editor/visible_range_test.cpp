@@ -25,7 +25,7 @@ TEST(HiddenEntry, NameExactlyXOrDaysLeftEightOrMore) {
     test_entry.days_left = c.days_left;
     std::string bytes = EntryBytes(test_entry, EntryPattern());
     WarnEntry entry;
-    std::copy(bytes.begin(), bytes.end(), entry.bytes.begin());
+    std::copy(bytes.begin(), bytes.end(), entry.Bytes.begin());
     EXPECT_EQ(IsHiddenEntry(entry), c.hidden)
         << "name '" << c.name << "' days " << c.days_left;
   }
@@ -76,7 +76,7 @@ TEST_F(VisibleRange, FindFirstVisibleStopsAtTheFirstShownEntry) {
     EXPECT_EQ(state.FirstVisible, c.first)
         << "'" << c.letters << "' from " << c.start;
     EXPECT_EQ(state.CurrentIndex, 77) << "'" << c.letters << "'";
-    CloseWarnList(state);
+    CloseEditorList(state);
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(VisibleRange, FindLastVisibleStopsAtTheLastShownEntryAndMakesItCurrent) {
     EXPECT_EQ(state.LastVisible, c.last)
         << "'" << c.letters << "' from " << c.start;
     EXPECT_EQ(state.CurrentIndex, c.last) << "'" << c.letters << "'";
-    CloseWarnList(state);
+    CloseEditorList(state);
   }
 }
 

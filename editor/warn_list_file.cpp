@@ -10,31 +10,31 @@
 namespace {
 
 // Every operation here is on VIGILORN.DAT.
-void Check(int error, const char* routine) {
+void CheckListIo(int error, const char* routine) {
   CheckIo(error, routine, kWarnFileName);
 }
 
 }  // namespace
 
 void OpenWarnList(EditorState& state) {
-  Check(RecOpen(state.File, kWarnFileName, kWarnEntrySize,
-                RecordMode::kReadWrite),
-        "OpenWarnList");
+  CheckListIo(RecOpen(state.File, kWarnFileName, kWarnEntrySize,
+                      RecordMode::kReadWrite),
+              "OpenWarnList");
   long records = 0;
-  Check(RecCount(state.File, records, nullptr), "OpenWarnList");
+  CheckListIo(RecCount(state.File, records, nullptr), "OpenWarnList");
   state.RecordCount = static_cast<int32_t>(records);
 }
 
 void ReadEntry(EditorState& state, int32_t index) {
-  Check(RecSeek(state.File, index), "ReadEntry");
-  Check(RecRead(state.File, state.Entry.bytes.data()), "ReadEntry");
+  CheckListIo(RecSeek(state.File, index), "ReadEntry");
+  CheckListIo(RecRead(state.File, state.Entry.Bytes.data()), "ReadEntry");
 }
 
 void SaveEntry(EditorState& state) {
-  Check(RecSeek(state.File, state.CurrentIndex), "SaveEntry");
-  Check(RecWrite(state.File, state.Entry.bytes.data()), "SaveEntry");
+  CheckListIo(RecSeek(state.File, state.CurrentIndex), "SaveEntry");
+  CheckListIo(RecWrite(state.File, state.Entry.Bytes.data()), "SaveEntry");
   // The sysop takes a change shown as made: it must survive a power cut.
-  Check(RecSync(state.File), "SaveEntry");
+  CheckListIo(RecSync(state.File), "SaveEntry");
 }
 
 void RemoveEntryRecord(EditorState& state, int32_t index) {
@@ -42,7 +42,7 @@ void RemoveEntryRecord(EditorState& state, int32_t index) {
   // moving the entries up one by one and cutting the file at the end would
   // leave an entry twice over when the editor is stopped on the way.
   std::vector<uint8_t> bytes;
-  Check(RecReadAll(state.File, bytes), "RemoveEntryRecord");
+  CheckListIo(RecReadAll(state.File, bytes), "RemoveEntryRecord");
   const size_t from = static_cast<size_t>(index) * kWarnEntrySize;
   const long records = static_cast<long>(bytes.size() / kWarnEntrySize);
   // Whatever follows the entry moves up, a trailing fragment that is no
@@ -52,28 +52,29 @@ void RemoveEntryRecord(EditorState& state, int32_t index) {
               bytes.begin() + static_cast<long>(from + kWarnEntrySize));
   // The handle lets the old file go first (Windows replaces no file that
   // is open); the editor goes on with the new one.
-  Check(RecClose(state.File), "RemoveEntryRecord");
-  Check(
+  CheckListIo(RecClose(state.File), "RemoveEntryRecord");
+  CheckListIo(
       FileReplace(kWarnFileName,
                   std::string_view(reinterpret_cast<const char*>(bytes.data()),
                                    bytes.size())),
       "RemoveEntryRecord");
-  Check(RecOpen(state.File, kWarnFileName, kWarnEntrySize,
-                RecordMode::kReadWrite),
-        "RemoveEntryRecord");
+  CheckListIo(RecOpen(state.File, kWarnFileName, kWarnEntrySize,
+                      RecordMode::kReadWrite),
+              "RemoveEntryRecord");
   state.RecordCount = static_cast<int32_t>(records - 1);
 }
 
 void ClearStaleReplaceTemp() {
-  Check(FileClearReplaceTemp(kWarnFileName), "ClearStaleReplaceTemp");
+  CheckListIo(FileClearReplaceTemp(kWarnFileName), "ClearStaleReplaceTemp");
 }
 
 void DeleteWarnFile(EditorState& state) {
-  Check(RecClose(state.File), "DeleteWarnFile");
-  Check(FileDelete(kWarnFileName), "DeleteWarnFile");
+  CheckListIo(RecClose(state.File), "DeleteWarnFile");
+  CheckListIo(FileDelete(kWarnFileName), "DeleteWarnFile");
   state.RecordCount = 0;
 }
 
-void CloseWarnList(EditorState& state) {
-  if (RecIsOpen(state.File)) Check(RecClose(state.File), "CloseWarnList");
+// The error report keeps the routine's old name, CloseWarnList.
+void CloseEditorList(EditorState& state) {
+  if (RecIsOpen(state.File)) CheckListIo(RecClose(state.File), "CloseWarnList");
 }

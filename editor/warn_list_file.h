@@ -32,4 +32,4 @@ void ClearStaleReplaceTemp();
 void DeleteWarnFile(EditorState& state);
 
 // Closes VIGILORN.DAT at the editor's end.
-void CloseWarnList(EditorState& state);
+void CloseEditorList(EditorState& state);

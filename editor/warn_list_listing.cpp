@@ -29,8 +29,8 @@ std::string WarnListListing(const std::string& list_bytes) {
   for (size_t i = 0; i < count; ++i) {
     WarnEntry entry;
     std::copy_n(list_bytes.begin() + static_cast<long>(i * kWarnEntrySize),
-                kWarnEntrySize, entry.bytes.begin());
-    const auto& b = entry.bytes;
+                kWarnEntrySize, entry.Bytes.begin());
+    const auto& b = entry.Bytes;
     out += std::to_string(i) + "\t" + Utf8(GetText(b, kWarnName)) + "\t" +
            Utf8(GetText(b, kWarnRealName)) + "\t" +
            std::to_string(GetInt16(b, kDaysLeft)) + "\t" +

@@ -42,21 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string key = MaintKeyLine(Settings.ProgramDir);
 
   MaintScan before = ScanMaintBatch("MAINT.BAT", key);
-  FUZZ_CHECK(before.error == 0);
-  FUZZ_CHECK(before.at_end || before.key_line_number >= 1);
+  FUZZ_CHECK(before.Error == 0);
+  FUZZ_CHECK(before.AtEnd || before.KeyLineNumber >= 1);
   UpdateMaintBatch();
   const std::string after = ReadHostFile("MAINT.BAT");
   MaintScan now = ScanMaintBatch("MAINT.BAT", key);
-  FUZZ_CHECK(now.error == 0);
+  FUZZ_CHECK(now.Error == 0);
 
   if (on) {
     // The block is there now, unless a Ctrl-Z before the last 128 bytes
     // hides what was added behind it.
     size_t z = batch.find(kCtrlZ);
     if (z == std::string::npos || batch.size() - z <= 128) {
-      FUZZ_CHECK(!now.at_end);
+      FUZZ_CHECK(!now.AtEnd);
     }
-    if (!before.at_end) FUZZ_CHECK(after == batch);
+    if (!before.AtEnd) FUZZ_CHECK(after == batch);
   } else {
     // Taking the block out drops lines in one piece and copies the rest
     // byte for byte.
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t prefix = 0;
     while (prefix < after.size() && after[prefix] == batch[prefix]) ++prefix;
     FUZZ_CHECK(batch.ends_with(after.substr(prefix)));
-    if (before.at_end) FUZZ_CHECK(after == batch);
+    if (before.AtEnd) FUZZ_CHECK(after == batch);
   }
   return 0;
 }

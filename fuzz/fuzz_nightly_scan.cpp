@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = 0; at + kPlayerRecordSize <= players.size();
        at += kPlayerRecordSize) {
     PlayerRecord player;
-    std::copy_n(players.begin() + at, kPlayerRecordSize, player.bytes.begin());
+    std::copy_n(players.begin() + at, kPlayerRecordSize, player.Bytes.begin());
     if (!settings.PenaltyIsNumber ||
-        GetInt32(player.bytes, kExperience) <= threshold) {
+        GetInt32(player.Bytes, kExperience) <= threshold) {
       FUZZ_CHECK(after.compare(at, kPlayerRecordSize, players, at,
                                kPlayerRecordSize) == 0);
     }

@@ -51,20 +51,20 @@ void CheckRecord(std::array<uint8_t, N>& record,
   for (TextField field : texts) {
     std::string text = GetText(record, field);
     FUZZ_CHECK(text.size() ==
-               std::min<size_t>(record[field.offset], field.capacity));
+               std::min<size_t>(record[field.Offset], field.Capacity));
     // The text read, written back, reads the same; only its length byte
     // can change (to the capacity, when it was above it).
     PutText(record, field, text);
     FUZZ_CHECK(GetText(record, field) == text);
     FUZZ_CHECK(
-        ChangedOnlyWithin(original, record, field.offset, field.offset + 1));
+        ChangedOnlyWithin(original, record, field.Offset, field.Offset + 1));
     record = original;
     // Any text takes the field's bytes alone and reads back cut.
     PutText(record, field, new_text);
-    std::string cut = new_text.substr(0, field.capacity);
+    std::string cut = new_text.substr(0, field.Capacity);
     FUZZ_CHECK(GetText(record, field) == cut);
-    FUZZ_CHECK(ChangedOnlyWithin(original, record, field.offset,
-                                 field.offset + 1 + field.capacity));
+    FUZZ_CHECK(ChangedOnlyWithin(original, record, field.Offset,
+                                 field.Offset + 1 + field.Capacity));
     record = original;
   }
   for (Int8Field field : int8s) {
@@ -73,14 +73,14 @@ void CheckRecord(std::array<uint8_t, N>& record,
   }
   for (Int16Field field : int16s) {
     int16_t value = GetInt16(record, field);
-    FUZZ_CHECK(value == static_cast<int16_t>(record[field.offset] |
-                                             record[field.offset + 1] * 256));
+    FUZZ_CHECK(value == static_cast<int16_t>(record[field.Offset] |
+                                             record[field.Offset + 1] * 256));
     PutInt16(record, field, value);
     FUZZ_CHECK(record == original);
     PutInt16(record, field, static_cast<int16_t>(~value));
     FUZZ_CHECK(GetInt16(record, field) == static_cast<int16_t>(~value));
     FUZZ_CHECK(
-        ChangedOnlyWithin(original, record, field.offset, field.offset + 2));
+        ChangedOnlyWithin(original, record, field.Offset, field.Offset + 2));
     record = original;
   }
   for (Int32Field field : int32s) {
@@ -90,7 +90,7 @@ void CheckRecord(std::array<uint8_t, N>& record,
     PutInt32(record, field, ~value);
     FUZZ_CHECK(GetInt32(record, field) == ~value);
     FUZZ_CHECK(
-        ChangedOnlyWithin(original, record, field.offset, field.offset + 4));
+        ChangedOnlyWithin(original, record, field.Offset, field.Offset + 4));
     record = original;
   }
 }
@@ -101,16 +101,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlayerRecord player;
   WarnEntry entry;
   size_t player_bytes = std::min<size_t>(size, kPlayerRecordSize);
-  std::copy_n(data, player_bytes, player.bytes.begin());
+  std::copy_n(data, player_bytes, player.Bytes.begin());
   size_t entry_bytes = std::min<size_t>(size - player_bytes, kWarnEntrySize);
-  std::copy_n(data + player_bytes, entry_bytes, entry.bytes.begin());
+  std::copy_n(data + player_bytes, entry_bytes, entry.Bytes.begin());
   std::string new_text(
       reinterpret_cast<const char*>(data + player_bytes + entry_bytes),
       size - player_bytes - entry_bytes);
 
-  CheckRecord(player.bytes, kPlayerTexts, kPlayerInt8s, kPlayerInt16s,
+  CheckRecord(player.Bytes, kPlayerTexts, kPlayerInt8s, kPlayerInt16s,
               kPlayerInt32s, new_text);
-  CheckRecord(entry.bytes, kEntryTexts, kEntryInt8s, kEntryInt16s, {},
+  CheckRecord(entry.Bytes, kEntryTexts, kEntryInt8s, kEntryInt16s, {},
               new_text);
   return 0;
 }

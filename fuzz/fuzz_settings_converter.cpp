@@ -68,10 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   NightlySettings settings;
   ReadSettings(settings);
-  FUZZ_CHECK(settings.LordPath == old.lord_path);
+  FUZZ_CHECK(settings.LordPath == old.LordPath);
   FUZZ_CHECK(settings.PenaltyIsNumber);
-  FUZZ_CHECK(settings.PenaltyDigits == old.penalty_digits);
-  FUZZ_CHECK(settings.GracePeriod == old.line5);
+  FUZZ_CHECK(settings.PenaltyDigits == old.PenaltyDigits);
+  FUZZ_CHECK(settings.GracePeriod == old.Line5);
   std::string threshold_text;
   FUZZ_CHECK(ThresholdFromText(settings.WarnThreshold, threshold_text) ==
              15000000);

@@ -86,23 +86,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < kept; ++i) {
     WarnEntry entry;
     std::copy_n(list.begin() + i * kWarnEntrySize, kWarnEntrySize,
-                entry.bytes.begin());
-    const std::string name = GetText(entry.bytes, kWarnName);
+                entry.Bytes.begin());
+    const std::string name = GetText(entry.Bytes, kWarnName);
     bool matched = false;
     for (; old_index < old_entries && !matched; ++old_index) {
       OldWarnEntry old_entry;
       std::copy_n(old_list.begin() + old_index * kOldWarnEntrySize,
-                  kOldWarnEntrySize, old_entry.bytes.begin());
-      matched = GetText(old_entry.bytes, kOldWarnName) == name &&
-                std::equal(entry.bytes.begin() + kOldWarnFieldsOffset,
-                           entry.bytes.begin() + kOldWarnFieldsOffset +
+                  kOldWarnEntrySize, old_entry.Bytes.begin());
+      matched = GetText(old_entry.Bytes, kOldWarnName) == name &&
+                std::equal(entry.Bytes.begin() + kOldWarnFieldsOffset,
+                           entry.Bytes.begin() + kOldWarnFieldsOffset +
                                kOldWarnFieldsSize,
-                           old_entry.bytes.begin() + kOldWarnFieldsOffset);
+                           old_entry.Bytes.begin() + kOldWarnFieldsOffset);
     }
     FUZZ_CHECK(matched);
     std::string real_name;
     FUZZ_CHECK(FindPlayerRealName(lord_path + "\\Player.dat", name, real_name));
-    FUZZ_CHECK(GetText(entry.bytes, kWarnRealName) == real_name);
+    FUZZ_CHECK(GetText(entry.Bytes, kWarnRealName) == real_name);
   }
   return 0;
 }

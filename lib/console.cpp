@@ -18,7 +18,7 @@ constexpr std::string_view kBacktickCodes = "1234567890!@#$%";
 constexpr std::string_view kPipeCodes = "123456789ABCDEF";
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
-bool In(std::string_view set, char ch) {
+bool Contains(std::string_view set, char ch) {
   return set.find(ch) != std::string_view::npos;
 }
 
@@ -37,12 +37,12 @@ void WriteByClass(std::string_view text, int lower_colour,
                   bool digits_with_capitals, int capital_colour,
                   int sign_colour) {
   for (char ch : text) {
-    bool digit = In(kDigits, ch);
-    if (In(kLower, ch)) {
+    bool digit = Contains(kDigits, ch);
+    if (Contains(kLower, ch)) {
       ConSetTextColor(lower_colour);
-    } else if (In(kCapitals, ch) || (digit && digits_with_capitals)) {
+    } else if (Contains(kCapitals, ch) || (digit && digits_with_capitals)) {
       ConSetTextColor(capital_colour);
-    } else if (In(kPunctuation, ch) || digit) {
+    } else if (Contains(kPunctuation, ch) || digit) {
       ConSetTextColor(sign_colour);
     }
     ConWriteChar(static_cast<uint8_t>(ch));
@@ -115,7 +115,7 @@ void CodeWrite(std::string_view text, int base) {
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '`' && i + 1 < text.size() &&
-        In(kBacktickCodes, text[i + 1])) {
+        Contains(kBacktickCodes, text[i + 1])) {
       if (i + 2 == text.size()) {
         // A code in last place has nothing to colour: both characters are
         // shown, in the base colour.
@@ -136,7 +136,7 @@ void PipeWrite(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == '|' && i + 1 < text.size() &&
-        In(kPipeCodes, Upper(text[i + 1]))) {
+        Contains(kPipeCodes, Upper(text[i + 1]))) {
       colour = CodeValue(kPipeCodes, Upper(text[i + 1]));
       i += 2;
       if (i >= text.size()) break;  // a code in last place colours nothing
@@ -149,8 +149,8 @@ void PipeWrite(std::string_view text) {
 void HexCodeWrite(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '@' && i + 3 < text.size() && Upper(text[i + 1]) == 'X' &&
-        In(kHexDigits, Upper(text[i + 2])) &&
-        In(kHexDigits, Upper(text[i + 3]))) {
+        Contains(kHexDigits, Upper(text[i + 2])) &&
+        Contains(kHexDigits, Upper(text[i + 3]))) {
       ConSetTextColor(CodeValue(kHexDigits, Upper(text[i + 3])) - 1);
       ConSetBackground(CodeValue(kHexDigits, Upper(text[i + 2])) - 1);
       i += 3;

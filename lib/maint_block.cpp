@@ -11,6 +11,10 @@ std::array<std::string, 5> MaintBlockLines(std::string_view program_dir,
           "VIGILORN.EXE", lord.substr(0, 2), CutText("CD " + lord)};
 }
 
+std::string MaintBatchPath(std::string_view lord_path) {
+  return std::string(lord_path) + "\\" + kMaintBatchName;
+}
+
 std::string MaintKeyLine(std::string_view program_dir) {
   return CutText("CD " + std::string(program_dir));
 }
@@ -29,21 +33,21 @@ MaintScan ScanMaintBatch(std::string_view batch_dos_name,
                          std::string_view key_line) {
   MaintScan scan;
   TextFile batch;
-  scan.error = TextOpen(batch, batch_dos_name, TextMode::kRead);
-  if (scan.error != 0) return scan;
+  scan.Error = TextOpen(batch, batch_dos_name, TextMode::kRead);
+  if (scan.Error != 0) return scan;
   // Like the DOS original, the first line is read even from an empty file.
   std::string line;
   int count = 0;
   do {
-    scan.error = TextReadLine(batch, line);
-    if (scan.error != 0) break;
+    scan.Error = TextReadLine(batch, line);
+    if (scan.Error != 0) break;
     ++count;
     if (UpperCase(line) == key_line) {
-      scan.key_line_number = count;
+      scan.KeyLineNumber = count;
       break;
     }
   } while (!TextEof(batch));
-  scan.at_end = TextEof(batch);
+  scan.AtEnd = TextEof(batch);
   TextClose(batch);
   return scan;
 }

@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+constexpr const char* kMaintBatchName = "MAINT.BAT";
+
+// LORD's MAINT.BAT: lord_path + "\\MAINT.BAT".
+std::string MaintBatchPath(std::string_view lord_path);
+
 // The five lines: the program directory's drive, "CD " + program_dir,
 // "VIGILORN.EXE", LORD's drive (upper-cased), "CD " + lord_path upper-cased.
 // A directory shorter than two characters gives what there is as its drive.
@@ -21,11 +26,11 @@ int AppendMaintBlock(std::string_view batch_dos_name,
                      std::string_view program_dir, std::string_view lord_path);
 
 struct MaintScan {
-  int error = 0;  // DOS error of a failed open or read; 0 when fine
+  int Error = 0;  // DOS error of a failed open or read; 0 when fine
   // 1-based number of the first matching line; 0 if none.
-  int key_line_number = 0;
-  bool at_end = true;  // the scan reached the end of the file: no match,
-                       // or the match was the last line
+  int KeyLineNumber = 0;
+  bool AtEnd = true;  // the scan reached the end of the file: no match,
+                      // or the match was the last line
 };
 
 // Reads the batch file line by line (the first line even from an empty file)

@@ -64,9 +64,9 @@ TEST(MaintBlock, ScanFindsTheFirstUpperCasedMatch) {
     SCOPED_TRACE(c.name);
     WriteBytes(dir.File("MAINT.BAT"), c.contents);
     MaintScan scan = ScanMaintBatch(dir.path() + "\\MAINT.BAT", "CD C:\\VGL");
-    EXPECT_EQ(scan.error, 0);
-    EXPECT_EQ(scan.key_line_number, c.line);
-    EXPECT_EQ(scan.at_end, c.at_end);
+    EXPECT_EQ(scan.Error, 0);
+    EXPECT_EQ(scan.KeyLineNumber, c.line);
+    EXPECT_EQ(scan.AtEnd, c.at_end);
   }
 }
 
@@ -74,16 +74,16 @@ TEST(MaintBlock, ScanFindsTheFileWhateverItsCase) {
   ScopedTempDir dir;
   WriteBytes(dir.File("maint.bat"), DosLines({"CD C:\\VGL", "x"}));
   MaintScan scan = ScanMaintBatch(dir.path() + "\\MAINT.BAT", "CD C:\\VGL");
-  EXPECT_EQ(scan.error, 0);
-  EXPECT_EQ(scan.key_line_number, 1);
-  EXPECT_FALSE(scan.at_end);
+  EXPECT_EQ(scan.Error, 0);
+  EXPECT_EQ(scan.KeyLineNumber, 1);
+  EXPECT_FALSE(scan.AtEnd);
 }
 
 TEST(MaintBlock, ScanOfAMissingFileIsAnError) {
   ScopedTempDir dir;
   MaintScan scan = ScanMaintBatch(dir.path() + "\\MAINT.BAT", "CD C:\\VGL");
-  EXPECT_EQ(scan.error, kDosFileNotFound);
-  EXPECT_EQ(scan.key_line_number, 0);
+  EXPECT_EQ(scan.Error, kDosFileNotFound);
+  EXPECT_EQ(scan.KeyLineNumber, 0);
 }
 
 }  // namespace

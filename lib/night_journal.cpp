@@ -39,7 +39,7 @@ uint32_t Fnv1a(const char* data, size_t size) {
   return hash;
 }
 
-void Check(int error, const char* file) {
+void CheckJournalIo(int error, const char* file) {
   CheckIo(error, "FinishStoppedRun", file);
 }
 
@@ -48,8 +48,8 @@ void Check(int error, const char* file) {
 // a mix of the two; anything else is LORD's.
 bool PlayerRecordIsOurs(const PlayerRecord& disk, const JournalStep& step) {
   for (int i = 0; i < kPlayerRecordSize; ++i) {
-    if (disk.bytes[i] != step.PlayerBefore.bytes[i] &&
-        disk.bytes[i] != step.PlayerAfter.bytes[i]) {
+    if (disk.Bytes[i] != step.PlayerBefore.Bytes[i] &&
+        disk.Bytes[i] != step.PlayerAfter.Bytes[i]) {
       return false;
     }
   }
@@ -60,8 +60,8 @@ bool PlayerRecordIsOurs(const PlayerRecord& disk, const JournalStep& step) {
 
 std::string EncodeJournalStep(const JournalStep& step) {
   auto append = [](std::string& out, const auto& record) {
-    out.append(reinterpret_cast<const char*>(record.bytes.data()),
-               record.bytes.size());
+    out.append(reinterpret_cast<const char*>(record.Bytes.data()),
+               record.Bytes.size());
   };
   std::string out(kMagic, sizeof kMagic);
   PutLe(out, 0, 4);  // the length, filled in below
@@ -85,7 +85,7 @@ std::string EncodeJournalStep(const JournalStep& step) {
 
 std::vector<JournalStep> DecodeJournal(const std::string& bytes) {
   auto take = [](const std::string& s, size_t at, auto& record) {
-    std::memcpy(record.bytes.data(), s.data() + at, record.bytes.size());
+    std::memcpy(record.Bytes.data(), s.data() + at, record.Bytes.size());
   };
   std::vector<JournalStep> steps;
   size_t at = 0;
@@ -173,7 +173,7 @@ void RemoveJournal(JournalWriter& journal) {
 bool StoppedRunLeftWork() {
   int probe = FileProbe(kJournalFileName);
   if (probe == kDosFileNotFound || probe == kDosPathNotFound) return false;
-  Check(probe, kJournalFileName);
+  CheckJournalIo(probe, kJournalFileName);
   return true;
 }
 
@@ -181,21 +181,21 @@ std::vector<StepPlan> PlanStoppedRun() {
   std::vector<StepPlan> plans;
   if (!StoppedRunLeftWork()) return plans;
   std::string bytes;
-  Check(FileReadAll(kJournalFileName, bytes), kJournalFileName);
+  CheckJournalIo(FileReadAll(kJournalFileName, bytes), kJournalFileName);
   for (JournalStep& step : DecodeJournal(bytes)) {
     StepPlan plan;
     plan.Step = std::move(step);
     if (plan.Step.PlayerIndex >= 0) {
       RecordFile players;
-      Check(RecOpen(players, plan.Step.PlayerPath, kPlayerRecordSize,
-                    RecordMode::kReadOnly),
-            "PLAYER.DAT");
+      CheckJournalIo(RecOpen(players, plan.Step.PlayerPath, kPlayerRecordSize,
+                             RecordMode::kReadOnly),
+                     "PLAYER.DAT");
       PlayerRecord disk;
-      Check(RecSeek(players, plan.Step.PlayerIndex), "PLAYER.DAT");
-      Check(RecRead(players, disk.bytes.data()), "PLAYER.DAT");
+      CheckJournalIo(RecSeek(players, plan.Step.PlayerIndex), "PLAYER.DAT");
+      CheckJournalIo(RecRead(players, disk.Bytes.data()), "PLAYER.DAT");
       RecClose(players);
       if (PlayerRecordIsOurs(disk, plan.Step)) {
-        plan.PlayerWrite = disk.bytes != plan.Step.PlayerAfter.bytes;
+        plan.PlayerWrite = disk.Bytes != plan.Step.PlayerAfter.Bytes;
       } else if (!plan.Step.Done) {
         // LORD wrote the record after a step whose own write may never have
         // happened: the step is taken again, on LORD's record.
@@ -223,30 +223,33 @@ void FinishStoppedRun() {
         error =
             RecOpen(list, kWarnFileName, kWarnEntrySize, RecordMode::kCreate);
       }
-      Check(error, kWarnFileName);
+      CheckJournalIo(error, kWarnFileName);
       list_open = true;
     }
     if (plan.Finish == StepFinish::kForward) {
       if (plan.PlayerWrite) {
         RecordFile players;
-        Check(RecOpen(players, step.PlayerPath, kPlayerRecordSize,
-                      RecordMode::kReadWrite),
-              "PLAYER.DAT");
-        Check(RecSeek(players, step.PlayerIndex), "PLAYER.DAT");
-        Check(RecWrite(players, step.PlayerAfter.bytes.data()), "PLAYER.DAT");
-        Check(RecSync(players), "PLAYER.DAT");
-        Check(RecClose(players), "PLAYER.DAT");
+        CheckJournalIo(RecOpen(players, step.PlayerPath, kPlayerRecordSize,
+                               RecordMode::kReadWrite),
+                       "PLAYER.DAT");
+        CheckJournalIo(RecSeek(players, step.PlayerIndex), "PLAYER.DAT");
+        CheckJournalIo(RecWrite(players, step.PlayerAfter.Bytes.data()),
+                       "PLAYER.DAT");
+        CheckJournalIo(RecSync(players), "PLAYER.DAT");
+        CheckJournalIo(RecClose(players), "PLAYER.DAT");
       }
-      Check(RecSeek(list, step.EntryIndex), kWarnFileName);
-      Check(RecWrite(list, step.EntryAfter.bytes.data()), kWarnFileName);
+      CheckJournalIo(RecSeek(list, step.EntryIndex), kWarnFileName);
+      CheckJournalIo(RecWrite(list, step.EntryAfter.Bytes.data()),
+                     kWarnFileName);
     } else {
-      Check(RecSeek(list, step.EntryIndex), kWarnFileName);
-      Check(RecWrite(list, step.EntryBefore.bytes.data()), kWarnFileName);
+      CheckJournalIo(RecSeek(list, step.EntryIndex), kWarnFileName);
+      CheckJournalIo(RecWrite(list, step.EntryBefore.Bytes.data()),
+                     kWarnFileName);
     }
   }
   if (list_open) {
-    Check(RecSync(list), kWarnFileName);
-    Check(RecClose(list), kWarnFileName);
+    CheckJournalIo(RecSync(list), kWarnFileName);
+    CheckJournalIo(RecClose(list), kWarnFileName);
   }
-  Check(FileDelete(kJournalFileName), kJournalFileName);
+  CheckJournalIo(FileDelete(kJournalFileName), kJournalFileName);
 }

@@ -31,7 +31,7 @@
 constexpr int kPlayerRecordSize = 236;
 
 struct PlayerRecord {
-  std::array<uint8_t, kPlayerRecordSize> bytes{};
+  std::array<uint8_t, kPlayerRecordSize> Bytes{};
 };
 
 constexpr TextField kPlayerName{0, 20};

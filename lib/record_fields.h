@@ -10,17 +10,17 @@
 #include <string_view>
 
 struct TextField {
-  int offset;
-  int capacity;  // characters; the field takes capacity + 1 bytes
+  int Offset;
+  int Capacity;  // characters; the field takes capacity + 1 bytes
 };
 struct Int8Field {
-  int offset;
+  int Offset;
 };
 struct Int16Field {
-  int offset;
+  int Offset;
 };
 struct Int32Field {
-  int offset;
+  int Offset;
 };
 
 // A text whose length byte is above the capacity is cut to the capacity;

@@ -21,7 +21,7 @@ constexpr int kWarnEntrySize = 518;
 constexpr const char* kWarnFileName = "VIGILORN.DAT";
 
 struct WarnEntry {
-  std::array<uint8_t, kWarnEntrySize> bytes{};
+  std::array<uint8_t, kWarnEntrySize> Bytes{};
 };
 
 constexpr TextField kWarnName{0, 255};

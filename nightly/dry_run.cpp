@@ -17,32 +17,32 @@ namespace {
 
 // One file's changes, in the order the run first touched the files.
 struct FileTally {
-  std::string path;       // host path, absolute
-  bool made = false;      // the file is not there yet
-  std::string one, many;  // what is added: "message", "messages"
-  int added = 0;
-  std::set<long> records_added, records_changed;
+  std::string Path;       // host path, absolute
+  bool Made = false;      // the file is not there yet
+  std::string One, Many;  // what is added: "message", "messages"
+  int Added = 0;
+  std::set<long> RecordsAdded, RecordsChanged;
 };
 
 struct DryRunState {
-  bool on = false;
-  std::vector<StepPlan> plans;  // a stopped run's steps, laid over the files
-  std::vector<FileTally> files;
+  bool On = false;
+  std::vector<StepPlan> Plans;  // a stopped run's steps, laid over the files
+  std::vector<FileTally> Files;
 };
 
 DryRunState dry;
 
 FileTally& TallyFor(const std::string& dos_name) {
   std::string path = AbsoluteHostPath(dos_name);
-  for (FileTally& t : dry.files) {
-    if (t.path == path) return t;
+  for (FileTally& t : dry.Files) {
+    if (t.Path == path) return t;
   }
   FileTally t;
-  t.path = path;
+  t.Path = path;
   int probe = FileProbe(dos_name);
-  t.made = probe == 2 || probe == 3;
-  dry.files.push_back(t);
-  return dry.files.back();
+  t.Made = probe == 2 || probe == 3;
+  dry.Files.push_back(t);
+  return dry.Files.back();
 }
 
 std::string NumberList(const std::set<long>& numbers) {
@@ -62,15 +62,15 @@ std::string Counted(size_t n, const char* one, const char* many) {
 
 void StartDryRun() {
   dry = DryRunState();
-  dry.on = true;
+  dry.On = true;
   SetFilesDryRun(true);
   ConUsePlainText();
 }
 
-bool DryRun() { return dry.on; }
+bool DryRun() { return dry.On; }
 
 void ShowStoppedRunPlan(const std::vector<StepPlan>& plans) {
-  dry.plans = plans;
+  dry.Plans = plans;
   ColorWriteLn("A stopped run left work to finish; finishing it would write:",
                12);
   for (const StepPlan& plan : plans) {
@@ -91,7 +91,7 @@ void ShowStoppedRunPlan(const std::vector<StepPlan>& plans) {
 }
 
 void LayStoppedRunOverList(std::map<long, WarnEntry>& entries) {
-  for (const StepPlan& plan : dry.plans) {
+  for (const StepPlan& plan : dry.Plans) {
     entries[plan.Step.EntryIndex] = plan.Finish == StepFinish::kForward
                                         ? plan.Step.EntryAfter
                                         : plan.Step.EntryBefore;
@@ -100,66 +100,65 @@ void LayStoppedRunOverList(std::map<long, WarnEntry>& entries) {
 
 void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first) {
   long count = static_cast<long>(records.size() / kPlayerRecordSize);
-  for (const StepPlan& plan : dry.plans) {
+  for (const StepPlan& plan : dry.Plans) {
     if (!plan.PlayerWrite) continue;
     long at = plan.Step.PlayerIndex - first;
     if (at < 0 || at >= count) continue;
-    const auto& after = plan.Step.PlayerAfter.bytes;
+    const auto& after = plan.Step.PlayerAfter.Bytes;
     std::copy(after.begin(), after.end(),
               records.begin() + at * kPlayerRecordSize);
   }
 }
 
 void TallyPlayerRecord(int index) {
-  TallyFor(Night.player_file_name).records_changed.insert(index);
+  TallyFor(Night.PlayerFileName).RecordsChanged.insert(index);
 }
 
 void TallyEntry(long index, bool added) {
   FileTally& t = TallyFor(kWarnFileName);
   if (added) {
-    t.records_added.insert(index);
-  } else if (!t.records_added.count(index)) {
-    t.records_changed.insert(index);
+    t.RecordsAdded.insert(index);
+  } else if (!t.RecordsAdded.count(index)) {
+    t.RecordsChanged.insert(index);
   }
 }
 
 void TallyText(const std::string& dos_name, const char* one, const char* many) {
   FileTally& t = TallyFor(dos_name);
-  t.one = one;
-  t.many = many;
-  t.added++;
+  t.One = one;
+  t.Many = many;
+  t.Added++;
 }
 
 void ShowDryRunSummary() {
   ConEndLine();
   ColorWriteLn("Dry run: nothing was written. A real run would change:", 15);
-  if (dry.files.empty()) ColorWriteLn("  nothing", 15);
-  for (const FileTally& t : dry.files) {
-    std::string line = "  " + t.path + ": ";
-    if (t.made) line += "made, ";
-    if (!t.one.empty()) {
+  if (dry.Files.empty()) ColorWriteLn("  nothing", 15);
+  for (const FileTally& t : dry.Files) {
+    std::string line = "  " + t.Path + ": ";
+    if (t.Made) line += "made, ";
+    if (!t.One.empty()) {
       line +=
-          Counted(static_cast<size_t>(t.added), t.one.c_str(), t.many.c_str()) +
+          Counted(static_cast<size_t>(t.Added), t.One.c_str(), t.Many.c_str()) +
           " added";
-    } else if (t.path == AbsoluteHostPath(kWarnFileName)) {
+    } else if (t.Path == AbsoluteHostPath(kWarnFileName)) {
       std::vector<std::string> parts;
-      if (!t.records_added.empty()) {
-        parts.push_back(Counted(t.records_added.size(), "entry", "entries") +
-                        " added (" + NumberList(t.records_added) + ")");
+      if (!t.RecordsAdded.empty()) {
+        parts.push_back(Counted(t.RecordsAdded.size(), "entry", "entries") +
+                        " added (" + NumberList(t.RecordsAdded) + ")");
       }
-      if (!t.records_changed.empty()) {
-        parts.push_back(Counted(t.records_changed.size(), "entry", "entries") +
-                        " changed (" + NumberList(t.records_changed) + ")");
+      if (!t.RecordsChanged.empty()) {
+        parts.push_back(Counted(t.RecordsChanged.size(), "entry", "entries") +
+                        " changed (" + NumberList(t.RecordsChanged) + ")");
       }
       for (size_t i = 0; i < parts.size(); ++i) {
         line += (i == 0 ? "" : "; ") + parts[i];
       }
     } else {
-      line +=
-          "the " +
-          std::string(t.records_changed.size() == 1 ? "record" : "records") +
-          " of player" + (t.records_changed.size() == 1 ? " " : "s ") +
-          NumberList(t.records_changed);
+      line += "the " +
+              std::string(t.RecordsChanged.size() == 1 ? "record" : "records") +
+              " of player" + (t.RecordsChanged.size() == 1 ? " " : "s ") +
+              NumberList(t.RecordsChanged);
     }
     ColorWriteLn(line, 15);
   }

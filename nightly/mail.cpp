@@ -56,44 +56,44 @@ std::string PenaltyNoticeLine(char digit, bool and_flag) {
 
 // A mail that could not be written is told once, with what is left of it.
 static void MailFailed(int error, const char* what) {
-  Night.mail_failed = true;
-  ReportFileFailure(error, what, Night.mail_name, Night.mail_open,
-                    "The mail to player " + IntToStr(Night.player_index));
+  Night.MailFailed = true;
+  ReportFileFailure(error, what, Night.MailName, Night.MailOpen,
+                    "The mail to player " + IntToStr(Night.PlayerIndex));
 }
 
 void OpenPlayerMail() {
-  Night.mail_name = Night.settings.LordPath + "\\Mail" +
-                    IntToStr(Night.player_index) + ".DAT";
-  Night.mail_failed = false;
-  int error = TextOpen(Night.mail, Night.mail_name, TextMode::kAppend);
+  Night.MailName =
+      Night.Settings.LordPath + "\\Mail" + IntToStr(Night.PlayerIndex) + ".DAT";
+  Night.MailFailed = false;
+  int error = TextOpen(Night.Mail, Night.MailName, TextMode::kAppend);
   if (error != 0) {
-    Night.mail_open = false;
+    Night.MailOpen = false;
     MailFailed(error, "Could not open");
     return;
   }
-  Night.mail_open = true;
+  Night.MailOpen = true;
 }
 
 void ClosePlayerMail() {
-  if (!Night.mail_open) return;
-  int error = TextClose(Night.mail);
-  if (error != 0 && !Night.mail_failed) MailFailed(error, "Could not write");
-  if (DryRun() && error == 0 && !Night.mail_failed) {
-    TallyText(Night.mail_name, "message", "messages");
+  if (!Night.MailOpen) return;
+  int error = TextClose(Night.Mail);
+  if (error != 0 && !Night.MailFailed) MailFailed(error, "Could not write");
+  if (DryRun() && error == 0 && !Night.MailFailed) {
+    TallyText(Night.MailName, "message", "messages");
   }
-  Night.mail_open = false;
+  Night.MailOpen = false;
 }
 
 // A mail that cannot be written is told once; the rest of it is dropped.
 static void MailLine(const std::string& line) {
-  if (!Night.mail_open || Night.mail_failed) return;
-  int error = TextWriteLine(Night.mail, line);
+  if (!Night.MailOpen || Night.MailFailed) return;
+  int error = TextWriteLine(Night.Mail, line);
   if (error != 0) MailFailed(error, "Could not write");
 }
 
 void WriteWarningMail() {
   OpenPlayerMail();
-  int16_t days_left = GetInt16(Night.entry.bytes, kDaysLeft);
+  int16_t days_left = GetInt16(Night.Entry.Bytes, kDaysLeft);
   bool grace_pending = GracePeriodDue();
   int32_t n = grace_pending ? days_left + 7 : days_left;
   MailLine(kHeaderWithNotice);
@@ -137,7 +137,7 @@ void WriteGraceMail() {
 }
 
 void WritePenaltyMail() {
-  Night.and_flag = false;
+  Night.AndFlag = false;
   MailLine(kHeaderWithNotice);
   MailLine(kSeparator);
   MailLine(
@@ -147,18 +147,18 @@ void WritePenaltyMail() {
       "following");
   MailLine("`2  way(s):");
   MailLine("");
-  std::string name = GetText(Night.entry.bytes, kWarnName);
-  for (char digit : IntToStr(Night.settings.PenaltyDigits)) {
+  std::string name = GetText(Night.Entry.Bytes, kWarnName);
+  for (char digit : IntToStr(Night.Settings.PenaltyDigits)) {
     OpenNews();
-    bool and_before = Night.and_flag;
+    bool and_before = Night.AndFlag;
     std::string line = PenaltyNoticeLine(digit, and_before);
     if (!line.empty()) MailLine(line);
-    std::string story = NewsStory(digit, name, Night.she, and_before);
+    std::string story = NewsStory(digit, name, Night.She, and_before);
     if (!story.empty()) WriteNewsStory(story);
     CloseNews();
-    if (digit >= '3' && digit <= '8') Night.and_flag = true;
+    if (digit >= '3' && digit <= '8') Night.AndFlag = true;
   }
-  if (Night.and_flag) {
+  if (Night.AndFlag) {
     MailLine("");
     MailLine(
         "`2  You now have `%7 `2more days in which to attempt to kill the "

@@ -81,12 +81,12 @@ TEST(WarningMail, DayCountFollowsTheGraceStillDue) {
     ConRecording rec;
     ScopedConsoleRecording recorded(&rec);
     ResetNightlyState();
-    Night.settings.LordPath = lord.path();
-    Night.settings.GracePeriod = c.grace_setting;
-    Night.player_index = 4;
-    PutInt16(Night.entry.bytes, kDaysLeft, c.days_left);
-    PutInt8(Night.entry.bytes, kTriedDragon, c.tried);
-    PutInt8(Night.entry.bytes, kGraceGiven, c.given);
+    Night.Settings.LordPath = lord.path();
+    Night.Settings.GracePeriod = c.grace_setting;
+    Night.PlayerIndex = 4;
+    PutInt16(Night.Entry.Bytes, kDaysLeft, c.days_left);
+    PutInt8(Night.Entry.Bytes, kTriedDragon, c.tried);
+    PutInt8(Night.Entry.Bytes, kGraceGiven, c.given);
     WriteWarningMail();
     const std::string mail = ReadBytes(lord.File("Mail4.DAT"));
     EXPECT_NE(mail.find("\r\n\r\n" + std::string(c.line) + "\r\n"),

@@ -18,17 +18,17 @@ size_t HomeSlot(uint32_t hash, size_t mask) {
 
 void Place(std::vector<NameIndexSlot>& slots, NameIndexSlot slot) {
   size_t mask = slots.size() - 1;
-  size_t at = HomeSlot(slot.hash, mask);
-  while (slots[at].index != kNoEntry) at = (at + 1) & mask;
+  size_t at = HomeSlot(slot.Hash, mask);
+  while (slots[at].Index != kNoEntry) at = (at + 1) & mask;
   slots[at] = slot;
 }
 
 void Rebuild(NameIndex& table, size_t capacity) {
   std::vector<NameIndexSlot> slots(capacity, NameIndexSlot{0, kNoEntry});
-  for (const NameIndexSlot& slot : table.slots) {
-    if (slot.index != kNoEntry) Place(slots, slot);
+  for (const NameIndexSlot& slot : table.Slots) {
+    if (slot.Index != kNoEntry) Place(slots, slot);
   }
-  table.slots.swap(slots);
+  table.Slots.swap(slots);
 }
 
 // Room for names without passing seven eighths.
@@ -51,35 +51,35 @@ uint32_t NameHash(std::string_view name) {
 
 void NameIndexReserve(NameIndex& table, size_t names) {
   size_t capacity = CapacityFor(names);
-  if (capacity > table.slots.size()) Rebuild(table, capacity);
+  if (capacity > table.Slots.size()) Rebuild(table, capacity);
 }
 
 void NameIndexAdd(NameIndex& table, std::string_view name, uint32_t index,
                   const HasName& has_name) {
   uint32_t hash = NameHash(name);
-  if (!table.slots.empty()) {
-    size_t mask = table.slots.size() - 1;
-    for (size_t at = HomeSlot(hash, mask); table.slots[at].index != kNoEntry;
+  if (!table.Slots.empty()) {
+    size_t mask = table.Slots.size() - 1;
+    for (size_t at = HomeSlot(hash, mask); table.Slots[at].Index != kNoEntry;
          at = (at + 1) & mask) {
-      const NameIndexSlot& slot = table.slots[at];
-      if (slot.hash == hash && has_name(slot.index)) return;
+      const NameIndexSlot& slot = table.Slots[at];
+      if (slot.Hash == hash && has_name(slot.Index)) return;
     }
   }
-  NameIndexReserve(table, table.used + 1);
-  Place(table.slots, NameIndexSlot{hash, index});
-  table.used++;
+  NameIndexReserve(table, table.Used + 1);
+  Place(table.Slots, NameIndexSlot{hash, index});
+  table.Used++;
 }
 
 std::optional<uint32_t> NameIndexFind(const NameIndex& table,
                                       std::string_view name,
                                       const HasName& has_name) {
-  if (table.slots.empty()) return std::nullopt;
+  if (table.Slots.empty()) return std::nullopt;
   uint32_t hash = NameHash(name);
-  size_t mask = table.slots.size() - 1;
-  for (size_t at = HomeSlot(hash, mask); table.slots[at].index != kNoEntry;
+  size_t mask = table.Slots.size() - 1;
+  for (size_t at = HomeSlot(hash, mask); table.Slots[at].Index != kNoEntry;
        at = (at + 1) & mask) {
-    const NameIndexSlot& slot = table.slots[at];
-    if (slot.hash == hash && has_name(slot.index)) return slot.index;
+    const NameIndexSlot& slot = table.Slots[at];
+    if (slot.Hash == hash && has_name(slot.Index)) return slot.Index;
   }
   return std::nullopt;
 }

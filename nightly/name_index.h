@@ -15,13 +15,13 @@
 #include <vector>
 
 struct NameIndexSlot {
-  uint32_t hash = 0;
-  uint32_t index = 0;  // kNoEntry: the slot is free
+  uint32_t Hash = 0;
+  uint32_t Index = 0;  // kNoEntry: the slot is free
 };
 
 struct NameIndex {
-  std::vector<NameIndexSlot> slots;  // a power of two of them, or none
-  size_t used = 0;
+  std::vector<NameIndexSlot> Slots;  // a power of two of them, or none
+  size_t Used = 0;
 };
 
 constexpr uint32_t kNoEntry = 0xFFFFFFFFu;

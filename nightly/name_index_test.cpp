@@ -46,8 +46,8 @@ TEST(NameIndex, FirstEntryOfANameHashCollisionsAndLaterNames) {
   list.Add(table, a);  // 8
   // Enough names to grow the table several times from its first size.
   for (int i = 0; i < 1000; ++i) list.Add(table, "Gone " + std::to_string(i));
-  EXPECT_GT(table.slots.size(), 1000u);
-  EXPECT_EQ(table.used, 1000u + 6u);
+  EXPECT_GT(table.Slots.size(), 1000u);
+  EXPECT_EQ(table.Used, 1000u + 6u);
 
   struct Case {
     std::string name;
@@ -87,10 +87,10 @@ TEST(NameIndex, EmptyAndReservedTables) {
   Names list;
   EXPECT_EQ(list.Find(table, "Seth"), std::nullopt);
   NameIndexReserve(table, 100000);
-  size_t reserved = table.slots.size();
+  size_t reserved = table.Slots.size();
   EXPECT_LE(reserved * sizeof(NameIndexSlot), 12u * 100000u);
   for (int i = 0; i < 100000; ++i) list.Add(table, "P" + std::to_string(i));
-  EXPECT_EQ(table.slots.size(), reserved);  // no growing on the way
+  EXPECT_EQ(table.Slots.size(), reserved);  // no growing on the way
   EXPECT_EQ(list.Find(table, "P77777"), 77777u);
 }
 

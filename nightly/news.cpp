@@ -2,6 +2,7 @@
 #include "nightly/news.h"
 
 #include "lib/file_exists.h"
+#include "lib/maint_block.h"
 #include "lib/numbers.h"
 #include "lib/paragraph.h"
 #include "lib/text.h"
@@ -87,38 +88,38 @@ std::string NewsStory(char digit, std::string_view name, bool she,
 
 // The news of a penalty that could not be written is told once.
 static void NewsFailed(int error, const char* what) {
-  Night.news_failed = true;
+  Night.NewsFailed = true;
   ReportFileFailure(
-      error, what, Night.news_name, Night.news_open,
-      "The news of player " + IntToStr(Night.player_index) + "'s penalty");
+      error, what, Night.NewsName, Night.NewsOpen,
+      "The news of player " + IntToStr(Night.PlayerIndex) + "'s penalty");
 }
 
 void OpenNews() {
-  Night.news_open = false;
-  Night.news_failed = false;
-  if (!FileExists(Night.settings.LordPath + "\\MAINT.BAT")) return;
-  Night.news_name = Night.settings.LordPath + "\\LOGNOW.TXT";
-  int error = TextOpen(Night.news, Night.news_name, TextMode::kAppend);
+  Night.NewsOpen = false;
+  Night.NewsFailed = false;
+  if (!FileExists(MaintBatchPath(Night.Settings.LordPath))) return;
+  Night.NewsName = Night.Settings.LordPath + "\\LOGNOW.TXT";
+  int error = TextOpen(Night.News, Night.NewsName, TextMode::kAppend);
   if (error != 0) {
     NewsFailed(error, "Could not open");
     return;
   }
-  Night.news_open = true;
+  Night.NewsOpen = true;
 }
 
 void WriteNewsStory(std::string_view story) {
-  if (!Night.news_open || Night.news_failed) return;
-  int error = TextWriteLine(Night.news, kNewsHeader);
+  if (!Night.NewsOpen || Night.NewsFailed) return;
+  int error = TextWriteLine(Night.News, kNewsHeader);
   if (error == 0)
-    error = WriteWrapped(Night.news, CutText(std::string(story)), 71);
-  if (error == 0) error = TextWriteLine(Night.news, kNewsFooter);
+    error = WriteWrapped(Night.News, CutText(std::string(story)), 71);
+  if (error == 0) error = TextWriteLine(Night.News, kNewsFooter);
   if (error != 0) NewsFailed(error, "Could not write");
-  if (error == 0 && DryRun()) TallyText(Night.news_name, "story", "stories");
+  if (error == 0 && DryRun()) TallyText(Night.NewsName, "story", "stories");
 }
 
 void CloseNews() {
-  if (!Night.news_open) return;
-  int error = TextClose(Night.news);
-  if (error != 0 && !Night.news_failed) NewsFailed(error, "Could not write");
-  Night.news_open = false;
+  if (!Night.NewsOpen) return;
+  int error = TextClose(Night.News);
+  if (error != 0 && !Night.NewsFailed) NewsFailed(error, "Could not write");
+  Night.NewsOpen = false;
 }

@@ -115,9 +115,9 @@ TEST(NewsFile, EntryIsWrittenOnlyWhereLordRunsItsMaintenance) {
     ConRecording rec;
     ScopedConsoleRecording recorded(&rec);
     ResetNightlyState();
-    Night.settings.LordPath = lord.path();
+    Night.Settings.LordPath = lord.path();
     OpenNews();
-    EXPECT_EQ(Night.news_open, maint);
+    EXPECT_EQ(Night.NewsOpen, maint);
     WriteNewsStory(story);
     CloseNews();
     EXPECT_EQ(ReadBytes(lord.File("LOGNOW.TXT")),

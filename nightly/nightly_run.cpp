@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/dates.h"
 #include "lib/file_exists.h"
@@ -41,7 +42,7 @@ void ShowTitle() {
 bool CheckPlayerFile() {
   // Only a file that is not there is "no players": one that is there but
   // cannot be opened is the scan's to report, with the host's reason.
-  int probe = FileProbe(Night.player_file_name);
+  int probe = FileProbe(Night.PlayerFileName);
   if (probe != kDosFileNotFound && probe != kDosPathNotFound) return true;
   ConClearScreen();
   SoundBeep();
@@ -50,20 +51,23 @@ bool CheckPlayerFile() {
       "    You need to have had some players in LORD before this program will "
       "work!",
       13);
-  Night.processed = -1;
+  Night.Processed = -1;
   LogEntry({"File \"PLAYER.DAT\" not found.  Vigilorn exited"});
-  if (DriveLetterMeansNothing(Night.settings.LordPath)) {
+  if (DriveLetterMeansNothing(Night.Settings.LordPath)) {
     // An upgraded installation keeps its DOS path, which leads nowhere here.
-    ReportProblem({"LORD's directory on line 1 of CONFIG.DAT, " +
-                       Night.settings.LordPath + ", begins with a drive",
+    ReportProblem({"LORD's directory on line " + IntToStr(kLordPathLine) +
+                       " of " + kConfigFileName + ", " +
+                       Night.Settings.LordPath + ", begins with a drive",
                    "letter, which means nothing on this system: give LORD's "
                    "directory as a",
                    "host path, like /srv/bbs/lord (option A of VGLSETUP's "
                    "settings menu)."});
   } else {
-    TellProblem(AbsoluteHostPath(Night.player_file_name) +
+    TellProblem(AbsoluteHostPath(Night.PlayerFileName) +
                 " not found: LORD has no players yet, or LORD's directory "
-                "(line 1 of CONFIG.DAT) is wrong; nobody was processed");
+                "(line " +
+                IntToStr(kLordPathLine) + " of " + kConfigFileName +
+                ") is wrong; nobody was processed");
   }
   return false;
 }
@@ -75,17 +79,17 @@ static constexpr long kPlayersPerBlock = 65536 / kPlayerRecordSize;
 // Should the read fail, the run says so and counts as stopped.
 static bool ReadPlayerBlock(long first, std::vector<uint8_t>& block,
                             long& got) {
-  long want = std::min(kPlayersPerBlock, Night.player_records - first);
+  long want = std::min(kPlayersPerBlock, Night.PlayerRecords - first);
   int error = ReadPlayers(first, want, block.data(), got);
   if (error != 0) {
     std::string reason = ErrorReason(error);
     ReportProblem(
-        {"Could not read " + ResolvePath(Night.player_file_name) + ":",
+        {"Could not read " + ResolvePath(Night.PlayerFileName) + ":",
          reason + (first == 0 ? ".  Nobody was processed."
                               : ".  The players from " +
                                     IntToStr(static_cast<int32_t>(first)) +
                                     " on were not processed.")});
-    Night.processed = -1;
+    Night.Processed = -1;
     return false;
   }
   if (DryRun()) {
@@ -98,9 +102,9 @@ static bool ReadPlayerBlock(long first, std::vector<uint8_t>& block,
 }
 
 void ScanPlayers() {
-  Night.player_index = -1;
+  Night.PlayerIndex = -1;
   long fragment = 0;
-  int error = OpenPlayerFile(Night.player_records, fragment);
+  int error = OpenPlayerFile(Night.PlayerRecords, fragment);
   std::string reason = error != 0 ? ErrorReason(error) : "";
   ConClearScreen();
   ShowTitle();
@@ -108,12 +112,11 @@ void ScanPlayers() {
     // Without the file in hand nobody can be processed; the report of a
     // quiet night would be wrong, so the run counts as stopped.
     ReportProblem(
-        {"Could not " +
-             std::string(Night.player_file_open ? "read " : "open ") +
-             ResolvePath(Night.player_file_name) +
-             (Night.player_file_open ? ":" : " for reading and writing:"),
+        {"Could not " + std::string(Night.PlayerFileOpen ? "read " : "open ") +
+             ResolvePath(Night.PlayerFileName) +
+             (Night.PlayerFileOpen ? ":" : " for reading and writing:"),
          reason + ".  Nobody was processed."});
-    Night.processed = -1;
+    Night.Processed = -1;
     return;
   }
   std::vector<uint8_t> block(static_cast<size_t>(kPlayersPerBlock) *
@@ -121,35 +124,34 @@ void ScanPlayers() {
   long got = 0;
   // The first block is read before anything is reported, so a file that
   // cannot be read at all is told as that alone.
-  if (Night.player_records > 0 && !ReadPlayerBlock(0, block, got)) return;
+  if (Night.PlayerRecords > 0 && !ReadPlayerBlock(0, block, got)) return;
   if (fragment != 0) {
-    ReportProblem({ResolvePath(Night.player_file_name) +
+    ReportProblem({ResolvePath(Night.PlayerFileName) +
                        " has a trailing fragment of " +
                        IntToStr(static_cast<int32_t>(fragment)) + " bytes;",
                    "it is not a player record and was left as it is."});
   }
-  for (long first = 0; first < Night.player_records;
-       first += kPlayersPerBlock) {
+  for (long first = 0; first < Night.PlayerRecords; first += kPlayersPerBlock) {
     if (first > 0 && !ReadPlayerBlock(first, block, got)) return;
     for (long i = 0; i < got; ++i) {
-      Night.player_index = static_cast<int>(first + i);
+      Night.PlayerIndex = static_cast<int>(first + i);
       std::copy_n(block.begin() + i * kPlayerRecordSize, kPlayerRecordSize,
-                  Night.player.bytes.begin());
-      if (GetInt32(Night.player.bytes, kExperience) > Night.threshold) {
+                  Night.Player.Bytes.begin());
+      if (GetInt32(Night.Player.Bytes, kExperience) > Night.Threshold) {
         // The record goes back to the file only with a step that changed
         // it: writing back an unchanged copy could only put a stale record
         // over one that LORD wrote meanwhile.
-        Night.player_before = Night.player;
+        Night.PlayerBefore = Night.Player;
         ProcessPlayer();
       }
     }
     // A file cut short under the scan ends it.
-    if (got < std::min(kPlayersPerBlock, Night.player_records - first)) break;
+    if (got < std::min(kPlayersPerBlock, Night.PlayerRecords - first)) break;
   }
 }
 
 static void WarnOnConsole(int16_t days_left, const std::string& name) {
-  LetterClassWrite("Now Warning Player " + IntToStr(Night.player_index) + ", ",
+  LetterClassWrite("Now Warning Player " + IntToStr(Night.PlayerIndex) + ", ",
                    13);
   CodeWrite(name + ". (", 12);
   LetterClassWrite(IntToStr(days_left), 13);
@@ -159,7 +161,7 @@ static void WarnOnConsole(int16_t days_left, const std::string& name) {
 }
 
 static void LogWarning(int16_t days_left, const std::string& name) {
-  LogEntry({"Player " + IntToStr(Night.player_index) + ", " + name +
+  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " + name +
                 " was warned on " + DateString() + ", at " + TimeString() +
                 " with",
             IntToStr(days_left) + " day" + (days_left > 1 ? "s" : "") +
@@ -169,8 +171,8 @@ static void LogWarning(int16_t days_left, const std::string& name) {
 static void GiveGracePeriod(const std::string& name) {
   ShowPenalizing(name);
   WriteGraceMail();
-  PutInt8(Night.entry.bytes, kGraceGiven, 1);
-  LogEntry({"Player " + IntToStr(Night.player_index) + ", " + name +
+  PutInt8(Night.Entry.Bytes, kGraceGiven, 1);
+  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " + name +
                 " would have been penalized on " + DateString() + ", at " +
                 TimeString() + ",",
             "But because of their efforts at killing the dragon, ",
@@ -178,36 +180,36 @@ static void GiveGracePeriod(const std::string& name) {
 }
 
 void ProcessPlayer() {
-  auto& player = Night.player.bytes;
-  auto& entry = Night.entry.bytes;
-  Night.new_entry = false;
+  auto& player = Night.Player.Bytes;
+  auto& entry = Night.Entry.Bytes;
+  Night.NewEntry = false;
 
   EnsureWarnFile();
   std::string real_name = GetText(player, kPlayerRealName);
   std::optional<long> found = FindWarnEntry(real_name);
-  Night.entry_index = found ? *found : AppendWarnEntry();
-  Night.entry_before = Night.entry;
+  Night.EntryIndex = found ? *found : AppendWarnEntry();
+  Night.EntryBefore = Night.Entry;
 
-  Night.she = GetInt8(player, kSex) == 5;
+  Night.She = GetInt8(player, kSex) == 5;
   if (GetInt16(player, kDragonMarkA) == 5 &&
       GetInt8(player, kDragonMarkB) == 5) {
     PutInt8(entry, kTriedDragon, 1);
   }
   if (GetInt16(entry, kLastDayStamp) == GetInt16(player, kPlayDayStamp) &&
-      !Night.new_entry) {
+      !Night.NewEntry) {
     return;  // not played since the last countdown step
   }
   if (GetInt16(player, kLevel) < 7 &&
-      UpperCase(Night.settings.PenalizeLowLevels) != "Y") {
+      UpperCase(Night.Settings.PenalizeLowLevels) != "Y") {
     // A new entry is kept as it was made; nothing else happens to him.
-    if (Night.new_entry) {
-      Night.entry = Night.entry_before;
+    if (Night.NewEntry) {
+      Night.Entry = Night.EntryBefore;
       CommitStep();
     }
     return;
   }
 
-  ++Night.processed;
+  ++Night.Processed;
   PutInt16(entry, kLastDayStamp, GetInt16(player, kPlayDayStamp));
   bool inactive = GetText(entry, kWarnName) == "X";
   int16_t stored = GetInt16(entry, kDaysLeft);
@@ -248,7 +250,7 @@ static void ReportNobodyProcessed() {
   ShowTitle();
   BandWriteLn("No Players in LORD to warn or penalize at this time!", 13);
   ConEndLine();
-  LetterClassWriteLn("Either No One Is At " + Night.threshold_text +
+  LetterClassWriteLn("Either No One Is At " + Night.ThresholdText +
                          " Experience, Yet, Or No One With That Much",
                      12);
   ClassWriteLn("Experience Has Played Since The Last Time Warned/Penalized.",
@@ -283,7 +285,7 @@ static int SkipNight(LockResult result, int waited) {
                      " was skipped:",
                  why});
   CloseRunLog();
-  Night.processed = -1;
+  Night.Processed = -1;
   return 1;
 }
 
@@ -307,7 +309,7 @@ static int RunNight() {
   } else if (StoppedRunLeftWork()) {
     ShowStoppedRunPlan(PlanStoppedRun());
   }
-  int config = FileProbe("CONFIG.DAT");
+  int config = FileProbe(kConfigFileName);
   if (config != kDosOk && config != kDosFileNotFound &&
       config != kDosPathNotFound) {
     // There but unreadable: not a missing setup, and nothing to go on.
@@ -315,10 +317,10 @@ static int RunNight() {
     ConClearScreen();
     ShowTitle();
     OpenRunLog();
-    ReportProblem({"Could not read " + AbsoluteHostPath("CONFIG.DAT") + ":",
+    ReportProblem({"Could not read " + AbsoluteHostPath(kConfigFileName) + ":",
                    reason + ".  Nothing was done."});
     CloseRunLog();
-    Night.processed = -1;
+    Night.Processed = -1;
     return 1;
   }
   if (config != kDosOk) {
@@ -328,39 +330,40 @@ static int RunNight() {
     BandWrite("You need to run", 13);
     ClassWrite(" VGLSETUP", 15);
     BandWriteLn(" first!", 13);
-    TellProblem("CONFIG.DAT not found in " + AbsoluteHostPath(".") +
+    TellProblem(std::string(kConfigFileName) + " not found in " +
+                AbsoluteHostPath(".") +
                 ": run vglsetup there first, and start vigilorn from the "
                 "Vigilorn directory");
-    Night.processed = -1;
+    Night.Processed = -1;
     return 1;
   }
   OpenRunLog();
-  ReadSettings(Night.settings);
-  if (!Night.settings.PenaltyIsNumber) {
+  ReadSettings(Night.Settings);
+  if (!Night.Settings.PenaltyIsNumber) {
     ConClearScreen();
     ShowTitle();
-    ReportProblem(
-        {"The penalty setting on line 2 of CONFIG.DAT is not a "
-         "number.",
-         "Run VGLSETUP to choose the penalties again."});
-    Night.processed = -1;
+    ReportProblem({"The penalty setting on line " +
+                       IntToStr(kPenaltyDigitsLine) + " of " + kConfigFileName +
+                       " is not a number.",
+                   "Run VGLSETUP to choose the penalties again."});
+    Night.Processed = -1;
     CloseRunLog();
     return 1;
   }
-  Night.player_file_name = Night.settings.LordPath + "\\PLAYER.DAT";
-  Night.player_host_path = ResolvePath(Night.player_file_name);
-  Night.threshold =
-      ThresholdFromText(Night.settings.WarnThreshold, Night.threshold_text);
-  Night.processed = 0;
-  Night.new_entry = false;
+  Night.PlayerFileName = Night.Settings.LordPath + "\\PLAYER.DAT";
+  Night.PlayerHostPath = ResolvePath(Night.PlayerFileName);
+  Night.Threshold =
+      ThresholdFromText(Night.Settings.WarnThreshold, Night.ThresholdText);
+  Night.Processed = 0;
+  Night.NewEntry = false;
   if (CheckPlayerFile()) {
     ScanPlayers();
     EndSteps();
     ClosePlayerFile();
   }
   CloseWarnList();
-  if (Night.processed == 0) ReportNobodyProcessed();
+  if (Night.Processed == 0) ReportNobodyProcessed();
   CloseRunLog();
   // A run that could not look at the players did not do its job.
-  return Night.processed < 0 ? 1 : 0;
+  return Night.Processed < 0 ? 1 : 0;
 }

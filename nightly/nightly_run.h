@@ -14,7 +14,7 @@ bool CheckPlayerFile();
 void ScanPlayers();
 
 // Warning-list bookkeeping, countdown, warning, grace or penalty for the
-// player in Night.player.
+// player in Night.Player.
 void ProcessPlayer();
 
 // The whole run, from the lock and the test for CONFIG.DAT to the closing of

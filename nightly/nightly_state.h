@@ -14,14 +14,17 @@
 #include "nightly/name_index.h"
 #include "platform/files.h"
 
-// Settings from CONFIG.DAT, lines 1 to 8 (lines 3, 4 and 6 are read past).
+// Settings from CONFIG.DAT, the lines up to PenalizeLowLevels
+// (lib/config_lines.h); BbsName, SysopName and the reserved line are read
+// past.
 struct NightlySettings {
-  std::string LordPath;           // line 1: LORD's directory
-  bool PenaltyIsNumber = false;   // line 2 starts with a decimal number
-  int32_t PenaltyDigits = 0;      // line 2: each digit selects a penalty
-  std::string GracePeriod;        // line 5: grace is on for exactly "Y"
-  std::string WarnThreshold;      // line 7: digits are taken, the rest dropped
-  std::string PenalizeLowLevels;  // line 8: "Y" after upper-casing
+  std::string LordPath;           // LORD's directory
+  bool PenaltyIsNumber = false;   // the penalty digits line starts with a
+                                  // decimal number
+  int32_t PenaltyDigits = 0;      // each digit selects a penalty
+  std::string GracePeriod;        // grace is on for exactly "Y"
+  std::string WarnThreshold;      // digits are taken, the rest dropped
+  std::string PenalizeLowLevels;  // "Y" after upper-casing
 };
 
 // The warning list as the run knows it. The file is read once, a block at a
@@ -30,73 +33,73 @@ struct NightlySettings {
 // when a lookup needs it. Nothing else writes VIGILORN.DAT while the nightly
 // program holds the lock.
 struct WarnListCache {
-  bool loaded = false;      // the index reflects the file
-  bool exists = false;      // VIGILORN.DAT is there (or made by the run)
-  long count = 0;           // whole entries, those the run made included
-  long count_at_start = 0;  // entries before the run made any
-  long file_count = 0;      // whole entries in the file when it was read
-  NameIndex first_index;    // RealName -> lowest index
+  bool Loaded = false;    // the index reflects the file
+  bool Exists = false;    // VIGILORN.DAT is there (or made by the run)
+  long Count = 0;         // whole entries, those the run made included
+  long CountAtStart = 0;  // entries before the run made any
+  long FileCount = 0;     // whole entries in the file when it was read
+  NameIndex FirstIndex;   // RealName -> lowest index
   // Entries that the file does not hold (yet): a new entry until its step
   // writes it, and in a dry run the entries a stopped run left to finish and
   // everything the run would have written.
-  std::map<long, WarnEntry> kept;
-  RecordFile reader;  // the file as the run found it, for reading entries
-  bool reader_open = false;
-  RecordFile file;  // open for writing once the list is written
-  bool file_open = false;
-  bool on_disk = false;  // the file is there (a new list is made on write)
-  bool written = false;  // changed since the last sync
+  std::map<long, WarnEntry> Kept;
+  RecordFile Reader;  // the file as the run found it, for reading entries
+  bool ReaderOpen = false;
+  RecordFile File;  // open for writing once the list is written
+  bool FileOpen = false;
+  bool OnDisk = false;   // the file is there (a new list is made on write)
+  bool Written = false;  // changed since the last sync
   // What a real run knows the file to hold, so a write need not read the
   // bytes it replaces first: the entry last read or written, the whole
   // entries the file holds, and whether a trailing fragment lies behind them.
-  long known_index = -1;
-  WarnEntry known;
-  long file_end = 0;
-  bool fragment_left = false;
+  long KnownIndex = -1;
+  WarnEntry Known;
+  long FileEnd = 0;
+  bool FragmentLeft = false;
 };
 
 struct NightlyState {
-  NightlySettings settings;
+  NightlySettings Settings;
 
-  int32_t threshold = 0;  // experience must be above this
+  int32_t Threshold = 0;  // experience must be above this
   // The threshold as the no-players report shows it.
-  std::string threshold_text;
-  int player_index = -1;    // 0-based record number of the player in hand
-  long player_records = 0;  // whole records in PLAYER.DAT at the scan
-  int processed = 0;        // players processed; -1 when the run stopped
-  bool new_entry = false;   // the current player's entry was just made
-  bool she = false;         // the current player's Sex is 5
-  bool and_flag = false;    // a line for a digit 3 to 8 is in the mail
+  std::string ThresholdText;
+  int PlayerIndex = -1;    // 0-based record number of the player in hand
+  long PlayerRecords = 0;  // whole records in PLAYER.DAT at the scan
+  int Processed = 0;       // players processed; -1 when the run stopped
+  bool NewEntry = false;   // the current player's entry was just made
+  bool She = false;        // the current player's Sex is 5
+  bool AndFlag = false;    // a line for a digit 3 to 8 is in the mail
 
-  PlayerRecord player;         // the record last read from PLAYER.DAT
-  PlayerRecord player_before;  // the same record as the file holds it
-  WarnEntry entry;             // the entry just read, made or to be written
-  WarnEntry entry_before;      // the entry as the list holds it
-  long entry_index = -1;       // where `entry` lives in VIGILORN.DAT
+  PlayerRecord Player;        // the record last read from PLAYER.DAT
+  PlayerRecord PlayerBefore;  // the same record as the file holds it
+  WarnEntry Entry;            // the entry just read, made or to be written
+  WarnEntry EntryBefore;      // the entry as the list holds it
+  long EntryIndex = -1;       // where `Entry` lives in VIGILORN.DAT
 
-  std::string player_file_name;  // LordPath + "\PLAYER.DAT"
-  std::string player_host_path;  // the same, as the host names it
-  RecordFile player_file;
-  bool player_file_open = false;
-  bool player_file_written = false;  // changed since the last sync
+  std::string PlayerFileName;  // LordPath + "\PLAYER.DAT"
+  std::string PlayerHostPath;  // the same, as the host names it
+  RecordFile PlayerFile;
+  bool PlayerFileOpen = false;
+  bool PlayerFileWritten = false;  // changed since the last sync
 
-  JournalWriter journal;  // VIGILORN.JNL while the run changes files
-  int steps_since_checkpoint = 0;
+  JournalWriter Journal;  // VIGILORN.JNL while the run changes files
+  int StepsSinceCheckpoint = 0;
 
-  TextFile log;  // VIGILORN.LOG, open for the whole run
-  bool log_open = false;
+  TextFile Log;  // VIGILORN.LOG, open for the whole run
+  bool LogOpen = false;
 
-  TextFile mail;  // the current player's mail file
-  std::string mail_name;
-  bool mail_open = false;
-  bool mail_failed = false;  // a write to it failed (reported once)
+  TextFile Mail;  // the current player's mail file
+  std::string MailName;
+  bool MailOpen = false;
+  bool MailFailed = false;  // a write to it failed (reported once)
 
-  TextFile news;  // LOGNOW.TXT, open around one penalty digit
-  std::string news_name;
-  bool news_open = false;
-  bool news_failed = false;
+  TextFile News;  // LOGNOW.TXT, open around one penalty digit
+  std::string NewsName;
+  bool NewsOpen = false;
+  bool NewsFailed = false;
 
-  WarnListCache warn_list;
+  WarnListCache WarnList;
 };
 
 extern NightlyState Night;

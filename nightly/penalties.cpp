@@ -52,67 +52,67 @@ const std::array<LevelRollRow, 11> LevelRoll = {{
      34001, 36,   5, 6, 5,     10,      11,  13,  13,  59},
 }};
 
-static std::span<uint8_t> Rec() { return Night.player.bytes; }
+static std::span<uint8_t> PlayerBytes() { return Night.Player.Bytes; }
 
-// R(n): only the low 16 bits of a range take part in a draw.
-static int32_t R(int32_t range) { return RandomBelow(range & 0xFFFF); }
+// A draw below range, of which only the low 16 bits take part.
+static int32_t DrawBelow(int32_t range) { return RandomBelow(range & 0xFFFF); }
 
 void ResetToLevelOne() {
-  PutInt16(Rec(), kPoolMax, 20);
-  PutInt16(Rec(), kWeaponNumber, 1);
-  PutText(Rec(), kWeaponName, "Stick");
-  PutInt16(Rec(), kLevel, 1);
-  PutText(Rec(), kArmourName, "Coat");
-  PutInt16(Rec(), kArmourNumber, 1);
-  PutInt32(Rec(), kMoney, 500);
-  PutInt32(Rec(), kLong113, 0);
-  PutInt8(Rec(), kByte155, 0);
-  PutInt32(Rec(), kExperience, 1);
-  PutInt16(Rec(), kDefense, 1);
-  PutInt16(Rec(), kStrength, 10);
-  PutInt16(Rec(), kPool, 20);
+  PutInt16(PlayerBytes(), kPoolMax, 20);
+  PutInt16(PlayerBytes(), kWeaponNumber, 1);
+  PutText(PlayerBytes(), kWeaponName, "Stick");
+  PutInt16(PlayerBytes(), kLevel, 1);
+  PutText(PlayerBytes(), kArmourName, "Coat");
+  PutInt16(PlayerBytes(), kArmourNumber, 1);
+  PutInt32(PlayerBytes(), kMoney, 500);
+  PutInt32(PlayerBytes(), kLong113, 0);
+  PutInt8(PlayerBytes(), kByte155, 0);
+  PutInt32(PlayerBytes(), kExperience, 1);
+  PutInt16(PlayerBytes(), kDefense, 1);
+  PutInt16(PlayerBytes(), kStrength, 10);
+  PutInt16(PlayerBytes(), kPool, 20);
 }
 
 void ResetPlayer() {
-  PutInt16(Rec(), kWord180, 0);
-  PutInt16(Rec(), kWord210, 0);
-  PutInt16(Rec(), kWord166, 0);
-  PutInt16(Rec(), kWord227, 0);
-  PutInt8(Rec(), kByte214, 0);
-  PutInt8(Rec(), kByte215, 0);
-  PutInt8(Rec(), kByte216, 0);
-  PutInt8(Rec(), kByte217, 1);
-  PutInt8(Rec(), kByte218, 0);
-  PutInt8(Rec(), kByte219, 0);
+  PutInt16(PlayerBytes(), kWord180, 0);
+  PutInt16(PlayerBytes(), kWord210, 0);
+  PutInt16(PlayerBytes(), kWord166, 0);
+  PutInt16(PlayerBytes(), kWord227, 0);
+  PutInt8(PlayerBytes(), kByte214, 0);
+  PutInt8(PlayerBytes(), kByte215, 0);
+  PutInt8(PlayerBytes(), kByte216, 0);
+  PutInt8(PlayerBytes(), kByte217, 1);
+  PutInt8(PlayerBytes(), kByte218, 0);
+  PutInt8(PlayerBytes(), kByte219, 0);
   ResetToLevelOne();
 }
 
 void ForceDragonKill() {
   ResetToLevelOne();
-  PutInt16(Rec(), kDragonKills,
-           static_cast<int16_t>(GetInt16(Rec(), kDragonKills) + 1));
+  PutInt16(PlayerBytes(), kDragonKills,
+           static_cast<int16_t>(GetInt16(PlayerBytes(), kDragonKills) + 1));
 }
 
-void LowerStrength() { PutInt16(Rec(), kStrength, 1000); }
-void LowerDefense() { PutInt16(Rec(), kDefense, 800); }
-void LowerWeaponNumber() { PutInt16(Rec(), kWeaponNumber, 12); }
+void LowerStrength() { PutInt16(PlayerBytes(), kStrength, 1000); }
+void LowerDefense() { PutInt16(PlayerBytes(), kDefense, 800); }
+void LowerWeaponNumber() { PutInt16(PlayerBytes(), kWeaponNumber, 12); }
 
 void LesserWeapon() {
-  PutInt16(Rec(), kWeaponNumber, 12);
-  PutText(Rec(), kWeaponName, "Crystal Shard");
+  PutInt16(PlayerBytes(), kWeaponNumber, 12);
+  PutText(PlayerBytes(), kWeaponName, "Crystal Shard");
 }
 
-void LowerArmourNumber() { PutInt16(Rec(), kArmourNumber, 12); }
+void LowerArmourNumber() { PutInt16(PlayerBytes(), kArmourNumber, 12); }
 
 void LesserArmour() {
-  PutInt16(Rec(), kArmourNumber, 12);
-  PutText(Rec(), kArmourName, "Magic Protection");
+  PutInt16(PlayerBytes(), kArmourNumber, 12);
+  PutText(PlayerBytes(), kArmourName, "Magic Protection");
 }
 
 void RandomizePlayer() {
   SeedFromClock();
   int level = RandomUpTo(11);
-  PutInt16(Rec(), kLevel, static_cast<int16_t>(level));
+  PutInt16(PlayerBytes(), kLevel, static_cast<int16_t>(level));
   RollStats(LevelRoll[level - 1]);
 }
 
@@ -120,69 +120,69 @@ void RandomizePlayer() {
 // record comes out.
 void RollStats(const LevelRollRow& row) {
   auto put16 = [](Int16Field field, int32_t value) {
-    PutInt16(Rec(), field, static_cast<int16_t>(value));
+    PutInt16(PlayerBytes(), field, static_cast<int16_t>(value));
   };
   auto put8 = [](Int8Field field, int32_t value) {
-    PutInt8(Rec(), field, static_cast<uint8_t>(value));
+    PutInt8(PlayerBytes(), field, static_cast<uint8_t>(value));
   };
   SeedFromClock();
-  put16(kWord210, R(4));
-  put16(kPoolMax, row.pool_base + R(row.pool_range));
-  put16(kWeaponNumber, row.item_base + R(row.item_range));
-  put16(kArmourNumber, row.item_base + R(row.item_range));
-  int32_t experience = row.experience_base + R(row.experience_range);
-  for (int32_t i = 1; i < row.experience_draws; ++i) {
-    experience += R(60000) + 1;
+  put16(kWord210, DrawBelow(4));
+  put16(kPoolMax, row.PoolBase + DrawBelow(row.PoolRange));
+  put16(kWeaponNumber, row.ItemBase + DrawBelow(row.ItemRange));
+  put16(kArmourNumber, row.ItemBase + DrawBelow(row.ItemRange));
+  int32_t experience = row.ExperienceBase + DrawBelow(row.ExperienceRange);
+  for (int32_t i = 1; i < row.ExperienceDraws; ++i) {
+    experience += DrawBelow(60000) + 1;
   }
-  PutInt32(Rec(), kExperience, experience);
-  put16(kDefense, row.defense_base + R(row.defense_range));
-  put16(kStrength, row.strength_base + R(row.strength_range));
-  put16(kPool, RandomUpTo(GetInt16(Rec(), kPoolMax)));
+  PutInt32(PlayerBytes(), kExperience, experience);
+  put16(kDefense, row.DefenseBase + DrawBelow(row.DefenseRange));
+  put16(kStrength, row.StrengthBase + DrawBelow(row.StrengthRange));
+  put16(kPool, RandomUpTo(GetInt16(PlayerBytes(), kPoolMax)));
   put16(kWord103, 5);
-  PutInt32(Rec(), kMoney, R(row.money_range));
-  PutInt32(Rec(), kLong113, 0);
-  put16(kWord121, row.word121_base + R(row.word121_range));
+  PutInt32(PlayerBytes(), kMoney, DrawBelow(row.MoneyRange));
+  PutInt32(PlayerBytes(), kLong113, 0);
+  put16(kWord121, row.Word121Base + DrawBelow(row.Word121Range));
   put16(kDragonMarkA, 0);
   put16(kWord125, 5);
   put8(kByte163, 5);
-  put16(kWord156, row.word156_base + R(row.word156_range));
-  put8(kByte214, row.group_a_base + R(row.group_a_range));
-  put8(kByte216, row.group_a_base + R(row.group_a_range));
-  put8(kByte215, row.group_a_base + R(row.group_a_range));
-  put8(kByte217, row.group_b_base + R(row.group_b_range));
-  put8(kByte219, row.group_b_base + R(row.group_b_range));
-  put8(kByte218, row.group_b_base + R(row.group_b_range));
+  put16(kWord156, row.Word156Base + DrawBelow(row.Word156Range));
+  put8(kByte214, row.GroupABase + DrawBelow(row.GroupARange));
+  put8(kByte216, row.GroupABase + DrawBelow(row.GroupARange));
+  put8(kByte215, row.GroupABase + DrawBelow(row.GroupARange));
+  put8(kByte217, row.GroupBBase + DrawBelow(row.GroupBRange));
+  put8(kByte219, row.GroupBBase + DrawBelow(row.GroupBRange));
+  put8(kByte218, row.GroupBBase + DrawBelow(row.GroupBRange));
   put16(kWord227, RandomUpTo(10));
   put16(kWord229, 0);
   put8(kByte231, 1);
   put8(kByte232, 5);
   put16(kWord180, 0);
   put16(kWord166, RandomUpTo(15));
-  int weapon = GetInt16(Rec(), kWeaponNumber);
+  int weapon = GetInt16(PlayerBytes(), kWeaponNumber);
   if (weapon >= 1 && weapon <= 13)
-    PutText(Rec(), kWeaponName, WeaponName(weapon));
-  int armour = GetInt16(Rec(), kArmourNumber);
+    PutText(PlayerBytes(), kWeaponName, WeaponName(weapon));
+  int armour = GetInt16(PlayerBytes(), kArmourNumber);
   if (armour >= 1 && armour <= 13)
-    PutText(Rec(), kArmourName, ArmourName(armour));
+    PutText(PlayerBytes(), kArmourName, ArmourName(armour));
 }
 
 void ShowPenalizing(const std::string& name) {
   LetterClassWrite(
-      "Now Penalizing Player " + IntToStr(Night.player_index) + ", ", 13);
+      "Now Penalizing Player " + IntToStr(Night.PlayerIndex) + ", ", 13);
   ClassWriteLn(name + ".", 12);
 }
 
 void ApplyPenalties() {
-  std::string name = GetText(Night.player.bytes, kPlayerName);
+  std::string name = GetText(Night.Player.Bytes, kPlayerName);
   ShowPenalizing(name);
-  LogEntry({"Player " + IntToStr(Night.player_index) + ", " + name +
+  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " + name +
             " was penalized on " + DateString() + ", at " + TimeString() +
             "."});
   static constexpr void (*kPenalty[])() = {
       ResetPlayer,       ForceDragonKill,   LowerStrength,
       LowerDefense,      LowerWeaponNumber, LesserWeapon,
       LowerArmourNumber, LesserArmour,      RandomizePlayer};
-  for (char digit : IntToStr(Night.settings.PenaltyDigits)) {
+  for (char digit : IntToStr(Night.Settings.PenaltyDigits)) {
     if (digit >= '1' && digit <= '9') kPenalty[digit - '1']();
   }
 }

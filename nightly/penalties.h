@@ -1,6 +1,6 @@
 // The penalties: the nine single penalties that the digits of the penalty
 // number select, and the random re-roll of level and statistics. All work on
-// the nightly program's current player record (Night.player).
+// the nightly program's current player record (Night.Player).
 #pragma once
 
 #include <array>
@@ -9,17 +9,17 @@
 
 // One row of the re-roll table, in the order the stat roll takes it.
 struct LevelRollRow {
-  int32_t pool_range, pool_base;
-  int32_t item_range, item_base;
-  int32_t experience_range, experience_base;
-  int32_t defense_range, defense_base;
-  int32_t strength_range, strength_base;
-  int32_t money_range;
-  int32_t word121_range, word121_base;
-  int32_t word156_range, word156_base;
-  int32_t group_a_range, group_a_base;
-  int32_t group_b_range, group_b_base;
-  int32_t experience_draws;  // extra experience draws + 1
+  int32_t PoolRange, PoolBase;
+  int32_t ItemRange, ItemBase;
+  int32_t ExperienceRange, ExperienceBase;
+  int32_t DefenseRange, DefenseBase;
+  int32_t StrengthRange, StrengthBase;
+  int32_t MoneyRange;
+  int32_t Word121Range, Word121Base;
+  int32_t Word156Range, Word156Base;
+  int32_t GroupARange, GroupABase;
+  int32_t GroupBRange, GroupBBase;
+  int32_t ExperienceDraws;  // extra experience draws + 1
 };
 
 // Rows for levels 1 to 11 (index 0 is level 1).

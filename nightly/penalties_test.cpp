@@ -16,7 +16,7 @@ namespace {
 PlayerRecord Patterned() {
   PlayerRecord p;
   for (int i = 0; i < kPlayerRecordSize; ++i) {
-    p.bytes[i] = static_cast<uint8_t>(i * 13 + 1);
+    p.Bytes[i] = static_cast<uint8_t>(i * 13 + 1);
   }
   return p;
 }
@@ -30,9 +30,9 @@ struct Field {
 };
 
 int32_t ValueAt(const PlayerRecord& p, const Field& f) {
-  if (f.size == 1) return GetInt8(p.bytes, Int8Field{f.offset});
-  if (f.size == 2) return GetInt16(p.bytes, Int16Field{f.offset});
-  return GetInt32(p.bytes, Int32Field{f.offset});
+  if (f.size == 1) return GetInt8(p.Bytes, Int8Field{f.offset});
+  if (f.size == 2) return GetInt16(p.Bytes, Int16Field{f.offset});
+  return GetInt32(p.Bytes, Int32Field{f.offset});
 }
 
 TEST(Reroll, EachFieldGetsItsOwnDrawInTheOrderOfTheRoll) {
@@ -42,8 +42,8 @@ TEST(Reroll, EachFieldGetsItsOwnDrawInTheOrderOfTheRoll) {
   RandomScript script;
   script.draws = {2, 3, 20, 1, 2, 300, 5, 9, 41, 4000,
                   7, 4, 0,  1, 2, 6,   7, 8, 9,  13};
-  Night.player = Patterned();
-  const PlayerRecord before = Night.player;
+  Night.Player = Patterned();
+  const PlayerRecord before = Night.Player;
   {
     ScopedFixedClock clock({4, 30, 0, 0});
     ScopedRandomScript scripted(&script);
@@ -82,17 +82,17 @@ TEST(Reroll, EachFieldGetsItsOwnDrawInTheOrderOfTheRoll) {
   };
   std::vector<bool> set(kPlayerRecordSize, false);
   for (const Field& f : fields) {
-    EXPECT_EQ(ValueAt(Night.player, f), f.value) << f.name;
+    EXPECT_EQ(ValueAt(Night.Player, f), f.value) << f.name;
     for (int i = 0; i < f.size; ++i) set[f.offset + i] = true;
   }
-  EXPECT_EQ(GetText(Night.player.bytes, kWeaponName), "Long Sword");
-  EXPECT_EQ(GetText(Night.player.bytes, kArmourName), "Iron Armour");
+  EXPECT_EQ(GetText(Night.Player.Bytes, kWeaponName), "Long Sword");
+  EXPECT_EQ(GetText(Night.Player.Bytes, kArmourName), "Iron Armour");
   // The names' length bytes and characters.
   for (int i = 0; i <= 10; ++i) set[82 + i] = true;
   for (int i = 0; i <= 11; ++i) set[131 + i] = true;
   for (int i = 0; i < kPlayerRecordSize; ++i) {
     if (!set[i]) {
-      EXPECT_EQ(Night.player.bytes[i], before.bytes[i]) << "byte " << i;
+      EXPECT_EQ(Night.Player.Bytes[i], before.Bytes[i]) << "byte " << i;
     }
   }
 }
@@ -106,31 +106,31 @@ TEST(Reroll, EveryLevelTakesItsOwnRow) {
     RandomScript script;
     script.draws.assign(200, 0);
     script.draws[0] = level - 1;
-    Night.player = Patterned();
+    Night.Player = Patterned();
     {
       ScopedRandomScript scripted(&script);
       RandomizePlayer();
     }
-    const auto& b = Night.player.bytes;
+    const auto& b = Night.Player.Bytes;
     EXPECT_EQ(GetInt16(b, kLevel), level);
-    EXPECT_EQ(GetInt16(b, kPoolMax), r.pool_base);
-    EXPECT_EQ(GetInt16(b, kWeaponNumber), r.item_base);
-    EXPECT_EQ(GetInt16(b, kArmourNumber), r.item_base);
+    EXPECT_EQ(GetInt16(b, kPoolMax), r.PoolBase);
+    EXPECT_EQ(GetInt16(b, kWeaponNumber), r.ItemBase);
+    EXPECT_EQ(GetInt16(b, kArmourNumber), r.ItemBase);
     EXPECT_EQ(GetInt32(b, kExperience),
-              r.experience_base + (r.experience_draws - 1));
-    EXPECT_EQ(GetInt16(b, kDefense), r.defense_base);
-    EXPECT_EQ(GetInt16(b, kStrength), r.strength_base);
-    EXPECT_EQ(GetInt16(b, kWord121), r.word121_base);
-    EXPECT_EQ(GetInt16(b, kWord156), r.word156_base);
-    EXPECT_EQ(GetInt8(b, kByte214), r.group_a_base);
-    EXPECT_EQ(GetInt8(b, kByte217), r.group_b_base);
+              r.ExperienceBase + (r.ExperienceDraws - 1));
+    EXPECT_EQ(GetInt16(b, kDefense), r.DefenseBase);
+    EXPECT_EQ(GetInt16(b, kStrength), r.StrengthBase);
+    EXPECT_EQ(GetInt16(b, kWord121), r.Word121Base);
+    EXPECT_EQ(GetInt16(b, kWord156), r.Word156Base);
+    EXPECT_EQ(GetInt8(b, kByte214), r.GroupABase);
+    EXPECT_EQ(GetInt8(b, kByte217), r.GroupBBase);
     // The level, 19 draws of the roll and the extra experience draws.
-    ASSERT_EQ(script.ranges.size(), 20u + r.experience_draws - 1);
-    EXPECT_EQ(script.ranges[5], r.experience_range & 0xFFFF);
-    for (int i = 0; i < r.experience_draws - 1; ++i) {
+    ASSERT_EQ(script.ranges.size(), 20u + r.ExperienceDraws - 1);
+    EXPECT_EQ(script.ranges[5], r.ExperienceRange & 0xFFFF);
+    for (int i = 0; i < r.ExperienceDraws - 1; ++i) {
       EXPECT_EQ(script.ranges[6 + i], 60000);
     }
-    EXPECT_EQ(script.ranges[6 + r.experience_draws - 1], r.defense_range);
+    EXPECT_EQ(script.ranges[6 + r.ExperienceDraws - 1], r.DefenseRange);
   }
 }
 
@@ -143,27 +143,27 @@ TEST(Reroll, DrawsFromTheClocksSeedWithinItsBounds) {
       // The level is the first draw from the seed the clock gives.
       SeedFromClock();
       const int first_draw = RandomBelow(11) + 1;
-      Night.player = Patterned();
+      Night.Player = Patterned();
       RandomizePlayer();
-      const PlayerRecord once = Night.player;
-      Night.player = Patterned();
+      const PlayerRecord once = Night.Player;
+      Night.Player = Patterned();
       RandomizePlayer();
-      ASSERT_EQ(Night.player.bytes, once.bytes) << "the same clock, the same";
-      int level = GetInt16(Night.player.bytes, kLevel);
+      ASSERT_EQ(Night.Player.Bytes, once.Bytes) << "the same clock, the same";
+      int level = GetInt16(Night.Player.Bytes, kLevel);
       ASSERT_EQ(level, first_draw);
       levels.insert(level);
       // Every roll's items are in the lists, and the experience lies within
       // its row: base plus the extra draws, up to base, range and 60000 per
       // extra draw.
       const LevelRollRow& r = LevelRoll[level - 1];
-      int32_t xp = GetInt32(Night.player.bytes, kExperience);
-      int extra = r.experience_draws - 1;
-      EXPECT_GE(xp, r.experience_base + extra);
-      EXPECT_LE(xp, r.experience_base + r.experience_range - 1 + 60000 * extra);
-      EXPECT_GE(GetInt16(Night.player.bytes, kWeaponNumber), 1);
-      EXPECT_LE(GetInt16(Night.player.bytes, kWeaponNumber), 13);
-      EXPECT_GE(GetInt16(Night.player.bytes, kArmourNumber), 1);
-      EXPECT_LE(GetInt16(Night.player.bytes, kArmourNumber), 13);
+      int32_t xp = GetInt32(Night.Player.Bytes, kExperience);
+      int extra = r.ExperienceDraws - 1;
+      EXPECT_GE(xp, r.ExperienceBase + extra);
+      EXPECT_LE(xp, r.ExperienceBase + r.ExperienceRange - 1 + 60000 * extra);
+      EXPECT_GE(GetInt16(Night.Player.Bytes, kWeaponNumber), 1);
+      EXPECT_LE(GetInt16(Night.Player.Bytes, kWeaponNumber), 13);
+      EXPECT_GE(GetInt16(Night.Player.Bytes, kArmourNumber), 1);
+      EXPECT_LE(GetInt16(Night.Player.Bytes, kArmourNumber), 13);
     }
   }
   EXPECT_EQ(levels.size(), 11u);

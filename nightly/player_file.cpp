@@ -7,32 +7,32 @@
 
 int OpenPlayerFile(long& records, long& fragment_bytes) {
   records = fragment_bytes = 0;
-  int error = RecOpen(Night.player_file, Night.player_file_name,
-                      kPlayerRecordSize, RecordMode::kReadWrite);
+  int error = RecOpen(Night.PlayerFile, Night.PlayerFileName, kPlayerRecordSize,
+                      RecordMode::kReadWrite);
   if (error != 0) return error;
-  Night.player_file_open = true;
-  return RecCount(Night.player_file, records, &fragment_bytes);
+  Night.PlayerFileOpen = true;
+  return RecCount(Night.PlayerFile, records, &fragment_bytes);
 }
 
 int ReadPlayers(long first, long count, uint8_t* records, long& got) {
-  return RecReadBlock(Night.player_file, first, count, records, got);
+  return RecReadBlock(Night.PlayerFile, first, count, records, got);
 }
 
 void SavePlayer(int index) {
-  CheckIo(RecSeek(Night.player_file, index), "SavePlayer", "PLAYER.DAT");
-  CheckIo(RecWrite(Night.player_file, Night.player.bytes.data()), "SavePlayer",
+  CheckIo(RecSeek(Night.PlayerFile, index), "SavePlayer", "PLAYER.DAT");
+  CheckIo(RecWrite(Night.PlayerFile, Night.Player.Bytes.data()), "SavePlayer",
           "PLAYER.DAT");
-  Night.player_file_written = true;
+  Night.PlayerFileWritten = true;
 }
 
 void SyncPlayerFile() {
-  if (!Night.player_file_written) return;
-  CheckIo(RecSync(Night.player_file), "SavePlayer", "PLAYER.DAT");
-  Night.player_file_written = false;
+  if (!Night.PlayerFileWritten) return;
+  CheckIo(RecSync(Night.PlayerFile), "SavePlayer", "PLAYER.DAT");
+  Night.PlayerFileWritten = false;
 }
 
 void ClosePlayerFile() {
-  if (!Night.player_file_open) return;
-  Night.player_file_open = false;
-  RecClose(Night.player_file);
+  if (!Night.PlayerFileOpen) return;
+  Night.PlayerFileOpen = false;
+  RecClose(Night.PlayerFile);
 }

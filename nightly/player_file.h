@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-// Opens Night.player_file_name for reading and writing; records and
+// Opens Night.PlayerFileName for reading and writing; records and
 // fragment_bytes tell its whole records and the bytes of a trailing
 // fragment. Returns 0 or the DOS error of the open or the size; the host's
 // words for it are then at hand (LastHostErrorText).
@@ -14,7 +14,7 @@ int OpenPlayerFile(long& records, long& fragment_bytes);
 // Reads up to count records from record first on; got tells how many.
 int ReadPlayers(long first, long count, uint8_t* records, long& got);
 
-// Writes Night.player at record index. A failure ends the run with the
+// Writes Night.Player at record index. A failure ends the run with the
 // run-time error report; records written before stay written.
 void SavePlayer(int index);
 

@@ -27,39 +27,39 @@ static void ShowLogIncomplete(const std::string& reason) {
 // the close, which could change the host's words.
 static void GiveUpLog(int error) {
   std::string reason = ErrorReason(error);
-  TextClose(Night.log);
-  Night.log_open = false;
+  TextClose(Night.Log);
+  Night.LogOpen = false;
   ShowLogIncomplete(reason);
 }
 
 void OpenRunLog() {
-  int error = TextOpen(Night.log, kLogName, TextMode::kAppend);
+  int error = TextOpen(Night.Log, kLogName, TextMode::kAppend);
   if (error != 0) {
     ShowProblem({"Could not open " + std::string(kLogName) + ": " +
                      ErrorReason(error) + ".",
                  "This run is not logged."});
     return;
   }
-  Night.log_open = true;
+  Night.LogOpen = true;
 }
 
 void LogEntry(const std::vector<std::string>& lines) {
-  if (!Night.log_open) return;
-  int error = TextWriteLine(Night.log, "");
+  if (!Night.LogOpen) return;
+  int error = TextWriteLine(Night.Log, "");
   for (const auto& line : lines) {
-    if (error == 0) error = TextWriteLine(Night.log, CenterText(CutText(line)));
+    if (error == 0) error = TextWriteLine(Night.Log, CenterText(CutText(line)));
   }
-  if (error == 0) error = TextWriteLine(Night.log, CenterText(LogSeparator()));
+  if (error == 0) error = TextWriteLine(Night.Log, CenterText(LogSeparator()));
   // Each entry goes to disk at once, so a run that ends with a run-time error
   // keeps its log so far.
-  if (error == 0) error = TextFlush(Night.log);
+  if (error == 0) error = TextFlush(Night.Log);
   if (error != 0) GiveUpLog(error);
   if (error == 0 && DryRun()) TallyText(kLogName, "entry", "entries");
 }
 
 void CloseRunLog() {
-  if (!Night.log_open) return;
-  Night.log_open = false;
-  int error = TextClose(Night.log);
+  if (!Night.LogOpen) return;
+  Night.LogOpen = false;
+  int error = TextClose(Night.Log);
   if (error != 0) ShowLogIncomplete(ErrorReason(error));
 }

@@ -1,13 +1,15 @@
-// CONFIG.DAT as the nightly program reads it: lines 1 to 8 by position.
+// CONFIG.DAT as the nightly program reads it: the lines up to
+// PenalizeLowLevels, by position (lib/config_lines.h).
 #include "nightly/settings.h"
 
 #include <limits>
 
+#include "lib/config_lines.h"
 #include "lib/numbers.h"
 #include "nightly/nightly_state.h"
 #include "platform/files.h"
 
-static std::string ReadLine(TextFile& file) {
+static std::string ReadConfigLine(TextFile& file) {
   std::string line;
   if (TextIsOpen(file)) TextReadLine(file, line);
   return line;
@@ -17,17 +19,17 @@ void ReadSettings(NightlySettings& settings) {
   TextFile file;
   // The file was just found; should the open still fail, every line reads
   // as empty and line 2 is then reported as not a number.
-  TextOpen(file, "CONFIG.DAT", TextMode::kRead);
-  settings.LordPath = ReadLine(file);
+  TextOpen(file, kConfigFileName, TextMode::kRead);
+  settings.LordPath = ReadConfigLine(file);
   settings.PenaltyIsNumber =
-      ParsePenaltyNumber(ReadLine(file), settings.PenaltyDigits);
+      ParsePenaltyNumber(ReadConfigLine(file), settings.PenaltyDigits);
   if (settings.PenaltyIsNumber) {
-    ReadLine(file);  // BbsName
-    ReadLine(file);  // SysopName
-    settings.GracePeriod = ReadLine(file);
-    ReadLine(file);  // reserved
-    settings.WarnThreshold = ReadLine(file);
-    settings.PenalizeLowLevels = ReadLine(file);
+    ReadConfigLine(file);  // BbsName
+    ReadConfigLine(file);  // SysopName
+    settings.GracePeriod = ReadConfigLine(file);
+    ReadConfigLine(file);  // reserved
+    settings.WarnThreshold = ReadConfigLine(file);
+    settings.PenalizeLowLevels = ReadConfigLine(file);
   }
   TextClose(file);
 }

@@ -8,18 +8,18 @@
 
 struct NightlySettings;
 
-// Reads lines 1 to 8 of CONFIG.DAT into settings; missing lines read as
-// empty texts. When line 2 is not a number, reading stops there and
-// settings.PenaltyIsNumber is false.
+// Reads CONFIG.DAT's lines up to PenalizeLowLevels into settings; missing
+// lines read as empty texts. When the penalty digits line is not a number,
+// reading stops there and settings.PenaltyIsNumber is false.
 void ReadSettings(NightlySettings& settings);
 
-// Line 2: blanks, an optional sign and at least one digit, the rest of the
-// line skipped. False when the line does not start so, or the number does not
-// fit 32 bits.
+// The penalty digits line: blanks, an optional sign and at least one digit, the
+// rest of the line skipped. False when the line does not start so, or the
+// number does not fit 32 bits.
 bool ParsePenaltyNumber(std::string_view line, int32_t& number);
 
-// Line 7: the characters 0 to 9 in their order, the others dropped. No
-// digits give 0. A number beyond the 32-bit range gives the largest value,
-// which no experience is above, so such a threshold selects nobody; text is
-// the number as the sysop typed it, for the report.
+// The WarnThreshold line: the characters 0 to 9 in their order, the others
+// dropped. No digits give 0. A number beyond the 32-bit range gives the largest
+// value, which no experience is above, so such a threshold selects nobody; text
+// is the number as the sysop typed it, for the report.
 int32_t ThresholdFromText(std::string_view line, std::string& text);

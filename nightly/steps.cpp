@@ -22,45 +22,45 @@ void SyncChangedFiles() {
 }  // namespace
 
 void CommitStep() {
-  bool player_changed = Night.player.bytes != Night.player_before.bytes;
+  bool player_changed = Night.Player.Bytes != Night.PlayerBefore.Bytes;
   JournalStep step;
-  step.EntryIndex = static_cast<int32_t>(Night.entry_index);
-  step.EntryAfter = Night.entry;
-  step.PlayerPath = Night.player_host_path;
+  step.EntryIndex = static_cast<int32_t>(Night.EntryIndex);
+  step.EntryAfter = Night.Entry;
+  step.PlayerPath = Night.PlayerHostPath;
   if (player_changed) {
-    step.PlayerIndex = Night.player_index;
-    step.EntryBefore = Night.entry_before;
-    step.PlayerBefore = Night.player_before;
-    step.PlayerAfter = Night.player;
+    step.PlayerIndex = Night.PlayerIndex;
+    step.EntryBefore = Night.EntryBefore;
+    step.PlayerBefore = Night.PlayerBefore;
+    step.PlayerAfter = Night.Player;
   }
   if (DryRun()) {
     // Nothing reaches the disk; the kept copies still change, so the rest
     // of the night runs as a real one would.
-    if (player_changed) TallyPlayerRecord(Night.player_index);
-    TallyEntry(Night.entry_index,
-               Night.entry_index >= Night.warn_list.count_at_start);
-    if (player_changed) SavePlayer(Night.player_index);
-    SaveWarning(Night.entry_index);
-    Night.player_before = Night.player;
-    Night.entry_before = Night.entry;
+    if (player_changed) TallyPlayerRecord(Night.PlayerIndex);
+    TallyEntry(Night.EntryIndex,
+               Night.EntryIndex >= Night.WarnList.CountAtStart);
+    if (player_changed) SavePlayer(Night.PlayerIndex);
+    SaveWarning(Night.EntryIndex);
+    Night.PlayerBefore = Night.Player;
+    Night.EntryBefore = Night.Entry;
     return;
   }
-  AppendJournalStep(Night.journal, step);
-  if (player_changed) SavePlayer(Night.player_index);
-  SaveWarning(Night.entry_index);
-  MarkJournalStepDone(Night.journal, step.EntryIndex);
-  Night.player_before = Night.player;
-  Night.entry_before = Night.entry;
-  if (++Night.steps_since_checkpoint >= kStepsPerCheckpoint) {
+  AppendJournalStep(Night.Journal, step);
+  if (player_changed) SavePlayer(Night.PlayerIndex);
+  SaveWarning(Night.EntryIndex);
+  MarkJournalStepDone(Night.Journal, step.EntryIndex);
+  Night.PlayerBefore = Night.Player;
+  Night.EntryBefore = Night.Entry;
+  if (++Night.StepsSinceCheckpoint >= kStepsPerCheckpoint) {
     SyncChangedFiles();
-    ClearJournal(Night.journal);
-    Night.steps_since_checkpoint = 0;
+    ClearJournal(Night.Journal);
+    Night.StepsSinceCheckpoint = 0;
   }
 }
 
 void EndSteps() {
-  if (!Night.journal.Open) return;
+  if (!Night.Journal.Open) return;
   SyncChangedFiles();
-  RemoveJournal(Night.journal);
-  Night.steps_since_checkpoint = 0;
+  RemoveJournal(Night.Journal);
+  Night.StepsSinceCheckpoint = 0;
 }

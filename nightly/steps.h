@@ -5,9 +5,9 @@
 // leaves no journal.
 #pragma once
 
-// Writes the step of the player in hand: Night.entry at Night.entry_index
-// and, when it differs from Night.player_before, Night.player at
-// Night.player_index.
+// Writes the step of the player in hand: Night.Entry at Night.EntryIndex
+// and, when it differs from Night.PlayerBefore, Night.Player at
+// Night.PlayerIndex.
 void CommitStep();
 
 // Syncs both files and removes the journal, at the end of the run.

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-// Fills Night.entry from Night.player (DaysLeft 8, both flags 0) and raises
+// Fills Night.Entry from Night.Player (DaysLeft 8, both flags 0) and raises
 // the new-entry mark.
 void InitWarnEntry();
 
@@ -19,7 +19,7 @@ void InitWarnEntry();
 void EnsureWarnFile();
 
 // The lowest index whose RealName equals real_name exactly; the entry is then
-// in Night.entry.
+// in Night.Entry.
 std::optional<long> FindWarnEntry(std::string_view real_name);
 
 // A new entry for the current player behind the last whole entry (over a
@@ -30,7 +30,7 @@ long AppendWarnEntry();
 // dragon, the grace period is on ("Y") and it was not given yet.
 bool GracePeriodDue();
 
-// Writes Night.entry at index, into the file and the kept copy.
+// Writes Night.Entry at index, into the file and the kept copy.
 void SaveWarning(long index);
 
 // Syncs what the run wrote to the list.

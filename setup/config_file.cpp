@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "lib/config_lines.h"
 #include "lib/text.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-constexpr const char* kLoadPlace = "LoadConfig (CONFIG.DAT)";
+const std::string kLoadPlace =
+    std::string("LoadConfig (") + kConfigFileName + ")";
 constexpr int kMaxDigitsRead = 9;
 
 // Reads the next line; past the end of the file it gives "", so a short
@@ -86,6 +88,7 @@ void SaveConfig() {
   // The whole file is replaced at once, so a failure cannot leave a
   // half-written CONFIG.DAT behind.
   int error = FileReplace(kConfigFileName, contents);
-  if (error != 0) RunError(error, "SaveConfig (CONFIG.DAT)");
+  if (error != 0)
+    RunError(error, std::string("SaveConfig (") + kConfigFileName + ")");
   UpdateMaintBatch();
 }

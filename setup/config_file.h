@@ -1,20 +1,7 @@
 // CONFIG.DAT, the system's settings file, as the setup program loads and
-// saves it. A DOS text file in the current directory, one setting a line:
-//
-// Line Content
-//    1 LordPath, upper-cased, no trailing backslash
-//    2 the penalty digits (BuildPenaltyDigits)
-//    3 BbsName
-//    4 SysopName
-//    5 GracePeriod, "Y" or "N"
-//    6 ReservedLine, "0" when empty
-//    7 WarnThreshold, as typed
-//    8 PenalizeLowLevels, "Y" or "N"
-//    9 "Y"         only when RunInMaintenance is "Y"
-//   10 ProgramDir  only with line 9
+// saves it: one setting a line, in the order of lib/config_lines.h; the
+// penalty digits are BuildPenaltyDigits'.
 #pragma once
-
-constexpr const char* kConfigFileName = "CONFIG.DAT";
 
 // Fills Settings from CONFIG.DAT. A file that ends early still loads: what
 // is missing stays empty. A failing open or read is the run-time error.

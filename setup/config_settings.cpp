@@ -43,8 +43,8 @@ const std::vector<int> kExcludedBy[kPenaltySelections] = {
 // a line written in rising order has not set yet. Hand-written lines follow
 // it exactly, character by character.
 struct DigitRule {
-  int selection;
-  std::vector<int> cleared;
+  int Selection;
+  std::vector<int> Cleared;
 };
 const DigitRule kDigitRules[9] = {
     {1, {2, 3, 4, 5, 6, 7, 8, 9}},  // '1'
@@ -97,6 +97,6 @@ std::string BuildPenaltyDigits() {
 void ApplyPenaltyDigit(char digit) {
   if (digit < '1' || digit > '9') return;
   const DigitRule& rule = kDigitRules[digit - '1'];
-  PenaltySelection(Settings, rule.selection) = "Y";
-  SetToN(rule.cleared);
+  PenaltySelection(Settings, rule.Selection) = "Y";
+  SetToN(rule.Cleared);
 }

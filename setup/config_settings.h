@@ -9,18 +9,8 @@
 // one-character settings hold "Y", "N", or what a hand-edited or short
 // CONFIG.DAT gave them (its first character, "" for an empty or missing
 // line); an empty penalty selection means "not set" and counts as not Y.
-//
-// Field                    File line
-// LordPath                 1  (LORD's directory, no trailing backslash)
-// ResetUser..DecreaseArmour 2  (the nine selections, as digits)
-// BbsName                  3
-// SysopName                4
-// GracePeriod              5
-// ReservedLine             6  (carried over; written as "0" when empty)
-// WarnThreshold            7  (experience, as typed)
-// PenalizeLowLevels        8
-// RunInMaintenance         9  (only written when "Y")
-// ProgramDir               10 (only written with line 9)
+// Each field is the CONFIG.DAT line of its name (lib/config_lines.h); the
+// nine selections, ResetUser to DecreaseArmour, are the penalty digits.
 struct ConfigSettings {
   std::string LordPath;                // as typed; upper-cased when saved
   std::string ResetUser;               // selection 1, digit 1

@@ -1,5 +1,6 @@
 // vglsetup: the sysop's setup of Vigilorn's settings (CONFIG.DAT) and of its
 // entry in LORD's MAINT.BAT. Run from the Vigilorn directory.
+#include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/file_exists.h"
 #include "lib/program_lock.h"

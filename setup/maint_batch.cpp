@@ -18,12 +18,11 @@ namespace {
 
 // Every failure here is reported as UpdateMaintBatch's, on one of these.
 constexpr const char* kRoutine = "UpdateMaintBatch";
-constexpr const char* kBatchFile = "MAINT.BAT";
 constexpr const char* kTempFile = "T$E$M$P$";
 
 void AppendBlock(const std::string& batch_name) {
   CheckIo(AppendMaintBlock(batch_name, Settings.ProgramDir, Settings.LordPath),
-          kRoutine, kBatchFile);
+          kRoutine, kMaintBatchName);
 }
 
 // MAINT.BAT split into lines as they are on disk, each with its own line
@@ -31,18 +30,18 @@ void AppendBlock(const std::string& batch_name) {
 // a text, or one ending in LF alone, included). The text ends at a Ctrl-Z;
 // what follows it is kept as the tail.
 struct BatchLines {
-  std::vector<std::string> raw;   // each line with its line end
-  std::vector<std::string> text;  // each line as read: no line end, at most
+  std::vector<std::string> Raw;   // each line with its line end
+  std::vector<std::string> Text;  // each line as read: no line end, at most
                                   // 255 characters
-  std::string tail;               // from a Ctrl-Z on
+  std::string Tail;               // from a Ctrl-Z on
 };
 
 BatchLines ReadLines(const std::string& batch_name) {
   std::string bytes;
-  CheckIo(FileReadAll(batch_name, bytes), kRoutine, kBatchFile);
+  CheckIo(FileReadAll(batch_name, bytes), kRoutine, kMaintBatchName);
   BatchLines lines;
   size_t end = std::min(bytes.find('\x1a'), bytes.size());
-  lines.tail = bytes.substr(end);
+  lines.Tail = bytes.substr(end);
   for (size_t pos = 0; pos < end;) {
     size_t nl = bytes.find('\n', pos);
     size_t next = nl == std::string::npos || nl >= end ? end : nl + 1;
@@ -50,8 +49,8 @@ BatchLines ReadLines(const std::string& batch_name) {
     std::string text = raw;
     if (!text.empty() && text.back() == '\n') text.pop_back();
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    lines.raw.push_back(raw);
-    lines.text.push_back(CutText(text));
+    lines.Raw.push_back(raw);
+    lines.Text.push_back(CutText(text));
     pos = next;
   }
   return lines;
@@ -72,7 +71,7 @@ bool IsDriveLineFor(const std::string& drive_line, const std::string& cd_line) {
 // that form, so a key line typed by hand among other commands takes none of
 // them along.
 std::string WithoutBlock(const BatchLines& lines, size_t key) {
-  const std::vector<std::string>& text = lines.text;
+  const std::vector<std::string>& text = lines.Text;
   size_t first = key;
   if (key >= 1 && IsDriveLineFor(text[key - 1], text[key])) first = key - 1;
   size_t end = key + 2;
@@ -80,10 +79,10 @@ std::string WithoutBlock(const BatchLines& lines, size_t key) {
     end += 2;
   }
   std::string kept;
-  for (size_t i = 0; i < lines.raw.size(); ++i) {
-    if (i < first || i >= end) kept += lines.raw[i];
+  for (size_t i = 0; i < lines.Raw.size(); ++i) {
+    if (i < first || i >= end) kept += lines.Raw[i];
   }
-  return kept + lines.tail;
+  return kept + lines.Tail;
 }
 
 std::string TempName() { return Settings.LordPath + "\\" + kTempFile; }
@@ -103,7 +102,7 @@ void ReplaceBatch(const std::string& batch_name, const std::string& contents) {
   const char* failed_file = kTempFile;
   if (error == 0) {
     error = FileRenameOver(temp_name, batch_name);
-    failed_file = kBatchFile;
+    failed_file = kMaintBatchName;
   }
   if (error == 0) return;
   // The report gives the failure's reason, not the clean-up's.
@@ -118,8 +117,8 @@ void RemoveBlock(const std::string& batch_name, int key_line_number) {
   size_t key = static_cast<size_t>(key_line_number - 1);
   // Only a key line followed by VIGILORN.EXE is taken for the block; a
   // hand-written "VIGILORN" or anything else leaves the file alone.
-  if (key + 1 >= lines.text.size() ||
-      UpperCase(lines.text[key + 1]) != "VIGILORN.EXE") {
+  if (key + 1 >= lines.Text.size() ||
+      UpperCase(lines.Text[key + 1]) != "VIGILORN.EXE") {
     return;
   }
   ReplaceBatch(batch_name, WithoutBlock(lines, key));
@@ -133,23 +132,23 @@ void ClearStaleBatchTemps() {
   if (HostFileReadable(TempName())) {
     CheckIo(FileDelete(TempName()), "ClearStaleBatchTemps", kTempFile);
   }
-  CheckIo(FileClearReplaceTemp(Settings.LordPath + "\\" + kBatchFile),
-          "ClearStaleBatchTemps", kBatchFile);
+  CheckIo(FileClearReplaceTemp(MaintBatchPath(Settings.LordPath)),
+          "ClearStaleBatchTemps", kMaintBatchName);
 }
 
 void UpdateMaintBatch() {
-  std::string batch_name = Settings.LordPath + "\\MAINT.BAT";
+  std::string batch_name = MaintBatchPath(Settings.LordPath);
   if (!FileExists(batch_name)) return;
 
   MaintScan scan =
       ScanMaintBatch(batch_name, MaintKeyLine(Settings.ProgramDir));
-  CheckIo(scan.error, kRoutine, kBatchFile);
+  CheckIo(scan.Error, kRoutine, kMaintBatchName);
 
   if (Settings.RunInMaintenance == "Y") {
     // A key line with lines after it is taken as the block already there;
     // a key line as the last line still gets the whole block after it.
-    if (scan.at_end) AppendBlock(batch_name);
-  } else if (!scan.at_end) {
-    RemoveBlock(batch_name, scan.key_line_number);
+    if (scan.AtEnd) AppendBlock(batch_name);
+  } else if (!scan.AtEnd) {
+    RemoveBlock(batch_name, scan.KeyLineNumber);
   }
 }

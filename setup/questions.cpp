@@ -8,6 +8,7 @@
 #include "lib/console.h"
 #include "lib/file_exists.h"
 #include "lib/input.h"
+#include "lib/maint_block.h"
 #include "lib/text.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
@@ -49,7 +50,7 @@ std::string WithoutTrailingBackslash(std::string text) {
 }  // namespace
 
 bool LordHasMaintBatch() {
-  return FileExists(Settings.LordPath + "\\MAINT.BAT");
+  return FileExists(MaintBatchPath(Settings.LordPath));
 }
 
 void ShowSetupTitle() {

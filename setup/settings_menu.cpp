@@ -16,8 +16,8 @@ namespace {
 // Tag "<X> " plus the label padded to 33 puts every value in column 38.
 constexpr size_t kLabelWidth = 33;
 
-void ShowEntry(char letter, const std::string& label, const std::string& value,
-               int colour) {
+void ShowMenuRow(char letter, const std::string& label,
+                 const std::string& value, int colour) {
   DualClassWrite(std::string("<") + letter + "> ", 13, 10);
   std::string padded = label;
   if (padded.size() < kLabelWidth) padded.resize(kLabelWidth, ' ');
@@ -34,31 +34,31 @@ void ShowMenu() {
   ConClearScreen();
   BandWriteLn("These are your current settings: ", 13);
   ConEndLine();
-  ShowEntry('A', "Path to LORD:", UpperCase(Settings.LordPath), 11);
-  ShowEntry('B', "Your Name:", Settings.SysopName, 9);
-  ShowEntry('C', "BBS Name:", Settings.BbsName, 1);
-  ShowEntry('D', "7-Day Grace Period:", Settings.GracePeriod, 10);
-  ShowEntry('E', "Exp. Before VGL Takes Effect:", Settings.WarnThreshold, 15);
-  ShowEntry('F', "Reset User:", SelectionShown(1), 13);
-  ShowEntry('G', "Force User To Kill Dragon:", SelectionShown(2), 12);
-  ShowEntry('H', "Randomly Set User's Stats:", SelectionShown(3), 2);
-  ShowEntry('I', "Decrease User's Strength:", SelectionShown(4), 14);
-  ShowEntry('J', "Decrease User's Defense:", SelectionShown(5), 3);
-  ShowEntry('K', "Decrease Weapon STRENGTH:", SelectionShown(6), 5);
-  ShowEntry('L', "Decrease User's Weapon:", SelectionShown(7), 7);
-  ShowEntry('M', "Decrease Armour STRENGTH:", SelectionShown(8), 4);
-  ShowEntry('N', "Decrease User's Armour:", SelectionShown(9), 8);
-  ShowEntry('O', "Penalize Below Level 7:", Settings.PenalizeLowLevels, 11);
+  ShowMenuRow('A', "Path to LORD:", UpperCase(Settings.LordPath), 11);
+  ShowMenuRow('B', "Your Name:", Settings.SysopName, 9);
+  ShowMenuRow('C', "BBS Name:", Settings.BbsName, 1);
+  ShowMenuRow('D', "7-Day Grace Period:", Settings.GracePeriod, 10);
+  ShowMenuRow('E', "Exp. Before VGL Takes Effect:", Settings.WarnThreshold, 15);
+  ShowMenuRow('F', "Reset User:", SelectionShown(1), 13);
+  ShowMenuRow('G', "Force User To Kill Dragon:", SelectionShown(2), 12);
+  ShowMenuRow('H', "Randomly Set User's Stats:", SelectionShown(3), 2);
+  ShowMenuRow('I', "Decrease User's Strength:", SelectionShown(4), 14);
+  ShowMenuRow('J', "Decrease User's Defense:", SelectionShown(5), 3);
+  ShowMenuRow('K', "Decrease Weapon STRENGTH:", SelectionShown(6), 5);
+  ShowMenuRow('L', "Decrease User's Weapon:", SelectionShown(7), 7);
+  ShowMenuRow('M', "Decrease Armour STRENGTH:", SelectionShown(8), 4);
+  ShowMenuRow('N', "Decrease User's Armour:", SelectionShown(9), 8);
+  ShowMenuRow('O', "Penalize Below Level 7:", Settings.PenalizeLowLevels, 11);
   // Without MAINT.BAT this LORD cannot run Vigilorn from its maintenance,
   // so the option is switched off here, before T and any save look at it.
   if (LordHasMaintBatch()) {
-    ShowEntry('P', "Run VGL In LORD'S Maintenance", Settings.RunInMaintenance,
-              9);
+    ShowMenuRow('P', "Run VGL In LORD'S Maintenance", Settings.RunInMaintenance,
+                9);
   } else {
     Settings.RunInMaintenance = std::string("N");
-    ShowEntry('P', "Run VGL In LORD'S Maintenance", "Only In LORD 3.55+", 9);
+    ShowMenuRow('P', "Run VGL In LORD'S Maintenance", "Only In LORD 3.55+", 9);
   }
-  ShowEntry(
+  ShowMenuRow(
       'T', "Path To Vigilorn",
       Settings.RunInMaintenance == "Y" ? Settings.ProgramDir : "Not Needed", 1);
   ConEndLine();

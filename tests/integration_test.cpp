@@ -230,10 +230,10 @@ TEST(Integration, FreshInstallSettingsNightsAndEdits) {
     EXPECT_NE(r.out.find("Now Penalizing Player 0, Barak."), std::string::npos)
         << r.out;
     std::vector<PlayerRecord> players = Players(102);
-    PutInt16(players[0].bytes, kStrength, 1000);
-    PutInt16(players[0].bytes, kWeaponNumber, 12);
-    PutInt16(players[0].bytes, kArmourNumber, 12);
-    PutText(players[0].bytes, kArmourName, "Magic Protection");
+    PutInt16(players[0].Bytes, kStrength, 1000);
+    PutInt16(players[0].Bytes, kWeaponNumber, 12);
+    PutInt16(players[0].Bytes, kArmourNumber, 12);
+    PutText(players[0].Bytes, kArmourName, "Magic Protection");
     EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(players));
     EXPECT_EQ(
         ReadBytes(d.System("VIGILORN.LOG")),
@@ -401,10 +401,10 @@ TEST(Integration, LowerCaseLordFiles) {
   ProgramResult r = RunVigilorn(d.system);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   std::vector<PlayerRecord> players = Players(101);
-  PutInt16(players[0].bytes, kDefense, 800);
-  PutInt16(players[0].bytes, kWeaponNumber, 12);
-  PutText(players[0].bytes, kWeaponName, "Crystal Shard");
-  PutInt16(players[0].bytes, kArmourNumber, 12);
+  PutInt16(players[0].Bytes, kDefense, 800);
+  PutInt16(players[0].Bytes, kWeaponNumber, 12);
+  PutText(players[0].Bytes, kWeaponName, "Crystal Shard");
+  PutInt16(players[0].Bytes, kArmourNumber, 12);
   EXPECT_EQ(ReadBytes(d.Lord("player.dat")), RecordBytes(players));
   EXPECT_EQ(ReadBytes(d.Lord("mail0.dat")),
             DosLines({"`2Old mail"}) +

@@ -204,7 +204,7 @@ TEST(NightlyFailure, NewsFileThatCannotBeOpenedLeavesThePenaltyAndMail) {
   EXPECT_EQ(
       ReadBytes(d.Lord("Mail0.DAT")),
       PenaltyMail({"`$      You have had your strength decreased"}, true));
-  PutInt16(p.bytes, kStrength, 1000);
+  PutInt16(p.Bytes, kStrength, 1000);
   EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
 }
 

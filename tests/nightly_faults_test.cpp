@@ -203,13 +203,13 @@ TEST(NightlyFaults, LordsRecordWrittenAfterAStopIsNeverOverwritten) {
     std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
     PlayerRecord cy;
     std::copy_n(players.begin() + 2 * kPlayerRecordSize, kPlayerRecordSize,
-                cy.bytes.begin());
+                cy.Bytes.begin());
     bool penalised_before =
-        GetInt16(cy.bytes, kStrength) !=
-        GetInt16(MakePlayer("Cy", "Cy Real", 12, 20000000, 50).bytes,
+        GetInt16(cy.Bytes, kStrength) !=
+        GetInt16(MakePlayer("Cy", "Cy Real", 12, 20000000, 50).Bytes,
                  kStrength);
-    PutInt32(cy.bytes, kMoney, 777);
-    PutInt16(cy.bytes, kPlayDayStamp, 51);
+    PutInt32(cy.Bytes, kMoney, 777);
+    PutInt16(cy.Bytes, kPlayDayStamp, 51);
     players.replace(2 * kPlayerRecordSize, kPlayerRecordSize, RecordBytes(cy));
     WriteBytes(d.Lord("PLAYER.DAT"), players);
 
@@ -217,26 +217,26 @@ TEST(NightlyFaults, LordsRecordWrittenAfterAStopIsNeverOverwritten) {
     std::string after = ReadBytes(d.Lord("PLAYER.DAT"));
     PlayerRecord got;
     std::copy_n(after.begin() + 2 * kPlayerRecordSize, kPlayerRecordSize,
-                got.bytes.begin());
-    EXPECT_EQ(GetInt32(got.bytes, kMoney), 777);
-    EXPECT_EQ(GetInt16(got.bytes, kPlayDayStamp), 51);
+                got.Bytes.begin());
+    EXPECT_EQ(GetInt32(got.Bytes, kMoney), 777);
+    EXPECT_EQ(GetInt16(got.Bytes, kPlayDayStamp), 51);
     // Penalised exactly once: the undisturbed night's record with LORD's
     // changes on top.
     PlayerRecord undisturbed;
     std::string ref = ReadBytes(reference.Lord("PLAYER.DAT"));
     std::copy_n(ref.begin() + 2 * kPlayerRecordSize, kPlayerRecordSize,
-                undisturbed.bytes.begin());
-    PutInt32(undisturbed.bytes, kMoney, 777);
-    PutInt16(undisturbed.bytes, kPlayDayStamp, 51);
+                undisturbed.Bytes.begin());
+    PutInt32(undisturbed.Bytes, kMoney, 777);
+    PutInt16(undisturbed.Bytes, kPlayDayStamp, 51);
     EXPECT_EQ(RecordBytes(got), RecordBytes(undisturbed))
         << (penalised_before ? "penalised before the stop" : "not yet");
     std::string list = ReadBytes(d.System("VIGILORN.DAT"));
     WarnEntry entry;
     std::copy_n(list.begin() + 1 * kWarnEntrySize, kWarnEntrySize,
-                entry.bytes.begin());
+                entry.Bytes.begin());
     // 8 after the penalty; 7 where the night had taken the step before the
     // stop, since LORD's new stamp is a day played since.
-    int16_t days = GetInt16(entry.bytes, kDaysLeft);
+    int16_t days = GetInt16(entry.Bytes, kDaysLeft);
     EXPECT_TRUE(days == 8 || days == 7) << days;
   }
 }

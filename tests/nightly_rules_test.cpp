@@ -160,7 +160,7 @@ TEST(NightlySelection, ListAndPlayersOverManyBlocksAreReadWhole) {
     int player, entry;  // entry -1: none yet
   } selected[] = {{0, 125}, {276, 126}, {277, 252}, {598, -1}, {599, 399}};
   for (const auto& s : selected) {
-    PutInt32(players[s.player].bytes, kExperience, 20000000);
+    PutInt32(players[s.player].Bytes, kExperience, 20000000);
     if (s.entry >= 0) {
       entries[s.entry] =
           MakeEntry("Old", "Real " + std::to_string(s.player), 5, 40);
@@ -254,8 +254,8 @@ TEST(NightlyWarning, DayCountAndWordsFollowTheGraceStillDue) {
     d.WriteConfig({.grace = c.grace_setting});
     PlayerRecord p = MakePlayer("Gus", "Gus Real", 12, 20000000, 50);
     if (c.attacks_now) {
-      PutInt16(p.bytes, kDragonMarkA, 5);
-      PutInt8(p.bytes, kDragonMarkB, 5);
+      PutInt16(p.Bytes, kDragonMarkA, 5);
+      PutInt8(p.Bytes, kDragonMarkB, 5);
     }
     d.WritePlayers({p});
     d.WriteEntries(
@@ -295,7 +295,7 @@ TEST(NightlyWarning, GraceNeedsTheSettingExactlyY) {
               grace ? GraceLogEntry(0, "Gus") : PenaltyLogEntry(0, "Gus"));
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
               RecordBytes(MakeEntry("Gus", "Gus Real", 8, 50, 1, grace)));
-    if (!grace) PutInt16(p.bytes, kStrength, 1000);
+    if (!grace) PutInt16(p.Bytes, kStrength, 1000);
     EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
   }
 }
@@ -326,7 +326,7 @@ TEST(NightlyWarning, CountAtZeroOrBelowIsDueAtTheNextStep) {
               grace ? GraceLogEntry(0, "Gus") : PenaltyLogEntry(0, "Gus"));
     EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
               RecordBytes(MakeEntry("Gus", "Gus Real", 8, 50, c.tried, grace)));
-    if (!grace) PutInt16(p.bytes, kStrength, 1000);
+    if (!grace) PutInt16(p.Bytes, kStrength, 1000);
     EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
   }
 }
@@ -349,45 +349,45 @@ TEST(NightlyLog, GraceLineOfALongNameIsNotCentred) {
 // Fields the penalty tests give values that every penalty would change.
 PlayerRecord PenaltyVictim() {
   PlayerRecord p = MakePlayer("Gus", "Gus Real", 12, 20000000, 50);
-  PutInt16(p.bytes, kWeaponNumber, 13);
-  PutText(p.bytes, kWeaponName, "Niras's Teeth");
-  PutInt16(p.bytes, kArmourNumber, 13);
-  PutText(p.bytes, kArmourName, "Belar's Mail");
-  PutInt16(p.bytes, kDragonKills, 3);
-  PutInt16(p.bytes, kStrength, 700);  // below what digit 3 sets
+  PutInt16(p.Bytes, kWeaponNumber, 13);
+  PutText(p.Bytes, kWeaponName, "Niras's Teeth");
+  PutInt16(p.Bytes, kArmourNumber, 13);
+  PutText(p.Bytes, kArmourName, "Belar's Mail");
+  PutInt16(p.Bytes, kDragonKills, 3);
+  PutInt16(p.Bytes, kStrength, 700);  // below what digit 3 sets
   return p;
 }
 
 void CommonReset(PlayerRecord& p) {
-  PutInt16(p.bytes, kPoolMax, 20);
-  PutInt16(p.bytes, kWeaponNumber, 1);
-  PutText(p.bytes, kWeaponName, "Stick");
-  PutInt16(p.bytes, kLevel, 1);
-  PutText(p.bytes, kArmourName, "Coat");
-  PutInt16(p.bytes, kArmourNumber, 1);
-  PutInt32(p.bytes, kMoney, 500);
-  PutInt32(p.bytes, kLong113, 0);
-  PutInt8(p.bytes, kByte155, 0);
-  PutInt32(p.bytes, kExperience, 1);
-  PutInt16(p.bytes, kDefense, 1);
-  PutInt16(p.bytes, kStrength, 10);
-  PutInt16(p.bytes, kPool, 20);
+  PutInt16(p.Bytes, kPoolMax, 20);
+  PutInt16(p.Bytes, kWeaponNumber, 1);
+  PutText(p.Bytes, kWeaponName, "Stick");
+  PutInt16(p.Bytes, kLevel, 1);
+  PutText(p.Bytes, kArmourName, "Coat");
+  PutInt16(p.Bytes, kArmourNumber, 1);
+  PutInt32(p.Bytes, kMoney, 500);
+  PutInt32(p.Bytes, kLong113, 0);
+  PutInt8(p.Bytes, kByte155, 0);
+  PutInt32(p.Bytes, kExperience, 1);
+  PutInt16(p.Bytes, kDefense, 1);
+  PutInt16(p.Bytes, kStrength, 10);
+  PutInt16(p.Bytes, kPool, 20);
 }
 
 void FullReset(PlayerRecord& p) {
   for (Int16Field f : {kWord180, kWord210, kWord166, kWord227})
-    PutInt16(p.bytes, f, 0);
+    PutInt16(p.Bytes, f, 0);
   for (Int8Field f : {kByte214, kByte215, kByte216, kByte218, kByte219}) {
-    PutInt8(p.bytes, f, 0);
+    PutInt8(p.Bytes, f, 0);
   }
-  PutInt8(p.bytes, kByte217, 1);
+  PutInt8(p.Bytes, kByte217, 1);
   CommonReset(p);
 }
 
 void DragonKill(PlayerRecord& p) {
   CommonReset(p);
-  PutInt16(p.bytes, kDragonKills,
-           static_cast<int16_t>(GetInt16(p.bytes, kDragonKills) + 1));
+  PutInt16(p.Bytes, kDragonKills,
+           static_cast<int16_t>(GetInt16(p.Bytes, kDragonKills) + 1));
 }
 
 TEST(NightlyPenalty, EachDigitChangesItsFieldsAndNothingElse) {
@@ -407,46 +407,46 @@ TEST(NightlyPenalty, EachDigitChangesItsFieldsAndNothingElse) {
       {"1", FullReset, {reset}, false},
       {"2", DragonKill, {kill}, false},
       {"3",
-       [](PlayerRecord& p) { PutInt16(p.bytes, kStrength, 1000); },
+       [](PlayerRecord& p) { PutInt16(p.Bytes, kStrength, 1000); },
        {strength},
        true},
       {"4",
-       [](PlayerRecord& p) { PutInt16(p.bytes, kDefense, 800); },
+       [](PlayerRecord& p) { PutInt16(p.Bytes, kDefense, 800); },
        {defense},
        true},
       {"5",
-       [](PlayerRecord& p) { PutInt16(p.bytes, kWeaponNumber, 12); },
+       [](PlayerRecord& p) { PutInt16(p.Bytes, kWeaponNumber, 12); },
        {"`$      Your weapon feels different"},
        true},
       {"6",
        [](PlayerRecord& p) {
-         PutInt16(p.bytes, kWeaponNumber, 12);
-         PutText(p.bytes, kWeaponName, "Crystal Shard");
+         PutInt16(p.Bytes, kWeaponNumber, 12);
+         PutText(p.Bytes, kWeaponName, "Crystal Shard");
        },
        {"`$      You now have a lesser weapon"},
        true},
       {"7",
-       [](PlayerRecord& p) { PutInt16(p.bytes, kArmourNumber, 12); },
+       [](PlayerRecord& p) { PutInt16(p.Bytes, kArmourNumber, 12); },
        {"`$      Your armour feels different"},
        true},
       {"8",
        [](PlayerRecord& p) {
-         PutInt16(p.bytes, kArmourNumber, 12);
-         PutText(p.bytes, kArmourName, "Magic Protection");
+         PutInt16(p.Bytes, kArmourNumber, 12);
+         PutText(p.Bytes, kArmourName, "Magic Protection");
        },
        {"`$      You now have a lesser armour"},
        true},
       {"0", [](PlayerRecord&) {}, {}, false},
       {"-4",
-       [](PlayerRecord& p) { PutInt16(p.bytes, kDefense, 800); },
+       [](PlayerRecord& p) { PutInt16(p.Bytes, kDefense, 800); },
        {defense},
        true},
       {"  0358 and the rest",
        [](PlayerRecord& p) {
-         PutInt16(p.bytes, kStrength, 1000);
-         PutInt16(p.bytes, kWeaponNumber, 12);
-         PutInt16(p.bytes, kArmourNumber, 12);
-         PutText(p.bytes, kArmourName, "Magic Protection");
+         PutInt16(p.Bytes, kStrength, 1000);
+         PutInt16(p.Bytes, kWeaponNumber, 12);
+         PutInt16(p.Bytes, kArmourNumber, 12);
+         PutText(p.Bytes, kArmourName, "Magic Protection");
        },
        {strength, "`0  And Your weapon feels different",
         "`0  And You now have a lesser armour"},
@@ -454,13 +454,13 @@ TEST(NightlyPenalty, EachDigitChangesItsFieldsAndNothingElse) {
       {"13",
        [](PlayerRecord& p) {
          FullReset(p);
-         PutInt16(p.bytes, kStrength, 1000);
+         PutInt16(p.Bytes, kStrength, 1000);
        },
        {reset, strength},
        true},
       {"31",
        [](PlayerRecord& p) {
-         PutInt16(p.bytes, kStrength, 1000);
+         PutInt16(p.Bytes, kStrength, 1000);
          FullReset(p);
        },
        {strength, reset},
@@ -474,8 +474,8 @@ TEST(NightlyPenalty, EachDigitChangesItsFieldsAndNothingElse) {
        false},
       {"43",
        [](PlayerRecord& p) {
-         PutInt16(p.bytes, kDefense, 800);
-         PutInt16(p.bytes, kStrength, 1000);
+         PutInt16(p.Bytes, kDefense, 800);
+         PutInt16(p.Bytes, kStrength, 1000);
        },
        {defense, strength},
        true},
@@ -589,7 +589,7 @@ void ExpectIn(int32_t value, Bounds b, const char* field) {
 // Checks a re-rolled record against the table row of the level it drew, and
 // that every field the re-roll leaves alone is as it was.
 void ExpectRerollOf(const PlayerRecord& before, const PlayerRecord& after) {
-  std::span<const uint8_t> a = after.bytes;
+  std::span<const uint8_t> a = after.Bytes;
   int level = GetInt16(a, kLevel);
   ASSERT_GE(level, 1);
   ASSERT_LE(level, 11);
@@ -629,8 +629,8 @@ void ExpectRerollOf(const PlayerRecord& before, const PlayerRecord& after) {
   // Everything else: the bytes the re-roll never writes.
   PlayerRecord expected = after;
   auto copy = [&](int offset, int size) {
-    std::copy_n(before.bytes.begin() + offset, size,
-                expected.bytes.begin() + offset);
+    std::copy_n(before.Bytes.begin() + offset, size,
+                expected.Bytes.begin() + offset);
   };
   copy(0, 72);                      // Name, RealName
   copy(74, 4);                      // unknown
@@ -666,7 +666,7 @@ TEST(NightlyPenalty, RerollStaysWithinItsLevelsRowAndRepeatsAtTheSameTime) {
     auto after = ReadBytes(d.Lord("PLAYER.DAT"));
     ASSERT_EQ(after.size(), size_t{kPlayerRecordSize});
     PlayerRecord rolled;
-    std::copy(after.begin(), after.end(), rolled.bytes.begin());
+    std::copy(after.begin(), after.end(), rolled.Bytes.begin());
     ExpectRerollOf(p, rolled);
     EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
               PenaltyMail({"`$      Your level and stats have all been "

@@ -11,7 +11,7 @@ std::vector<PlayerRecord> ReadPlayers(const std::string& path) {
   std::vector<PlayerRecord> players(bytes.size() / kPlayerRecordSize);
   for (size_t i = 0; i < players.size(); ++i) {
     std::copy_n(bytes.begin() + i * kPlayerRecordSize, kPlayerRecordSize,
-                players[i].bytes.begin());
+                players[i].Bytes.begin());
   }
   return players;
 }
@@ -21,8 +21,8 @@ void PlayAgain(const NightlyDirs& d, const std::vector<int>& who) {
   auto players = ReadPlayers(d.Lord("PLAYER.DAT"));
   for (int i : who) {
     PutInt16(
-        players[i].bytes, kPlayDayStamp,
-        static_cast<int16_t>(GetInt16(players[i].bytes, kPlayDayStamp) + 1));
+        players[i].Bytes, kPlayDayStamp,
+        static_cast<int16_t>(GetInt16(players[i].Bytes, kPlayDayStamp) + 1));
   }
   d.WritePlayers(players);
 }
@@ -37,8 +37,8 @@ TEST(NightlyRun, CountsDownThroughGraceToPenaltyOverNights) {
   NightlyDirs d;
   d.WriteConfig({.penalties = "46"});
   PlayerRecord bart = MakePlayer("Bold Bart", "Bart Simms", 12, 20000000, 100);
-  PutInt16(bart.bytes, kDragonMarkA, 5);  // attacked the dragon
-  PutInt8(bart.bytes, kDragonMarkB, 5);
+  PutInt16(bart.Bytes, kDragonMarkA, 5);  // attacked the dragon
+  PutInt8(bart.Bytes, kDragonMarkB, 5);
   PlayerRecord lyra = MakePlayer("`!Lyra", "Lyra Moon", 9, 16000000, 200, 5);
   PlayerRecord sid = MakePlayer("Small Sid", "Sid", 12, 15000000, 300);
   PlayerRecord hob = MakePlayer("Hob", "Hob Real", 6, 30000000, 400);
@@ -117,12 +117,12 @@ TEST(NightlyRun, CountsDownThroughGraceToPenaltyOverNights) {
                 MakeEntry("Hob", "Hob Real", 8, 400)}));
 
   // Only Lyra's record changed beyond the stamps LORD moved.
-  PutInt16(bart.bytes, kPlayDayStamp, 108);
-  PutInt16(lyra.bytes, kPlayDayStamp, 208);
-  PutInt16(hob.bytes, kPlayDayStamp, 406);
-  PutInt16(lyra.bytes, kDefense, 800);
-  PutInt16(lyra.bytes, kWeaponNumber, 12);
-  PutText(lyra.bytes, kWeaponName, "Crystal Shard");
+  PutInt16(bart.Bytes, kPlayDayStamp, 108);
+  PutInt16(lyra.Bytes, kPlayDayStamp, 208);
+  PutInt16(hob.Bytes, kPlayDayStamp, 406);
+  PutInt16(lyra.Bytes, kDefense, 800);
+  PutInt16(lyra.Bytes, kWeaponNumber, 12);
+  PutText(lyra.Bytes, kWeaponName, "Crystal Shard");
   EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")),
             RecordBytes(std::vector<PlayerRecord>{bart, lyra, sid, hob}));
 }

@@ -10,7 +10,7 @@ namespace {
 template <typename Record>
 Record FromBytes(const std::string& bytes) {
   Record record;
-  std::copy_n(bytes.begin(), record.bytes.size(), record.bytes.begin());
+  std::copy_n(bytes.begin(), record.Bytes.size(), record.Bytes.begin());
   return record;
 }
 

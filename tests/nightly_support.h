@@ -28,13 +28,13 @@ WarnEntry MakeEntry(const std::string& name, const std::string& real_name,
 template <typename Record>
 std::string RecordBytes(const std::vector<Record>& records) {
   std::string bytes;
-  for (const auto& r : records) bytes.append(r.bytes.begin(), r.bytes.end());
+  for (const auto& r : records) bytes.append(r.Bytes.begin(), r.Bytes.end());
   return bytes;
 }
 
 template <typename Record>
 std::string RecordBytes(const Record& record) {
-  return std::string(record.bytes.begin(), record.bytes.end());
+  return std::string(record.Bytes.begin(), record.Bytes.end());
 }
 
 struct ConfigLines {

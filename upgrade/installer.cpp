@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/input.h"
 #include "lib/maint_block.h"
@@ -16,10 +17,6 @@
 #include "upgrade/warn_list_upgrade.h"
 
 namespace {
-
-std::string MaintBatchName(const Installer& installer) {
-  return installer.lord_path + "\\MAINT.BAT";
-}
 
 bool IsMissing(int probe) {
   return probe == kDosFileNotFound || probe == kDosPathNotFound;
@@ -39,25 +36,25 @@ bool Present(std::string_view name, std::string_view routine) {
 bool InVigilornDirectory() {
   const int list = FileProbe(kWarnFileName);
   const int list_reason = LastHostError();
-  const int config = FileProbe("CONFIG.DAT");
+  const int config = FileProbe(kConfigFileName);
   if (IsMissing(list) || IsMissing(config)) return false;
   if (list != kDosOk) SetLastHostError(list_reason);
   CheckIo(list, "RunInstaller", kWarnFileName);
-  CheckIo(config, "RunInstaller", "CONFIG.DAT");
+  CheckIo(config, "RunInstaller", kConfigFileName);
   return true;
 }
 
 std::vector<std::string> ReadConfigLines() {
   TextFile config;
-  CheckIo(TextOpen(config, "CONFIG.DAT", TextMode::kRead), "ReadConfigLines",
-          "CONFIG.DAT");
+  CheckIo(TextOpen(config, kConfigFileName, TextMode::kRead), "ReadConfigLines",
+          kConfigFileName);
   std::vector<std::string> lines;
   while (!TextEof(config)) {
     std::string line;
-    CheckIo(TextReadLine(config, line), "ReadConfigLines", "CONFIG.DAT");
+    CheckIo(TextReadLine(config, line), "ReadConfigLines", kConfigFileName);
     lines.push_back(line);
   }
-  CheckIo(TextClose(config), "ReadConfigLines", "CONFIG.DAT");
+  CheckIo(TextClose(config), "ReadConfigLines", kConfigFileName);
   return lines;
 }
 
@@ -73,7 +70,7 @@ void ShowInstalled() {
 ConfigForm ConfigFormOf(const std::vector<std::string>& config_lines,
                         std::string& program_dir) {
   const size_t n = config_lines.size();
-  if (n < 9) return ConfigForm::kNotExtended;
+  if (n < kRunInMaintenanceLine) return ConfigForm::kNotExtended;
   if (config_lines[n - 2] == "N" && config_lines[n - 1] == "Y") {
     return ConfigForm::kExtended;
   }
@@ -86,7 +83,7 @@ ConfigForm ConfigFormOf(const std::vector<std::string>& config_lines,
 
 bool ExtendConfig(Installer& installer) {
   ConClearScreen();
-  DualClassWrite("Now Updating CONFIG.DAT.", 11, 9);
+  DualClassWrite(std::string("Now Updating ") + kConfigFileName + ".", 11, 9);
   DualClassWrite(".", 11, 9);
   DualClassWrite(".", 11, 9);
   DualClassWriteLn(".", 11, 9);
@@ -94,19 +91,20 @@ bool ExtendConfig(Installer& installer) {
   // together: a file with "N" and "Y" but no directory yet would look like
   // one finished without MAINT.BAT.
   std::string lines = "N\r\nY\r\n";
-  const bool has_batch = Present(MaintBatchName(installer), "ExtendConfig");
+  const bool has_batch =
+      Present(MaintBatchPath(installer.LordPath), "ExtendConfig");
   if (has_batch) {
-    installer.program_dir = AskProgramDir();
-    lines += installer.program_dir + "\r\n";
+    installer.ProgramDir = AskInstallDir();
+    lines += installer.ProgramDir + "\r\n";
   }
-  CheckIo(FileAppendReplacing("CONFIG.DAT", lines), "ExtendConfig",
-          "CONFIG.DAT");
-  installer.config =
+  CheckIo(FileAppendReplacing(kConfigFileName, lines), "ExtendConfig",
+          kConfigFileName);
+  installer.Config =
       has_batch ? ConfigForm::kExtendedWithDir : ConfigForm::kExtended;
   return has_batch;
 }
 
-std::string AskProgramDir() {
+std::string AskInstallDir() {
   ClassWrite("Enter The Path To VIGILORN.EXE --> ", 10);
   std::string answer = LineInput("", 80);
   if (!answer.empty() && answer.back() == '\\') answer.pop_back();
@@ -114,37 +112,39 @@ std::string AskProgramDir() {
 }
 
 void AddMaintBlock(const Installer& installer) {
-  const std::string batch_name = MaintBatchName(installer);
+  const std::string batch_name = MaintBatchPath(installer.LordPath);
   MaintScan scan =
-      ScanMaintBatch(batch_name, MaintKeyLine(installer.program_dir));
-  CheckIo(scan.error, "AddMaintBlock", batch_name);
+      ScanMaintBatch(batch_name, MaintKeyLine(installer.ProgramDir));
+  CheckIo(scan.Error, "AddMaintBlock", batch_name);
   // A key line with more lines after it is taken as the block already in
   // place; one in last place cannot be a whole block, so the block follows.
-  if (!scan.at_end) return;
+  if (!scan.AtEnd) return;
   CheckIo(
-      AppendMaintBlock(batch_name, installer.program_dir, installer.lord_path),
+      AppendMaintBlock(batch_name, installer.ProgramDir, installer.LordPath),
       "AddMaintBlock", batch_name);
 }
 
 int RunInstaller() {
   if (!InVigilornDirectory()) {
     LetterClassWriteLn("This MUST Be Run From Your Vigilorn Directory!", 13);
-    TellProblem("VIGILORN.DAT and CONFIG.DAT are not both in " +
-                AbsoluteHostPath(".") +
+    TellProblem(std::string(kWarnFileName) + " and " + kConfigFileName +
+                " are not both in " + AbsoluteHostPath(".") +
                 ": start vglinst from the Vigilorn directory; nothing was "
                 "changed");
     return 1;
   }
   Installer installer;
   const std::vector<std::string> config_lines = ReadConfigLines();
-  if (!config_lines.empty()) installer.lord_path = config_lines[0];
-  installer.config = ConfigFormOf(config_lines, installer.program_dir);
+  if (!config_lines.empty())
+    installer.LordPath = config_lines[kLordPathLine - 1];
+  installer.Config = ConfigFormOf(config_lines, installer.ProgramDir);
 
   // What a killed run left half made goes first; the files it was meant to
   // replace are still whole.
   ClearNewWarnFile();
-  CheckIo(FileClearReplaceTemp("CONFIG.DAT"), "RunInstaller", "CONFIG.DAT");
-  const std::string batch_name = MaintBatchName(installer);
+  CheckIo(FileClearReplaceTemp(kConfigFileName), "RunInstaller",
+          kConfigFileName);
+  const std::string batch_name = MaintBatchPath(installer.LordPath);
   CheckIo(FileClearReplaceTemp(batch_name), "RunInstaller", batch_name);
 
   // The list is converted last, so one in today's form beside CONFIG.DAT's
@@ -152,7 +152,7 @@ int RunInstaller() {
   // version made, or one converted by hand, and a size that is not a whole
   // number of old entries is all that tells it.
   if (!IsOldWarnList()) {
-    if (installer.config != ConfigForm::kNotExtended) {
+    if (installer.Config != ConfigForm::kNotExtended) {
       LetterClassWriteLn(
           "Vigilorn 3.0 Is Already Installed Here; Nothing Was Changed.", 13);
       return 0;
@@ -168,14 +168,14 @@ int RunInstaller() {
                 "whole number of 262-byte entries); nothing was changed");
     return 1;
   }
-  const std::string new_list = BuildNewWarnList(installer.lord_path);
+  const std::string new_list = BuildNewWarnList(installer.LordPath);
   bool block = false;
-  if (installer.config == ConfigForm::kNotExtended) {
+  if (installer.Config == ConfigForm::kNotExtended) {
     block = ExtendConfig(installer);
   } else {
     // An earlier run added the lines and stopped after them: the question
-    // was answered then, and its answer is line 10.
-    block = installer.config == ConfigForm::kExtendedWithDir &&
+    // was answered then, and its answer is the ProgramDir line.
+    block = installer.Config == ConfigForm::kExtendedWithDir &&
             Present(batch_name, "AddMaintBlock");
   }
   if (block) AddMaintBlock(installer);

@@ -24,11 +24,11 @@ enum class ConfigForm {
 
 // The installer's state for one run.
 struct Installer {
-  std::string lord_path;    // line 1 of CONFIG.DAT, as stored
-  std::string program_dir;  // the sysop's answer, without a trailing
-                            // backslash, upper-cased; or line 10 left by an
-                            // earlier run; empty when there is none
-  ConfigForm config = ConfigForm::kNotExtended;
+  std::string LordPath;    // CONFIG.DAT's LordPath line, as stored
+  std::string ProgramDir;  // the sysop's answer, without a trailing
+                           // backslash, upper-cased; or the ProgramDir line
+                           // left by an earlier run; empty when there is none
+  ConfigForm Config = ConfigForm::kNotExtended;
 };
 
 // Whether config_lines (CONFIG.DAT's lines) end with what the installer
@@ -40,13 +40,14 @@ ConfigForm ConfigFormOf(const std::vector<std::string>& config_lines,
                         std::string& program_dir);
 
 // Shows "Now Updating CONFIG.DAT." with its dots, asks for the program
-// directory when LORD's MAINT.BAT exists, then appends "N" and "Y" (lines 8
-// and 9) and the answer (line 10) in one step. True when MAINT.BAT exists.
+// directory when LORD's MAINT.BAT exists, then appends "N" and "Y"
+// (PenalizeLowLevels and RunInMaintenance) and the answer (ProgramDir) in one
+// step. True when MAINT.BAT exists.
 bool ExtendConfig(Installer& installer);
 
 // Asks "Enter The Path To VIGILORN.EXE --> " and returns the answer without
 // one trailing backslash, upper-cased.
-std::string AskProgramDir();
+std::string AskInstallDir();
 
 // Appends the system's five-line block to MAINT.BAT unless its key line is
 // there with more lines after it.

@@ -20,7 +20,7 @@
 constexpr int kOldWarnEntrySize = 262;
 
 struct OldWarnEntry {
-  std::array<uint8_t, kOldWarnEntrySize> bytes{};
+  std::array<uint8_t, kOldWarnEntrySize> Bytes{};
 };
 
 constexpr TextField kOldWarnName{0, 255};

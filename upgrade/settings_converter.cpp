@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "lib/config_lines.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-
-static constexpr const char* kConfigName = "Config.dat";
 
 bool ParseLongInt(const std::string& text, int32_t& value) {
   size_t i = 0;
@@ -56,7 +55,7 @@ static int32_t ReadOldNumber(TextFile& config) {
   int32_t value = 0;
   if (!ParseLongInt(text.substr(start, at - start), value)) {
     RunError(kInvalidNumericFormat,
-             std::string("ReadOldSettings (") + kConfigName + ")");
+             std::string("ReadOldSettings (") + kOldConfigFileName + ")");
   }
   const size_t line_end = text.find('\n', at);
   config.pos = line_end == std::string::npos ? text.size() : line_end + 1;
@@ -66,22 +65,26 @@ static int32_t ReadOldNumber(TextFile& config) {
 OldSettings ReadOldSettings() {
   OldSettings old;
   TextFile config;
-  CheckIo(TextOpen(config, kConfigName, TextMode::kRead), "ReadOldSettings",
-          kConfigName);
-  CheckIo(TextReadLine(config, old.lord_path), "ReadOldSettings", kConfigName);
-  old.penalty_digits = ReadOldNumber(config);
-  CheckIo(TextReadLine(config, old.line3), "ReadOldSettings", kConfigName);
-  CheckIo(TextReadLine(config, old.line4), "ReadOldSettings", kConfigName);
-  CheckIo(TextReadLine(config, old.line5), "ReadOldSettings", kConfigName);
-  CheckIo(TextClose(config), "ReadOldSettings", kConfigName);
+  CheckIo(TextOpen(config, kOldConfigFileName, TextMode::kRead),
+          "ReadOldSettings", kOldConfigFileName);
+  CheckIo(TextReadLine(config, old.LordPath), "ReadOldSettings",
+          kOldConfigFileName);
+  old.PenaltyDigits = ReadOldNumber(config);
+  CheckIo(TextReadLine(config, old.Line3), "ReadOldSettings",
+          kOldConfigFileName);
+  CheckIo(TextReadLine(config, old.Line4), "ReadOldSettings",
+          kOldConfigFileName);
+  CheckIo(TextReadLine(config, old.Line5), "ReadOldSettings",
+          kOldConfigFileName);
+  CheckIo(TextClose(config), "ReadOldSettings", kOldConfigFileName);
   return old;
 }
 
 std::string BuildNewSettings(const OldSettings& old) {
   std::string text;
   for (const std::string& line :
-       {old.lord_path, std::to_string(old.penalty_digits), old.line4, old.line3,
-        old.line5, std::string(), std::string("15,000,000")}) {
+       {old.LordPath, std::to_string(old.PenaltyDigits), old.Line4, old.Line3,
+        old.Line5, std::string(), std::string("15,000,000")}) {
     text += line + "\r\n";
   }
   return text;
@@ -89,9 +92,10 @@ std::string BuildNewSettings(const OldSettings& old) {
 
 void ConvertSettings() {
   // A converter stopped in the middle of the replace left its temporary.
-  CheckIo(FileClearReplaceTemp(kConfigName), "ConvertSettings", kConfigName);
+  CheckIo(FileClearReplaceTemp(kOldConfigFileName), "ConvertSettings",
+          kOldConfigFileName);
   const OldSettings old = ReadOldSettings();
   // The old content stays whole on disk until the new one is complete.
-  CheckIo(FileReplace(kConfigName, BuildNewSettings(old)), "ConvertSettings",
-          kConfigName);
+  CheckIo(FileReplace(kOldConfigFileName, BuildNewSettings(old)),
+          "ConvertSettings", kOldConfigFileName);
 }

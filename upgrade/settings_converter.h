@@ -1,6 +1,6 @@
 // The settings converter: rewrites the earliest form of Config.dat (five
-// lines) as lines 1 to 7 of today's CONFIG.DAT. Uses only the platform
-// layer.
+// lines) as lines 1 to 7 of today's CONFIG.DAT (lib/config_lines.h has both
+// forms). Uses only the platform layer and that header of constants.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,11 @@ constexpr int kInvalidNumericFormat = 106;
 
 // What the converter takes from the old file.
 struct OldSettings {
-  std::string lord_path;   // old line 1
-  int32_t penalty_digits;  // the number that starts old line 2
-  std::string line3;       // the sysop's name
-  std::string line4;       // the BBS name
-  std::string line5;       // the grace-period setting
+  std::string LordPath;   // old line 1
+  int32_t PenaltyDigits;  // the number that starts old line 2
+  std::string Line3;      // the sysop's name
+  std::string Line4;      // the BBS name
+  std::string Line5;      // the grace-period setting
 };
 
 // Converts a text as a signed 32-bit decimal number: an optional sign, then

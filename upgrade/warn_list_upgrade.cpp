@@ -38,13 +38,13 @@ bool FindPlayerRealName(const std::string& player_file, const std::string& name,
   bool found = false;
   long read = 0;
   do {
-    CheckIo(RecRead(players, player.bytes.data()), "FindPlayerRealName",
+    CheckIo(RecRead(players, player.Bytes.data()), "FindPlayerRealName",
             player_file);
     ++read;
-    found = GetText(player.bytes, kPlayerName) == name;
+    found = GetText(player.Bytes, kPlayerName) == name;
   } while (!found && read < records);
   CheckIo(RecClose(players), "FindPlayerRealName", player_file);
-  if (found) real_name = GetText(player.bytes, kPlayerRealName);
+  if (found) real_name = GetText(player.Bytes, kPlayerRealName);
   return found;
 }
 
@@ -67,18 +67,18 @@ std::string BuildNewWarnList(const std::string& lord_path) {
   for (long i = 0; i < old_entries; ++i) {
     DualClassWrite(".", 12, 9);
     OldWarnEntry old_entry;
-    CheckIo(RecRead(old_list, old_entry.bytes.data()), "BuildNewWarnList",
+    CheckIo(RecRead(old_list, old_entry.Bytes.data()), "BuildNewWarnList",
             kWarnFileName);
-    const std::string name = GetText(old_entry.bytes, kOldWarnName);
+    const std::string name = GetText(old_entry.Bytes, kOldWarnName);
     std::string real_name;
     if (!FindPlayerRealName(player_file, name, real_name)) continue;
 
     WarnEntry entry;
-    PutText(entry.bytes, kWarnName, name);
-    std::copy_n(old_entry.bytes.begin() + kOldWarnFieldsOffset,
-                kOldWarnFieldsSize, entry.bytes.begin() + kOldWarnFieldsOffset);
-    PutText(entry.bytes, kWarnRealName, real_name);
-    new_list.append(entry.bytes.begin(), entry.bytes.end());
+    PutText(entry.Bytes, kWarnName, name);
+    std::copy_n(old_entry.Bytes.begin() + kOldWarnFieldsOffset,
+                kOldWarnFieldsSize, entry.Bytes.begin() + kOldWarnFieldsOffset);
+    PutText(entry.Bytes, kWarnRealName, real_name);
+    new_list.append(entry.Bytes.begin(), entry.Bytes.end());
   }
   CheckIo(RecClose(old_list), "BuildNewWarnList", kWarnFileName);
   return new_list;
