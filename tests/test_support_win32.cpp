@@ -16,10 +16,10 @@ ScopedTempDir::ScopedTempDir() {
   // side in processes of their own (mingw's random_device is no seed).
   static unsigned count = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path dir = fs::temp_directory_path() /
-                   ("vgltest." + std::to_string(GetCurrentProcessId()) + "." +
-                    std::to_string(GetTickCount()) + "." +
-                    std::to_string(count++));
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("vgltest." + std::to_string(GetCurrentProcessId()) + "." +
+         std::to_string(GetTickCount()) + "." + std::to_string(count++));
     std::error_code ec;
     if (fs::create_directory(dir, ec)) {
       path_ = dir.string();
