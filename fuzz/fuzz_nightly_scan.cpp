@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!(choices & kWithoutWarnList))
     FUZZ_CHECK(WriteHostFile(kWarnFileName, warn_list));
 
-  FUZZ_CHECK(RunNightly() == 0);
+  // 1 is a night that could not be run (line 2 not a number, say); a
+  // failed write would have ended the process.
+  const int code = RunNightly();
+  FUZZ_CHECK(code == 0 || code == 1);
 
   // PLAYER.DAT keeps its size, and only players above the threshold can
   // have changed.

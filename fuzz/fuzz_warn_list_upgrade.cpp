@@ -73,9 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  std::string lord_path;
-  int kept = ConvertWarnList(lord_path);
-  FUZZ_CHECK(kept >= 0 && static_cast<size_t>(kept) <= old_entries);
+  std::string lord_path = FirstLine("CONFIG.DAT");
+  const std::string new_list = BuildNewWarnList(lord_path);
+  FUZZ_CHECK(new_list.size() % kWarnEntrySize == 0);
+  ReplaceWarnList(new_list);
+  int kept = static_cast<int>(new_list.size() / kWarnEntrySize);
+  FUZZ_CHECK(static_cast<size_t>(kept) <= old_entries);
   const std::string list = ReadHostFile(kWarnFileName);
   FUZZ_CHECK(list.size() == static_cast<size_t>(kept) * kWarnEntrySize);
   FUZZ_CHECK(!HostFileExists(kNewWarnFileName));
