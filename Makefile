@@ -1,6 +1,9 @@
 # make test: configure, build and run every test, once as a plain build and
 # once with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make demo: run the nightly program over a few nights of a sample LORD.
+# make windows: the five programs for Windows in build-win/bin (mingw-w64);
+# make windows-zip: build-win/vigilorn-windows.zip with them, the README and
+# the licence.
 # make package: build the Debian package (vigilorn_VERSION_ARCH.deb) in
 # build-package/, a Release build without the tests.
 # make bench: build, then run vigilorn and the floor of the same night side
@@ -10,13 +13,16 @@
 
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
+WINDOWS_BUILD ?= build-win
 FUZZ_BUILD ?= build-fuzz
 PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
-TEST_PACKAGES = tmux faketime systemd groff man-db dpkg-dev
+TEST_PACKAGES = tmux faketime systemd groff man-db dpkg-dev \
+  mingw-w64 wine wine64 googletest zip
 
-.PHONY: all build test sanitize-test demo package bench fuzz deps clean
+.PHONY: all build test sanitize-test windows windows-test windows-zip demo \
+  package bench fuzz deps clean
 
 all: build
 
@@ -32,8 +38,27 @@ sanitize-test: deps
 	cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j$(JOBS)
 
+# The five programs as static Windows console programs, cross-built with
+# mingw-w64 into build-win/bin, with their unit tests.
+windows:
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+
+# The Windows unit tests under wine, and the nightly run of the Windows
+# build against the Linux build's.
+windows-test: deps windows build
+	./tests/windows/run-tests.sh $(WINDOWS_BUILD) $(BUILD) 4
+
+windows-zip: windows
+	rm -f $(WINDOWS_BUILD)/vigilorn-windows.zip
+	zip -j $(WINDOWS_BUILD)/vigilorn-windows.zip \
+	  $(WINDOWS_BUILD)/bin/vigilorn.exe $(WINDOWS_BUILD)/bin/vglsetup.exe \
+	  $(WINDOWS_BUILD)/bin/vgledit.exe $(WINDOWS_BUILD)/bin/vglinst.exe \
+	  $(WINDOWS_BUILD)/bin/vglconv.exe README.md LICENSE
+
 # The plain build's run comes last, so the output ends with its summary.
-test: deps sanitize-test build
+test: deps sanitize-test windows-test build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 demo: build
@@ -55,4 +80,5 @@ fuzz:
 	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) \
+	  $(PACKAGE_BUILD)

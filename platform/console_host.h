@@ -19,6 +19,10 @@ bool HostInputIsTerminal();
 // LastHostError().
 bool HostWriteOutput(std::string_view bytes);
 
+// Plain text ends its lines as the host's text files do: CR LF (Windows)
+// or LF alone (POSIX).
+bool HostLinesEndInCrLf();
+
 // The terminal's size in character cells.
 bool HostTerminalSize(int& columns, int& rows);
 

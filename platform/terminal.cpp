@@ -345,7 +345,11 @@ void ConWriteChar(uint8_t ch) {
       case 7:
         break;  // no beeps into a file
       case 13:
-        con.plain_cr = true;
+        if (HostLinesEndInCrLf()) {
+          con.out += '\r';
+        } else {
+          con.plain_cr = true;
+        }
         break;
       case 8:
       case 10:

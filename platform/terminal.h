@@ -33,8 +33,9 @@
 // still cleared and the cursor placed. TERM=dumb counts as no terminal.
 // When standard output is not a terminal, plain UTF-8 text and line ends are
 // written, with no escape sequences, clears or beeps (byte 8 is written as it
-// is, byte 7 is left out, and nothing wraps). A line ends in LF, as text
-// does on this host: the CR of CR LF is left out; a CR alone stays.
+// is, byte 7 is left out, and nothing wraps). A line ends as the host's
+// text does: on POSIX in LF (the CR of CR LF is left out; a CR alone
+// stays), on Windows in CR LF.
 //
 // Keys: raw mode while keys are read, restored on every way out. Arrows,
 // Home, End, PgUp/PgDn, Ins, Del and F1..F10 arrive as 0 followed by the PC

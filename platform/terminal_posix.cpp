@@ -104,6 +104,8 @@ bool HostWriteOutput(std::string_view bytes) {
   return true;
 }
 
+bool HostLinesEndInCrLf() { return false; }
+
 bool HostTerminalSize(int& columns, int& rows) {
   struct winsize size;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {

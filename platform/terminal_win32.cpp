@@ -213,6 +213,8 @@ bool HostWriteOutput(std::string_view bytes) {
   return true;
 }
 
+bool HostLinesEndInCrLf() { return true; }
+
 bool HostTerminalSize(int& columns, int& rows) {
   Check();
   CONSOLE_SCREEN_BUFFER_INFO info;

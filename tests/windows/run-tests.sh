@@ -1,0 +1,47 @@
+#!/bin/sh
+# The Windows build's tests under wine: one wine prefix of their own, one
+# wineserver for the whole run (started on the real clock, stopped once at
+# the end), the unit tests through CTest, then the cross-check of the
+# nightly run against the Linux build.
+#   tests/windows/run-tests.sh <windows build dir> <linux build dir> [jobs]
+set -eu
+win_build=$(cd "$1" && pwd)
+linux_build=$(cd "$2" && pwd)
+jobs=${3:-4}
+here=$(cd "$(dirname "$0")" && pwd)
+
+WINEPREFIX=$(mktemp -d /tmp/vgl-wine.XXXXXX)
+export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+keeper=""
+keeper_dir=$(mktemp -d /tmp/vgl-wine-keeper.XXXXXX)
+cleanup() {
+  [ -n "$keeper" ] && kill "$keeper" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX" "$keeper_dir"
+}
+trap cleanup EXIT INT TERM
+
+# The prefix is made once, on the real clock; wine must never update it
+# later (under faketime an update never ends).
+wineboot -i >/dev/null 2>&1 || true
+wineserver -w
+echo disable >"$WINEPREFIX/.update-timestamp"
+wineserver -p
+# Wine's own services must run on the real clock: started under faketime
+# they never settle. A program waiting for keys keeps them running until
+# the end.
+(cd "$keeper_dir" && sleep 900 | wine "$win_build/bin/vglsetup.exe" \
+  >/dev/null 2>&1) &
+keeper=$!
+# Each program's first start in a new prefix is slow; started once here,
+# none of them keeps CTest's listing of its tests waiting.
+for exe in "$win_build"/bin/*.exe; do
+  timeout 60 wine "$exe" --help </dev/null >/dev/null 2>&1 || true
+done
+
+# Wine itself now and then fails to start a process when many start at
+# once; a test that failed is run once more, so only a repeated failure
+# counts.
+(cd "$win_build" && ctest --output-on-failure -j"$jobs" --repeat until-pass:2)
+
+"$here/crosscheck.sh" "$linux_build/bin" "$win_build/bin"
