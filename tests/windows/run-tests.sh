@@ -12,10 +12,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 WINEPREFIX=$(mktemp -d /tmp/vgl-wine.XXXXXX)
 export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-keeper=""
 keeper_dir=$(mktemp -d /tmp/vgl-wine-keeper.XXXXXX)
 cleanup() {
-  [ -n "$keeper" ] && kill "$keeper" 2>/dev/null
+  exec 9>&- 2>/dev/null || true
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX" "$keeper_dir"
 }
@@ -29,10 +28,11 @@ echo disable >"$WINEPREFIX/.update-timestamp"
 wineserver -p
 # Wine's own services must run on the real clock: started under faketime
 # they never settle. A program waiting for keys keeps them running until
-# the end.
-(cd "$keeper_dir" && sleep 900 | wine "$win_build/bin/vglsetup.exe" \
-  >/dev/null 2>&1) &
-keeper=$!
+# the end; its keys come from a pipe this script holds open, and end with
+# it.
+mkfifo "$keeper_dir/keys"
+(cd "$keeper_dir" && wine "$win_build/bin/vglsetup.exe" <keys >/dev/null 2>&1) &
+exec 9>"$keeper_dir/keys"
 # Each program's first start in a new prefix is slow; started once here,
 # none of them keeps CTest's listing of its tests waiting.
 for exe in "$win_build"/bin/*.exe; do
