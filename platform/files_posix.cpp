@@ -355,12 +355,19 @@ int Failure(int err, HostOp op) {
   return DosErrorFromErrno(err, op);
 }
 
-int OpenRetrying(const std::string& path, int flags) {
-  int fd;
+// Calls call() again for as long as a signal interrupts it (-1, EINTR).
+template <typename Call>
+auto Retrying(Call call) {
+  decltype(call()) r;
   do {
-    fd = open(path.c_str(), flags | O_CLOEXEC, kNewFileMode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+    r = call();
+  } while (r == -1 && errno == EINTR);
+  return r;
+}
+
+int OpenRetrying(const std::string& path, int flags) {
+  return Retrying(
+      [&] { return open(path.c_str(), flags | O_CLOEXEC, kNewFileMode); });
 }
 
 // The host calls that change a file, each retried when a signal interrupts
@@ -390,21 +397,13 @@ int WriteFully(int fd, const char* data, size_t size, off_t offset) {
 int SyncFd(int fd) {
   int fault = FaultPoint(FaultOp::kSync, nullptr);
   if (fault != 0) return fault;
-  int r;
-  do {
-    r = fsync(fd);
-  } while (r != 0 && errno == EINTR);
-  return r == 0 ? 0 : errno;
+  return Retrying([&] { return fsync(fd); }) == 0 ? 0 : errno;
 }
 
 int TruncateFd(int fd, off_t length) {
   int fault = FaultPoint(FaultOp::kTruncate, nullptr);
   if (fault != 0) return fault;
-  int r;
-  do {
-    r = ftruncate(fd, length);
-  } while (r != 0 && errno == EINTR);
-  return r == 0 ? 0 : errno;
+  return Retrying([&] { return ftruncate(fd, length); }) == 0 ? 0 : errno;
 }
 
 int RenamePath(const std::string& from, const std::string& to) {
@@ -435,19 +434,23 @@ int ReadAt(int fd, uint8_t* data, size_t size, off_t offset, size_t& got) {
   return 0;
 }
 
-// Reads the rest of fd into out; 0 or the DOS error.
-int ReadRest(int fd, std::string& out) {
-  char buf[65536];
+// Reads the whole of fd, from its start, into out; 0 or the DOS error.
+template <typename Bytes>
+int ReadWhole(int fd, Bytes& out) {
+  constexpr size_t kBlock = 65536;
   for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Failure(errno, HostOp::kRead);
-    }
-    if (n == 0) return kDosOk;
-    out.append(buf, static_cast<size_t>(n));
+    size_t had = out.size();
+    out.resize(had + kBlock);
+    size_t got = 0;
+    int err = ReadAt(fd, reinterpret_cast<uint8_t*>(out.data()) + had, kBlock,
+                     static_cast<off_t>(had), got);
+    out.resize(had + got);
+    if (err != 0) return Failure(err, HostOp::kRead);
+    if (got < kBlock) return kDosOk;
   }
 }
+
+int ReadRest(int fd, std::string& out) { return ReadWhole(fd, out); }
 
 // A file that is open but is a directory cannot be read as a file.
 bool IsDirectory(int fd) {
@@ -473,13 +476,7 @@ int DryWriteCheck(const std::string& path) {
 }
 
 // A handle that takes output and gives no input.
-int NullHandle(int flags) {
-  int fd;
-  do {
-    fd = open("/dev/null", flags | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
+int NullHandle(int flags) { return OpenRetrying("/dev/null", flags); }
 
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -751,19 +748,13 @@ int RecRead(RecordFile& file, uint8_t* record) {
   if (file.handle < 0) return kDosFileNotOpen;
   size_t want = static_cast<size_t>(file.record_size);
   size_t got = 0;
-  while (got < want) {
-    ssize_t n = pread(file.handle, record + got, want - got,
-                      static_cast<off_t>(file.position + got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Failure(errno, HostOp::kRead);
-    }
-    if (n == 0) {
-      // The file ends inside the record (or before it).
-      SetLastHostError(0);
-      return kDosDiskRead;
-    }
-    got += static_cast<size_t>(n);
+  int err =
+      ReadAt(file.handle, record, want, static_cast<off_t>(file.position), got);
+  if (err != 0) return Failure(err, HostOp::kRead);
+  if (got < want) {
+    // The file ends inside the record (or before it).
+    SetLastHostError(0);
+    return kDosDiskRead;
   }
   file.position += file.record_size;
   return kDosOk;
@@ -869,21 +860,7 @@ int RecReadBlock(RecordFile& file, long index, long count, uint8_t* records,
 int RecReadAll(RecordFile& file, std::vector<uint8_t>& bytes) {
   bytes.clear();
   if (file.handle < 0) return kDosFileNotOpen;
-  std::string all;
-  char buf[65536];
-  off_t at = 0;
-  for (;;) {
-    ssize_t n = pread(file.handle, buf, sizeof buf, at);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Failure(errno, HostOp::kRead);
-    }
-    if (n == 0) break;
-    all.append(buf, static_cast<size_t>(n));
-    at += n;
-  }
-  bytes.assign(all.begin(), all.end());
-  return kDosOk;
+  return ReadWhole(static_cast<int>(file.handle), bytes);
 }
 
 int RecTruncate(RecordFile& file) {
