@@ -44,4 +44,5 @@ done
 # counts.
 (cd "$win_build" && ctest --output-on-failure -j"$jobs" --repeat until-pass:2)
 
+"$here/console.sh" "$win_build/bin"
 "$here/crosscheck.sh" "$linux_build/bin" "$win_build/bin"
