@@ -12,6 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 WINEPREFIX=$(mktemp -d /tmp/vgl-wine.XXXXXX)
 export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A job may come without a home; wine wants one.
+export HOME="${HOME:-$WINEPREFIX}"
 keeper_dir=$(mktemp -d /tmp/vgl-wine-keeper.XXXXXX)
 cleanup() {
   exec 9>&- 2>/dev/null || true
