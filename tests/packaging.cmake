@@ -13,6 +13,11 @@ foreach(program vigilorn vglsetup vgledit vglinst vglconv)
            COMMAND ${CMAKE_SOURCE_DIR}/tests/check-man-page.sh
                    ${CMAKE_SOURCE_DIR}/man/${program}.1)
   set_tests_properties(ManPage.${program} PROPERTIES SKIP_RETURN_CODE 77)
+  # Its SYNOPSIS names the options the program itself takes.
+  add_test(NAME ManPage.${program}.Synopsis
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/check-man-synopsis.sh
+                   ${CMAKE_SOURCE_DIR}/man/${program}.1
+                   $<TARGET_FILE:${program}>)
 endforeach()
 
 # The Debian package, in the plain build only (the sanitized build would
