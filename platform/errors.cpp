@@ -11,6 +11,18 @@ namespace {
 int last_host_error = 0;  // the host's number for the last failed call
 }  // namespace
 
+int DosErrorOfOperation(HostOp op) {
+  switch (op) {
+    case HostOp::kRead:
+      return kDosDiskRead;
+    case HostOp::kWrite:
+      return kDosDiskWrite;
+    case HostOp::kOpen:
+      break;
+  }
+  return kDosAccessDenied;
+}
+
 std::string LastHostErrorText() {
   if (last_host_error == 0) return "";
   return HostErrorText(last_host_error);

@@ -25,6 +25,9 @@ enum class HostOp { kOpen, kRead, kWrite };
 
 // Maps an errno value to the DOS error number (for an open, unless told).
 // ENOENT gives 2; files.cpp tells a missing directory on the way (3) itself.
+// The DOS error of a failure whose cause no number tells: a read's 100, a
+// write's 101, an open's 5.
+int DosErrorOfOperation(HostOp op);
 int DosErrorFromErrno(int err);
 int DosErrorFromErrno(int err, HostOp op);
 // On Windows hosts: the DOS error number for a Win32 error (GetLastError).

@@ -38,15 +38,7 @@ int DosErrorFromErrno(int err, HostOp op) {
     default:
       break;
   }
-  switch (op) {
-    case HostOp::kRead:
-      return kDosDiskRead;
-    case HostOp::kWrite:
-      return kDosDiskWrite;
-    case HostOp::kOpen:
-      break;
-  }
-  return kDosAccessDenied;
+  return DosErrorOfOperation(op);
 }
 
 std::string HostErrorText(int err) { return std::strerror(err); }

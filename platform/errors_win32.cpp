@@ -39,15 +39,7 @@ int DosErrorFromWin32(unsigned long err, HostOp op) {
     default:
       break;
   }
-  switch (op) {
-    case HostOp::kRead:
-      return kDosDiskRead;
-    case HostOp::kWrite:
-      return kDosDiskWrite;
-    case HostOp::kOpen:
-      break;
-  }
-  return kDosAccessDenied;
+  return DosErrorOfOperation(op);
 }
 
 std::string HostErrorText(int err) {

@@ -17,6 +17,13 @@ bool dry_run = false;
 void SetFilesDryRun(bool on) { dry_run = on; }
 bool FilesDryRun() { return dry_run; }
 
+void ForgetTextFile(TextFile& file) {
+  file.handle = -1;
+  file.buffer.clear();
+  file.pos = 0;
+  file.at_eof = true;
+}
+
 void PlanAppend(TextFile& file, const uint8_t* tail, size_t size,
                 long long from) {
   if (size == 0) return;  // an end that cannot be read is left as it is

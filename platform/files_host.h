@@ -14,6 +14,9 @@ constexpr char kCtrlZ = 26;                 // a DOS text file's end
 // Sends a text file's pending output. An append that fails is taken back.
 int FlushText(TextFile& file);
 
+// Marks a closed text file closed and drops what it held.
+void ForgetTextFile(TextFile& file);
+
 // 0 when the handle of a file open for writing can take output, checked
 // once, at its first output.
 int CheckTextHandle(TextFile& file);

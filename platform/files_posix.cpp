@@ -697,10 +697,7 @@ int TextClose(TextFile& file) {
       errno != EINTR) {
     rc = Failure(errno, HostOp::kWrite);
   }
-  file.handle = -1;
-  file.buffer.clear();
-  file.pos = 0;
-  file.at_eof = true;
+  ForgetTextFile(file);
   return rc;
 }
 

@@ -14,31 +14,17 @@
 #include "platform/errors.h"
 #include "platform/files_host.h"
 #include "platform/test_hooks.h"
+#include "platform/win32_text.h"
 
 namespace {
 
 constexpr DWORD kShareAll =
     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_OEMCP, 0, text.data(),
-                              static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()),
-                      wide.data(), n);
-  return wide;
-}
+std::wstring Wide(const std::string& text) { return WideFrom(text, CP_OEMCP); }
 
 std::string Narrow(const std::wstring& wide) {
-  if (wide.empty()) return std::string();
-  int n = WideCharToMultiByte(CP_OEMCP, 0, wide.data(),
-                              static_cast<int>(wide.size()), nullptr, 0,
-                              nullptr, nullptr);
-  std::string text(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_OEMCP, 0, wide.data(), static_cast<int>(wide.size()),
-                      text.data(), n, nullptr, nullptr);
-  return text;
+  return NarrowFrom(wide, CP_OEMCP);
 }
 
 HANDLE AsHandle(std::intptr_t handle) {
@@ -383,10 +369,7 @@ int TextClose(TextFile& file) {
       file.mode != TextMode::kRead) {
     rc = Failure(GetLastError(), HostOp::kWrite);
   }
-  file.handle = -1;
-  file.buffer.clear();
-  file.pos = 0;
-  file.at_eof = true;
+  ForgetTextFile(file);
   return rc;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/console_host.h"
 #include "platform/errors.h"
+#include "platform/win32_text.h"
 
 namespace {
 
@@ -48,15 +49,7 @@ void Check() {
   }
 }
 
-std::wstring Utf16(std::string_view utf8) {
-  if (utf8.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
-                              static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                      wide.data(), n);
-  return wide;
-}
+std::wstring Utf16(std::string_view utf8) { return WideFrom(utf8, CP_UTF8); }
 
 bool WriteWide(const std::wstring& text) {
   const wchar_t* data = text.data();

@@ -276,6 +276,23 @@ TEST(NightlyWarning, DayCountAndWordsFollowTheGraceStillDue) {
   }
 }
 
+// The files after Gus (stamp 50, his entry's TriedDragon tried) had his
+// last day: the grace period, or penalty 3 (strength 1000).
+void ExpectGraceOrStrengthPenalty(const NightlyDirs& d, PlayerRecord p,
+                                  uint8_t tried, bool grace) {
+  EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
+            grace ? GraceMail()
+                  : PenaltyMail({"`$      You have had your strength "
+                                 "decreased"},
+                                true));
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+            grace ? GraceLogEntry(0, "Gus") : PenaltyLogEntry(0, "Gus"));
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
+            RecordBytes(MakeEntry("Gus", "Gus Real", 8, 50, tried, grace)));
+  if (!grace) PutInt16(p.Bytes, kStrength, 1000);
+  EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
+}
+
 TEST(NightlyWarning, GraceNeedsTheSettingExactlyY) {
   for (std::string setting : {"Y", "y", "N"}) {
     SCOPED_TRACE(setting);
@@ -285,18 +302,7 @@ TEST(NightlyWarning, GraceNeedsTheSettingExactlyY) {
     d.WritePlayers({p});
     d.WriteEntries({MakeEntry("Gus", "Gus Real", 1, 49, 1, 0)});
     RunOk(d);
-    bool grace = setting == "Y";
-    EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
-              grace ? GraceMail()
-                    : PenaltyMail({"`$      You have had your strength "
-                                   "decreased"},
-                                  true));
-    EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
-              grace ? GraceLogEntry(0, "Gus") : PenaltyLogEntry(0, "Gus"));
-    EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
-              RecordBytes(MakeEntry("Gus", "Gus Real", 8, 50, 1, grace)));
-    if (!grace) PutInt16(p.Bytes, kStrength, 1000);
-    EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
+    ExpectGraceOrStrengthPenalty(d, p, 1, setting == "Y");
   }
 }
 
@@ -316,18 +322,7 @@ TEST(NightlyWarning, CountAtZeroOrBelowIsDueAtTheNextStep) {
     d.WritePlayers({p});
     d.WriteEntries({MakeEntry("Gus", "Gus Real", c.days_left, 49, c.tried)});
     RunOk(d);
-    bool grace = c.tried == 1;
-    EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")),
-              grace ? GraceMail()
-                    : PenaltyMail({"`$      You have had your strength "
-                                   "decreased"},
-                                  true));
-    EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
-              grace ? GraceLogEntry(0, "Gus") : PenaltyLogEntry(0, "Gus"));
-    EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
-              RecordBytes(MakeEntry("Gus", "Gus Real", 8, 50, c.tried, grace)));
-    if (!grace) PutInt16(p.Bytes, kStrength, 1000);
-    EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
+    ExpectGraceOrStrengthPenalty(d, p, c.tried, c.tried == 1);
   }
 }
 
