@@ -17,6 +17,13 @@ bool dry_run = false;
 void SetFilesDryRun(bool on) { dry_run = on; }
 bool FilesDryRun() { return dry_run; }
 
+std::string ReplaceTempBeside(const std::string& path, const char* separators) {
+  size_t slash = path.find_last_of(separators);
+  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  return dir + "." + base + ".tmp";
+}
+
 void ForgetTextFile(TextFile& file) {
   file.handle = -1;
   file.buffer.clear();

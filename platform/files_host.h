@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/files.h"
 
@@ -13,6 +14,10 @@ constexpr char kCtrlZ = 26;                 // a DOS text file's end
 
 // Sends a text file's pending output. An append that fails is taken back.
 int FlushText(TextFile& file);
+
+// The temporary that FileReplace writes beside path: ".NAME.tmp" in the
+// same directory, path's directory ending at the last of separators.
+std::string ReplaceTempBeside(const std::string& path, const char* separators);
 
 // Marks a closed text file closed and drops what it held.
 void ForgetTextFile(TextFile& file);

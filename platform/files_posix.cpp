@@ -493,12 +493,8 @@ int SyncDirectoryOf(const std::string& path) {
   return err;
 }
 
-// The temporary that FileReplace writes beside path.
 std::string ReplaceTempFor(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  return dir + "." + base + ".tmp";
+  return ReplaceTempBeside(path, "/");
 }
 
 // A file the user may not write is not replaced behind his back, though the

@@ -186,10 +186,7 @@ HANDLE NullHandle() {
 }
 
 std::string ReplaceTempFor(const std::string& path) {
-  size_t slash = path.find_last_of("\\/:");
-  std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  return dir + "." + base + ".tmp";
+  return ReplaceTempBeside(path, "\\/:");
 }
 
 int DryChange(const std::string& path) {
