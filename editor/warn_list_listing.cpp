@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "editor/visible_range.h"
+#include "lib/unreadable_file.h"
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -43,6 +44,18 @@ std::string WarnListListing(const std::string& list_bytes) {
 }
 
 int ListWarnList() {
+  // A list too long for the programs is refused before it is read whole.
+  RecordFile list;
+  if (RecOpen(list, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly) ==
+      kDosOk) {
+    int64_t entries = 0;
+    int counted = RecCount(list, entries, nullptr);
+    RecClose(list);
+    if (counted == kDosOk && entries > kMaxWarnEntries) {
+      TellProblem(WarnListTooLong(entries));
+      return 1;
+    }
+  }
   std::string bytes;
   int error = FileReadAll(kWarnFileName, bytes);
   if (error != 0) {

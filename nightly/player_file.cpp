@@ -11,11 +11,18 @@ int OpenPlayerFile(long& records, long& fragment_bytes) {
                       RecordMode::kReadWrite);
   if (error != 0) return error;
   Night.PlayerFileOpen = true;
-  return RecCount(Night.PlayerFile, records, &fragment_bytes);
+  int64_t whole = 0, fragment = 0;
+  error = RecCount(Night.PlayerFile, whole, &fragment);
+  records = static_cast<long>(whole);  // 150 players, or 200: never more
+  fragment_bytes = static_cast<long>(fragment);
+  return error;
 }
 
 int ReadPlayers(long first, long count, uint8_t* records, long& got) {
-  return RecReadBlock(Night.PlayerFile, first, count, records, got);
+  int64_t whole = 0;
+  int error = RecReadBlock(Night.PlayerFile, first, count, records, whole);
+  got = static_cast<long>(whole);
+  return error;
 }
 
 void SavePlayer(int index) {

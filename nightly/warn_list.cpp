@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "lib/unreadable_file.h"
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "platform/errors.h"
@@ -43,7 +44,7 @@ void ReadListEntry(long index, WarnEntry& entry) {
     file = &list.Reader;
   }
   if (file == nullptr) return;
-  long got = 0;
+  int64_t got = 0;
   CheckIo(RecReadBlock(*file, index, 1, entry.Bytes.data(), got),
           "FindWarnEntry", kWarnFileName);
   if (got < 1) {
@@ -62,9 +63,15 @@ HasName EntryHasName(std::string_view name) {
   };
 }
 
-void IndexEntry(long index, std::string_view name) {
-  NameIndexAdd(List().FirstIndex, name, static_cast<uint32_t>(index),
-               EntryHasName(name));
+// The list's bound is the index's: every entry of a list that holds no
+// more than kMaxWarnEntries fits it.
+static_assert(kMaxWarnEntries <= static_cast<int64_t>(kNameIndexMaxNames));
+
+void IndexEntry(long index, std::string_view name, const HasName& has_name) {
+  if (!NameIndexAdd(List().FirstIndex, name, static_cast<uint32_t>(index),
+                    has_name)) {
+    EndIfWarnListTooLong(index + 1);
+  }
 }
 
 // Reads the list a block at a time and indexes it. Only a list that is not
@@ -81,9 +88,11 @@ void LoadWarnList() {
   list.Exists = true;
   list.OnDisk = true;
   if (error == 0) list.ReaderOpen = true;
-  long fragment = 0;
-  if (error == 0) error = RecCount(list.Reader, list.FileCount, &fragment);
+  int64_t entries = 0, fragment = 0;
+  if (error == 0) error = RecCount(list.Reader, entries, &fragment);
   CheckIo(error, "FindWarnEntry", kWarnFileName);
+  EndIfWarnListTooLong(entries);
+  list.FileCount = static_cast<long>(entries);
   list.FileEnd = list.FileCount;
   list.FragmentLeft = fragment > 0;
   if (DryRun()) LayStoppedRunOverList(list.Kept);
@@ -99,8 +108,12 @@ void LoadWarnList() {
   std::vector<uint8_t> block(static_cast<size_t>(kEntriesPerBlock) *
                              kWarnEntrySize);
   WarnEntry zeros;
+  // The entry a candidate name was last read from: a list with many
+  // entries of one name reads it once, not once an entry.
+  long memo_index = -1;
+  WarnEntry memo;
   for (long first = 0; first < list.Count; first += kEntriesPerBlock) {
-    long got = 0;
+    int64_t got = 0;
     if (first < list.FileCount) {
       long want = std::min(kEntriesPerBlock, list.FileCount - first);
       CheckIo(RecReadBlock(list.Reader, first, want, block.data(), got),
@@ -114,7 +127,14 @@ void LoadWarnList() {
           : i - first < got
               ? &block[static_cast<size_t>(i - first) * kWarnEntrySize]
               : zeros.Bytes.data();
-      IndexEntry(i, RealNameOf(entry));
+      std::string_view name = RealNameOf(entry);
+      IndexEntry(i, name, [&](uint32_t candidate) {
+        if (memo_index != static_cast<long>(candidate)) {
+          ReadListEntry(candidate, memo);
+          memo_index = candidate;
+        }
+        return RealNameOf(memo.Bytes.data()) == name;
+      });
     }
   }
 }
@@ -204,7 +224,8 @@ long AppendWarnEntry() {
   long index = list.Count;
   list.Kept[index] = Night.Entry;
   list.Count = index + 1;
-  IndexEntry(index, RealNameOf(Night.Entry.Bytes.data()));
+  std::string_view name = RealNameOf(Night.Entry.Bytes.data());
+  IndexEntry(index, name, EntryHasName(name));
   return index;
 }
 

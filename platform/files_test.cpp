@@ -313,7 +313,7 @@ TEST(RecordFile, CountSeekReadWriteTruncate) {
   EXPECT_EQ(RecWrite(f, r0), 0);
   EXPECT_EQ(RecWrite(f, r1), 0);
   EXPECT_EQ(RecWrite(f, r2), 0);
-  long records = -1, fragment = -1;
+  int64_t records = -1, fragment = -1;
   EXPECT_EQ(RecCount(f, records, &fragment), 0);
   EXPECT_EQ(records, 3);
   EXPECT_EQ(fragment, 0);

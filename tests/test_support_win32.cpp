@@ -59,3 +59,7 @@ std::string BinDir() {
 }
 
 bool PosixHostSemantics() { return false; }
+
+std::vector<std::string> EmulatedCommand(const std::vector<std::string>& argv) {
+  return argv;  // the programs run under the same wine as the tests
+}
