@@ -15,3 +15,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # library preloaded into qemu itself (faketime's) is the host's, not the
 # target's.
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-aarch64 -U LD_PRELOAD)
+# The Debian architecture of the programs: the package's Architecture field.
+set(VGL_DEB_ARCH arm64)

@@ -4,7 +4,8 @@
 set -eu
 page=$1
 program=$2
-usage=$("$program" --no-such-option 2>&1 >/dev/null || true)
+# A cross build's program runs under its emulator (VGL_EMULATOR).
+usage=$(${VGL_EMULATOR:-} "$program" --no-such-option 2>&1 >/dev/null || true)
 usage=${usage#usage: }
 # The SYNOPSIS in plain words: .B lines as they are, .RB lines with their
 # arguments run together as roff sets them ("quoted" ones keep their

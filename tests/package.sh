@@ -1,13 +1,16 @@
 #!/bin/sh
 # The Debian package, built from a fresh configuration and looked into.
-#   package.sh build SOURCE_DIR DIR CXX  configures SOURCE_DIR into DIR as a
+#   package.sh build SOURCE_DIR DIR CXX [TOOLCHAIN]
+#                                        configures SOURCE_DIR into DIR as a
 #       packager does (no build type, -DBUILD_TESTING=OFF, GoogleTest out of
 #       reach), builds it, checks it built no test and a Release at -O2, and
 #       makes the package with CPack
 #   package.sh contents DIR VERSION      the package's control fields and files
 #   package.sh runs DIR VERSION          the programs, unpacked, are stripped
 #                                        and tell their version
-# Exits 77 (skipped) where dpkg-deb or dpkg-shlibdeps is not installed.
+# Exits 77 (skipped) where dpkg-deb or dpkg-shlibdeps is not installed. A
+# cross build's package (TOOLCHAIN, a file in cmake/) is for VGL_DEB_ARCH,
+# and its programs run under VGL_EMULATOR.
 step=$1
 for tool in dpkg-deb dpkg-shlibdeps; do
   if ! command -v $tool >/dev/null 2>&1; then
@@ -20,9 +23,10 @@ fail() { echo "$*"; exit 1; }
 
 case $step in
 build)
-  src=$2 dir=$3 cxx=$4
+  src=$2 dir=$3 cxx=$4 toolchain=${5:-}
   rm -rf "$dir"
   cmake -S "$src" -B "$dir" -DCMAKE_CXX_COMPILER="$cxx" -DBUILD_TESTING=OFF \
+    ${toolchain:+-DCMAKE_TOOLCHAIN_FILE="$toolchain"} \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$dir.log" 2>&1 ||
     { cat "$dir.log"; fail "configuring with -DBUILD_TESTING=OFF failed"; }
   cmake --build "$dir" -j"$(nproc)" >>"$dir.log" 2>&1 ||
@@ -44,7 +48,8 @@ build)
 
 contents)
   dir=$2 version=$3
-  deb=$dir/vigilorn_${version}_$(dpkg --print-architecture).deb
+  arch=${VGL_DEB_ARCH:-$(dpkg --print-architecture)}
+  deb=$dir/vigilorn_${version}_$arch.deb
   [ -f "$deb" ] || fail "$deb was not built"
   status=0
   field() { dpkg-deb -f "$deb" "$1"; }
@@ -54,7 +59,7 @@ contents)
   }
   expect Package vigilorn
   expect Version "$version"
-  expect Architecture "$(dpkg --print-architecture)"
+  expect Architecture "$arch"
   expect Maintainer "Vigilorn maintainers <maintainers@vigilorn.invalid>"
   expect Section games
   for dependency in libc6 libstdc++6; do
@@ -87,7 +92,7 @@ contents)
 
 runs)
   dir=$2 version=$3
-  deb=$dir/vigilorn_${version}_$(dpkg --print-architecture).deb
+  deb=$dir/vigilorn_${version}_${VGL_DEB_ARCH:-$(dpkg --print-architecture)}.deb
   [ -f "$deb" ] || fail "$deb was not built"
   if ! command -v readelf >/dev/null 2>&1; then
     echo "readelf is not installed (binutils): the package is not unpacked"
@@ -98,7 +103,7 @@ runs)
   dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
   status=0
   for p in $programs; do
-    out=$("$root/usr/bin/$p" --version)
+    out=$(${VGL_EMULATOR:-} "$root/usr/bin/$p" --version)
     [ "$out" = "Vigilorn $version" ] ||
       { echo "$p --version: \"$out\", not \"Vigilorn $version\""; status=1; }
     if readelf -S "$root/usr/bin/$p" | grep -q -e '\.symtab' -e '\.debug_'; then

@@ -18,6 +18,8 @@ foreach(program vigilorn vglsetup vgledit vglinst vglconv)
            COMMAND ${CMAKE_SOURCE_DIR}/tests/check-man-synopsis.sh
                    ${CMAKE_SOURCE_DIR}/man/${program}.1
                    $<TARGET_FILE:${program}>)
+  set_tests_properties(ManPage.${program}.Synopsis PROPERTIES
+                       ENVIRONMENT "VGL_EMULATOR=${test_emulator}")
 endforeach()
 
 # The Debian package, in the plain build only (the sanitized build would
@@ -29,7 +31,8 @@ if(NOT VGL_SANITIZE)
   set(package_dir ${CMAKE_BINARY_DIR}/package-check)
   add_test(NAME Package.Build
            COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh build
-                   ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER})
+                   ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER}
+                   "${CMAKE_TOOLCHAIN_FILE}")
   set_tests_properties(Package.Build PROPERTIES
     FIXTURES_SETUP vgl_package TIMEOUT 300 LABELS package
     SKIP_RETURN_CODE 77)
@@ -39,6 +42,7 @@ if(NOT VGL_SANITIZE)
              COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh ${command}
                      ${package_dir} ${PROJECT_VERSION})
     set_tests_properties(Package.${step} PROPERTIES
-      FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77)
+      FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77
+      ENVIRONMENT "VGL_EMULATOR=${test_emulator};VGL_DEB_ARCH=${VGL_DEB_ARCH}")
   endforeach()
 endif()
