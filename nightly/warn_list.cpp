@@ -4,10 +4,13 @@
 #include "nightly/warn_list.h"
 
 #include <algorithm>
+#include <cstdlib>
 
-#include "lib/unreadable_file.h"
+#include "lib/numbers.h"
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
+#include "nightly/problems.h"
+#include "nightly/run_log.h"
 #include "platform/errors.h"
 
 namespace {
@@ -63,14 +66,34 @@ HasName EntryHasName(std::string_view name) {
   };
 }
 
-// The list's bound is the index's: every entry of a list that holds no
-// more than kMaxWarnEntries fits it.
+// A list longer than kMaxWarnEntries is refused before anything is done,
+// and the run never makes it longer, so the editor can always open what it
+// leaves; every entry of such a list fits the index.
 static_assert(kMaxWarnEntries <= static_cast<int64_t>(kNameIndexMaxNames));
+
+// Ends the run on a list it cannot hold: entries is how many it holds, and
+// the entry for the player at player_index (-1: none yet) would have been
+// one more. What the run wrote before stays written.
+[[noreturn]] void StopOnListLength(int64_t entries, long player_index) {
+  std::string holds = "it holds " + std::to_string(entries) + " entries";
+  ReportProblem(
+      {std::string(player_index < 0 ? "Could not read "
+                                    : "Could not add an entry to ") +
+           AbsoluteHostPath(kWarnFileName) + ":",
+       player_index < 0
+           ? holds + ", more than the " + std::to_string(kMaxWarnEntries) +
+                 " a warning list can hold.  Nothing was done."
+           : holds + ", the most a warning list can hold.  The players from " +
+                 IntToStr(static_cast<int32_t>(player_index)) +
+                 " on were not processed."});
+  CloseRunLog();
+  std::exit(1);
+}
 
 void IndexEntry(long index, std::string_view name, const HasName& has_name) {
   if (!NameIndexAdd(List().FirstIndex, name, static_cast<uint32_t>(index),
                     has_name)) {
-    EndIfWarnListTooLong(index + 1);
+    StopOnListLength(index, Night.PlayerIndex);
   }
 }
 
@@ -91,7 +114,7 @@ void LoadWarnList() {
   int64_t entries = 0, fragment = 0;
   if (error == 0) error = RecCount(list.Reader, entries, &fragment);
   CheckIo(error, "FindWarnEntry", kWarnFileName);
-  EndIfWarnListTooLong(entries);
+  if (entries > kMaxWarnEntries) StopOnListLength(entries, -1);
   list.FileCount = static_cast<long>(entries);
   list.FileEnd = list.FileCount;
   list.FragmentLeft = fragment > 0;
@@ -220,6 +243,9 @@ std::optional<long> FindWarnEntry(std::string_view real_name) {
 long AppendWarnEntry() {
   if (!List().Loaded) LoadWarnList();
   WarnListCache& list = List();
+  if (list.Count >= kMaxWarnEntries) {
+    StopOnListLength(list.Count, Night.PlayerIndex);
+  }
   InitWarnEntry();
   long index = list.Count;
   list.Kept[index] = Night.Entry;

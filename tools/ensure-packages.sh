@@ -44,7 +44,8 @@ wanted=""
 for pkg in $missing; do
   case $pkg in
     *:*)
-      own=$(dpkg-query -W -f='${Version}' "${pkg%%:*}" 2>/dev/null)
+      own=$(dpkg-query -W -f='${Version}' \
+        "${pkg%%:*}:$(dpkg --print-architecture)" 2>/dev/null)
       [ -n "$own" ] && pkg="$pkg=$own"
       ;;
   esac
