@@ -2,6 +2,9 @@
 // file is never created, lengthened or shortened.
 #include "nightly/player_file.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "nightly/nightly_state.h"
 #include "platform/errors.h"
 
@@ -13,7 +16,9 @@ int OpenPlayerFile(long& records, long& fragment_bytes) {
   Night.PlayerFileOpen = true;
   int64_t whole = 0, fragment = 0;
   error = RecCount(Night.PlayerFile, whole, &fragment);
-  records = static_cast<long>(whole);  // 150 players, or 200: never more
+  // A LORD has 150 players or 200; a file of more records than a 32-bit
+  // long counts (terabytes) is read as far as that.
+  records = static_cast<long>(std::min<int64_t>(whole, LONG_MAX));
   fragment_bytes = static_cast<long>(fragment);
   return error;
 }

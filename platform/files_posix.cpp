@@ -474,6 +474,8 @@ int ReadWhole(int fd, Bytes& out) {
   constexpr size_t kBlock = 65536;
   for (;;) {
     size_t had = out.size();
+    // More than memory can hold (a 32-bit host's, for a file over 4 GiB).
+    if (had > out.max_size() - kBlock) return Failure(EFBIG, HostOp::kRead);
     out.resize(had + kBlock);
     size_t got = 0;
     int err = ReadAt(fd, reinterpret_cast<uint8_t*>(out.data()) + had, kBlock,
