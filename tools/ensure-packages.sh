@@ -16,11 +16,13 @@ done
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" != 0 ]; then
   echo "The tests need these Debian packages:$missing" >&2
-  for pkg in $missing; do
-    case $pkg in
-      *:*) echo "Add their architecture first: sudo dpkg --add-architecture ${pkg#*:} && sudo apt-get update" >&2 ;;
-    esac
+  arches=$(for pkg in $missing; do
+    case $pkg in *:*) echo "${pkg#*:}" ;; esac
+  done | sort -u)
+  for arch in $arches; do
+    echo "First add their architecture: sudo dpkg --add-architecture $arch" >&2
   done
+  [ -n "$arches" ] && echo "and then: sudo apt-get update" >&2
   echo "Install them with: sudo apt-get install$missing" >&2
   exit 1
 fi
