@@ -82,7 +82,7 @@ windows-zip: windows
 cross-test: deps build
 	./tests/cross/run-tests.sh armhf build-armhf $(BUILD) $(JOBS)
 	./tests/cross/run-tests.sh s390x build-s390x $(BUILD) $(JOBS)
-	./tests/cross/package.sh arm64 build-package-arm64 $(JOBS)
+	./tests/cross/package.sh arm64 build-package-arm64
 
 # The plain build's run comes last, so the output ends with its summary.
 test: deps sanitize-test windows-test cross-test build
