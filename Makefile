@@ -82,7 +82,7 @@ windows-zip: windows
 cross-test: deps build
 	./tests/cross/run-tests.sh armhf build-armhf $(BUILD) $(JOBS)
 	./tests/cross/run-tests.sh s390x build-s390x $(BUILD) $(JOBS)
-	./tests/cross/package.sh arm64 build-package-arm64
+	./tests/cross/package.sh arm64 build-arm64/package
 
 # The plain build's run comes last, so the output ends with its summary.
 test: deps sanitize-test windows-test cross-test build
@@ -109,4 +109,4 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) \
-	  $(PACKAGE_BUILD) build-package-* build-armhf build-s390x
+	  $(PACKAGE_BUILD) build-package-* build-armhf build-s390x build-arm64

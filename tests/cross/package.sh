@@ -15,6 +15,7 @@ VGL_EMULATOR=$(setting CMAKE_CROSSCOMPILING_EMULATOR)
 export VGL_DEB_ARCH VGL_EMULATOR
 version=$(sed -n 's/^project(Vigilorn VERSION \([0-9.]*\) .*/\1/p' \
   "$src/CMakeLists.txt")
+mkdir -p "$(dirname "$dir")"
 "$src/tests/package.sh" build "$src" "$dir" "$(setting CMAKE_CXX_COMPILER)" \
   "$toolchain" >/dev/null
 "$src/tests/package.sh" contents "$dir" "$version"
