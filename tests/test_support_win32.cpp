@@ -59,3 +59,5 @@ std::string BinDir() {
 }
 
 bool PosixHostSemantics() { return false; }
+
+long LargestChildMemoryKiB() { return -1; }
