@@ -21,8 +21,8 @@ std::string VigilornHelp(bool windows) {
         "LORD's MAINT.BAT can run it (vglsetup's maintenance option adds the "
         "lines);\n"
         "else a daily task of the Task Scheduler, or a BBS timed event:\n"
-        "  schtasks /create /tn Vigilorn /sc daily /st 00:30 /tr "
-        "\"C:\\DOORS\\VGL\\VIGILORN.EXE -C C:\\DOORS\\VGL\"\n";
+        "  schtasks /create /tn Vigilorn /sc daily /st 00:30 ^\n"
+        "    /tr \"C:\\DOORS\\VGL\\VIGILORN.EXE -C C:\\DOORS\\VGL\"\n";
   } else {
     text +=
         "LORD's MAINT.BAT can run it (vglsetup's maintenance option); else "
