@@ -5,7 +5,8 @@
 # make windows-zip: build-win/vigilorn-windows.zip with them, the README and
 # the licence.
 # make package: build the Debian package (vigilorn_VERSION_ARCH.deb) in
-# build-package/, a Release build without the tests.
+# build-package/, a Release build without the tests, with dpkg-buildflags'
+# hardening; the same bytes on every run of the same commit.
 # make bench: build, then run vigilorn and the floor of the same night side
 # by side (bench/night_compare.cpp; TMPDIR chooses the file system).
 # make fuzz: build the libFuzzer targets with clang and run each for
@@ -19,7 +20,7 @@ PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 TEST_PACKAGES = tmux faketime systemd groff man-db dpkg-dev \
-  mingw-w64 wine wine64 googletest zip
+  mingw-w64 wine wine64 googletest zip lintian binutils
 
 .PHONY: all build test sanitize-test windows windows-test windows-zip demo \
   package bench fuzz deps clean
@@ -64,11 +65,11 @@ test: deps sanitize-test windows-test build
 demo: build
 	./demo/run.sh $(BUILD)
 
+# A fresh configuration every time, so two runs of the same commit give the
+# same .deb (packaging/build-deb.sh).
 package:
 	@./tools/ensure-packages.sh dpkg-dev
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	JOBS=$(JOBS) ./packaging/build-deb.sh . $(PACKAGE_BUILD)
 
 bench: build
 	$(BUILD)/bin/night_compare
