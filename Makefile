@@ -2,8 +2,8 @@
 # once with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make demo: run the nightly program over a few nights of a sample LORD.
 # make windows: the five programs for Windows in build-win/bin (mingw-w64);
-# make windows-zip: build-win/vigilorn-windows.zip with them, the README and
-# the licence.
+# make windows-zip: build-win/vigilorn-windows.zip with them, stripped, and
+# README.TXT (their help and manual pages as text) and LICENSE.TXT.
 # make package: build the Debian package (vigilorn_VERSION_ARCH.deb) in
 # build-package/, a Release build without the tests, with dpkg-buildflags'
 # hardening; the same bytes on every run of the same commit.
@@ -51,12 +51,12 @@ windows:
 windows-test: deps windows build
 	./tests/windows/run-tests.sh $(WINDOWS_BUILD) $(BUILD) 4
 
-windows-zip: windows
-	rm -f $(WINDOWS_BUILD)/vigilorn-windows.zip
-	zip -j $(WINDOWS_BUILD)/vigilorn-windows.zip \
-	  $(WINDOWS_BUILD)/bin/vigilorn.exe $(WINDOWS_BUILD)/bin/vglsetup.exe \
-	  $(WINDOWS_BUILD)/bin/vgledit.exe $(WINDOWS_BUILD)/bin/vglinst.exe \
-	  $(WINDOWS_BUILD)/bin/vglconv.exe README.md LICENSE
+# The programs stripped, README.TXT (each program's help and the manual
+# pages as text, in CR LF lines, from the native build's vgl_help_text and
+# groff) and LICENSE.TXT.
+windows-zip: windows build
+	./packaging/windows-zip.sh $(WINDOWS_BUILD) $(BUILD) \
+	  $(WINDOWS_BUILD)/vigilorn-windows.zip
 
 # The plain build's run comes last, so the output ends with its summary.
 test: deps sanitize-test windows-test build
