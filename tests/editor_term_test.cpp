@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -219,28 +220,36 @@ TEST(EditorProgram, ListWritesTheEntriesAsTabSeparatedText) {
 }
 
 // The listing reads the list a block at a time: a list of 100 MB is
-// listed whole in a small part of that.
+// listed whole in a small part of that (the whole list read at once took
+// all of it, and more).
 TEST(EditorProgram, ListTakesMemoryThatDoesNotGrowWithTheList) {
   ScopedTempDir dir;
   WriteBytes(dir.File("CONFIG.DAT"), "C:\\LORD\r\n");
   const int entries = 200000;
-  std::string list;
-  list.reserve(static_cast<size_t>(entries) * 518);
-  const std::string entry = EntryBytes({"Lyra", "Lyra Real", 2, 40});
-  for (int i = 0; i < entries; ++i) list += entry;
-  WriteBytes(dir.File("VIGILORN.DAT"), list);
-  list.clear();
-  list.shrink_to_fit();
+  {
+    // Written a block at a time: the test's own memory counts in the
+    // child's too, up to its exec.
+    const std::string entry = EntryBytes({"Lyra", "Lyra Real", 2, 40});
+    std::string block;
+    for (int i = 0; i < 1000; ++i) block += entry;
+    std::ofstream out(dir.File("VIGILORN.DAT"), std::ios::binary);
+    for (int i = 0; i < entries / 1000; ++i) out << block;
+  }
+  long own = LargestOwnMemoryKiB();
+  // A sanitized build keeps freed memory aside for a while (its
+  // quarantine), which would count here as memory the list took.
   ProgramResult listed =
-      RunProgram(Editor(), {"--list"}, dir.path(), "", {}, 120);
+      RunProgram(Editor(), {"--list"}, dir.path(), "",
+                 {{"ASAN_OPTIONS", "quarantine_size_mb=0"}}, 120);
   EXPECT_EQ(listed.exit_code, 0) << listed.err;
   EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'),
             entries + 1);
   const std::string last =
       std::to_string(entries - 1) + "\tLyra\tLyra Real\t2\t0\t0\t40\tyes\n";
   EXPECT_TRUE(listed.out.ends_with("\n" + last));
-  // The largest resident size of a program this test ran, in KiB.
-  EXPECT_LT(LargestChildMemoryKiB(), 40 * 1024);
+  // The listing took less than a third of the list above what the test
+  // itself took (which the child has until its exec).
+  EXPECT_LT(LargestChildMemoryKiB(), own + 32 * 1024);
 }
 
 }  // namespace

@@ -179,3 +179,9 @@ long LargestChildMemoryKiB() {
   if (getrusage(RUSAGE_CHILDREN, &usage) != 0) return -1;
   return usage.ru_maxrss;  // KiB on Linux
 }
+
+long LargestOwnMemoryKiB() {
+  struct rusage usage;
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return -1;
+  return usage.ru_maxrss;
+}
