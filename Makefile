@@ -20,7 +20,7 @@ PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 TEST_PACKAGES = tmux faketime systemd groff man-db dpkg-dev \
-  mingw-w64 wine wine64 googletest zip lintian binutils
+  mingw-w64 wine wine64 googletest zip unzip lintian binutils
 
 .PHONY: all build test sanitize-test windows windows-test windows-zip demo \
   package bench fuzz deps clean
