@@ -24,6 +24,12 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
 fi
 export SOURCE_DATE_EPOCH
 
+# Only a build directory of an earlier run (or an empty one) is cleared:
+# never the sources or another directory named by mistake.
+if [ -d "$dir" ] && [ -n "$(ls -A "$dir")" ] && [ ! -f "$dir/CMakeCache.txt" ]; then
+  echo "build-deb.sh: $dir is not a build directory; nothing was removed" >&2
+  exit 1
+fi
 rm -rf "$dir"
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
