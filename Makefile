@@ -2,10 +2,11 @@
 # once with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make demo: run the nightly program over a few nights of a sample LORD.
 # make windows: the five programs for Windows in build-win/bin (mingw-w64);
-# make windows-zip: build-win/vigilorn-windows.zip with them, the README and
-# the licence.
+# make windows-zip: build-win/vigilorn-windows.zip with them, stripped, and
+# README.TXT (their help and manual pages as text) and LICENSE.TXT.
 # make package: build the Debian package (vigilorn_VERSION_ARCH.deb) in
-# build-package/, a Release build without the tests.
+# build-package/, a Release build without the tests, with dpkg-buildflags'
+# hardening; the same bytes on every run of the same commit.
 # make bench: build, then run vigilorn and the floor of the same night side
 # by side (bench/night_compare.cpp; TMPDIR chooses the file system).
 # make fuzz: build the libFuzzer targets with clang and run each for
@@ -19,7 +20,7 @@ PACKAGE_BUILD ?= build-package
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
 TEST_PACKAGES = tmux faketime systemd groff man-db dpkg-dev \
-  mingw-w64 wine wine64 googletest zip
+  mingw-w64 wine wine64 googletest zip unzip lintian binutils
 
 .PHONY: all build test sanitize-test windows windows-test windows-zip demo \
   package bench fuzz deps clean
@@ -50,12 +51,12 @@ windows:
 windows-test: deps windows build
 	./tests/windows/run-tests.sh $(WINDOWS_BUILD) $(BUILD) 4
 
-windows-zip: windows
-	rm -f $(WINDOWS_BUILD)/vigilorn-windows.zip
-	zip -j $(WINDOWS_BUILD)/vigilorn-windows.zip \
-	  $(WINDOWS_BUILD)/bin/vigilorn.exe $(WINDOWS_BUILD)/bin/vglsetup.exe \
-	  $(WINDOWS_BUILD)/bin/vgledit.exe $(WINDOWS_BUILD)/bin/vglinst.exe \
-	  $(WINDOWS_BUILD)/bin/vglconv.exe README.md LICENSE
+# The programs stripped, README.TXT (each program's help and the manual
+# pages as text, in CR LF lines, from the native build's vgl_help_text and
+# groff) and LICENSE.TXT.
+windows-zip: windows build
+	./packaging/windows-zip.sh $(WINDOWS_BUILD) $(BUILD) \
+	  $(WINDOWS_BUILD)/vigilorn-windows.zip
 
 # The plain build's run comes last, so the output ends with its summary.
 test: deps sanitize-test windows-test build
@@ -64,11 +65,11 @@ test: deps sanitize-test windows-test build
 demo: build
 	./demo/run.sh $(BUILD)
 
+# A fresh configuration every time, so two runs of the same commit give the
+# same .deb (packaging/build-deb.sh).
 package:
 	@./tools/ensure-packages.sh dpkg-dev
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	JOBS=$(JOBS) ./packaging/build-deb.sh . $(PACKAGE_BUILD)
 
 bench: build
 	$(BUILD)/bin/night_compare

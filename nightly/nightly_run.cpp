@@ -299,10 +299,33 @@ int RunNightly(bool dry_run) {
   return code;
 }
 
+// The directory is taken: on a terminal one line says for whom the run
+// waits and for how long, so a sysop who started it by hand does not take
+// the wait for a hang. Elsewhere (cron, MAINT.BAT's log) it waits silently.
+static void ShowLockWait(LockResult holder, int wait) {
+  int columns = 0;
+  int rows = 0;
+  if (!ConTerminalSize(columns, rows)) return;
+  ColorWriteLn(std::string("Waiting up to ") + IntToStr(wait) +
+                   " seconds for " +
+                   (holder == LockResult::kHeldByNightly
+                        ? "the nightly run already running here"
+                        : "another Vigilorn program open here") +
+                   " to end...",
+               14);
+  ConFlush();
+}
+
 static int RunNight() {
   static ProgramLock lock;  // held to the end of the program
   int wait = LockWaitSeconds();
-  LockResult locked = LockProgramDir(lock, true, wait);
+  LockResult locked = LockProgramDir(lock, true, 0);
+  if ((locked == LockResult::kHeldByNightly ||
+       locked == LockResult::kHeldByOther) &&
+      wait > 0) {
+    ShowLockWait(locked, wait);
+    locked = LockProgramDir(lock, true, wait);
+  }
   if (locked != LockResult::kTaken) return SkipNight(locked, wait);
   if (!DryRun()) {
     FinishStoppedRun();

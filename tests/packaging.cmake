@@ -22,9 +22,9 @@ endforeach()
 
 # The Debian package, in the plain build only (the sanitized build would
 # only build the same package again). Package.Build configures the sources
-# afresh as a packager does: no build type, -DBUILD_TESTING=OFF and
-# GoogleTest out of reach; it builds them and makes the package, which the
-# other two look into.
+# afresh as a packager does (packaging/build-deb.sh, as `make package`): no
+# build type, -DBUILD_TESTING=OFF and GoogleTest out of reach; it builds
+# them and makes the package, which the others look into or build again.
 if(NOT VGL_SANITIZE)
   set(package_dir ${CMAKE_BINARY_DIR}/package-check)
   add_test(NAME Package.Build
@@ -33,12 +33,20 @@ if(NOT VGL_SANITIZE)
   set_tests_properties(Package.Build PROPERTIES
     FIXTURES_SETUP vgl_package TIMEOUT 300 LABELS package
     SKIP_RETURN_CODE 77)
-  foreach(step Contents Runs)
+  foreach(step Contents Runs Lintian)
     string(TOLOWER ${step} command)
     add_test(NAME Package.${step}
              COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh ${command}
                      ${package_dir} ${PROJECT_VERSION})
     set_tests_properties(Package.${step} PROPERTIES
-      FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77)
+      FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77
+      TIMEOUT 300)
   endforeach()
+  add_test(NAME Package.Reproducible
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh reproducible
+                   ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER}
+                   ${PROJECT_VERSION})
+  set_tests_properties(Package.Reproducible PROPERTIES
+    FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77
+    TIMEOUT 300)
 endif()

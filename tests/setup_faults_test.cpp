@@ -55,6 +55,13 @@ TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
     EXPECT_EQ(r.err, "vglsetup: " + LockRefusal(nightly));
     EXPECT_EQ(r.out, LockRefusalScreen(nightly));
     EXPECT_EQ(ReadFiles(dir.path()), files);
+    // --show only reads: it shows the settings all the same and clears
+    // nothing.
+    ProgramResult shown =
+        RunProgram(SetupProgram(), {"--show"}, dir.File("vgl"), "");
+    EXPECT_EQ(shown.exit_code, 0) << shown.err;
+    EXPECT_EQ(shown.out.substr(0, 14), "Path to LORD: ");
+    EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
 

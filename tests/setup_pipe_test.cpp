@@ -211,4 +211,53 @@ TEST_F(SetupPipe, CommandLine) {
   EXPECT_FALSE(PathExists(Config()));
 }
 
+// --show writes the menu's rows as text and changes nothing (the lock held
+// by another program is setup_faults_test's).
+TEST_F(SetupPipe, ShowWritesTheSettingsWithTheMenusLabels) {
+  ProgramResult none =
+      RunProgram(SetupProgram(), {"--show", "-C", Vgl()}, dir_.path(), "");
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err,
+            "vglsetup: CONFIG.DAT not found in " + Vgl() +
+                ": start vglsetup --show in the Vigilorn directory "
+                "(or name it with -C), or run vglsetup there first\n");
+  WriteBytes(Maint(), "@ECHO OFF\r\n");
+  const std::string config =
+      DosLines({LordUpper(), "358", "The Den", "Sysop \x8e", "Y", "0",
+                "15,000,000", "N", "Y", "C:\\DOORS\\VGL"});
+  WriteBytes(Config(), config);
+  const std::string rows = "Path to LORD: " + LordUpper() +
+                           "\n"
+                           "Your Name: Sysop \u00c4\n"
+                           "BBS Name: The Den\n"
+                           "7-Day Grace Period: Y\n"
+                           "Exp. Before VGL Takes Effect: 15,000,000\n"
+                           "Reset User: N\n"
+                           "Force User To Kill Dragon: N\n"
+                           "Randomly Set User's Stats: N\n"
+                           "Decrease User's Strength: Y\n"
+                           "Decrease User's Defense: N\n"
+                           "Decrease Weapon STRENGTH: Y\n"
+                           "Decrease User's Weapon: N\n"
+                           "Decrease Armour STRENGTH: N\n"
+                           "Decrease User's Armour: Y\n"
+                           "Penalize Below Level 7: N\n";
+  ProgramResult shown = RunProgram(
+      SetupProgram(), {"--directory=" + Vgl(), "--show"}, dir_.path(), "");
+  EXPECT_EQ(shown.exit_code, 0) << shown.err;
+  EXPECT_EQ(shown.out, rows +
+                           "Run VGL In LORD'S Maintenance: Y\n"
+                           "Path To Vigilorn: C:\\DOORS\\VGL\n");
+  EXPECT_EQ(shown.err, "");
+  // Without MAINT.BAT the option shows as the menu shows it.
+  RemoveFile(Maint());
+  shown = RunProgram(SetupProgram(), {"--show"}, Vgl(), "");
+  EXPECT_EQ(shown.out, rows +
+                           "Run VGL In LORD'S Maintenance: Only In LORD 3.55+\n"
+                           "Path To Vigilorn: Not Needed\n");
+  EXPECT_EQ(ReadBytes(Config()), config);
+  EXPECT_EQ(Listing(Vgl()), std::vector<std::string>{"CONFIG.DAT"});
+}
+
 }  // namespace

@@ -59,3 +59,7 @@ std::string BinDir() {
 }
 
 bool PosixHostSemantics() { return false; }
+
+long LargestChildMemoryKiB() { return -1; }
+
+long LargestOwnMemoryKiB() { return -1; }

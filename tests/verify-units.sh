@@ -1,7 +1,7 @@
 #!/bin/sh
 # Verifies contrib/vigilorn.service and vigilorn.timer with systemd-analyze,
-# on copies whose ExecStart is the built program and whose WorkingDirectory
-# is a directory of their own. A warning about either unit fails as an
+# on copies whose ExecStart is the built program, started with -C in a
+# directory of their own. A warning about either unit fails as an
 # error does. Exits 77 (skipped) where systemd-analyze is not installed.
 # usage: verify-units.sh SOURCE_DIR PROGRAM
 src=$1 program=$2
@@ -12,11 +12,10 @@ fi
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/vigilorn"
-sed -e "s|^ExecStart=.*|ExecStart=$program|" \
-    -e "s|^WorkingDirectory=.*|WorkingDirectory=$work/vigilorn|" \
+sed -e "s|^ExecStart=/usr/bin/vigilorn -C /srv/bbs/vigilorn\$|ExecStart=$program -C $work/vigilorn|" \
     "$src/contrib/vigilorn.service" >"$work/vigilorn.service" || exit 1
 cp "$src/contrib/vigilorn.timer" "$work/vigilorn.timer" || exit 1
-for line in "ExecStart=$program" "WorkingDirectory=$work/vigilorn"; do
+for line in "ExecStart=$program -C $work/vigilorn"; do
   if [ "$(grep -c -x -F "$line" "$work/vigilorn.service")" != 1 ]; then
     echo "vigilorn.service: not one line to make $line"; exit 1
   fi
