@@ -1,4 +1,4 @@
-// Cutting and upper-casing texts.
+// Cutting, upper-casing and cleaning texts.
 #include "lib/text.h"
 
 std::string CutText(std::string text) {
@@ -10,6 +10,15 @@ std::string UpperCase(std::string_view text) {
   std::string result(text);
   for (char& ch : result) {
     if (ch >= 'a' && ch <= 'z') ch = ch - 'a' + 'A';
+  }
+  return result;
+}
+
+std::string ControlsAsQuestionMarks(std::string_view text) {
+  std::string result(text);
+  for (char& ch : result) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (code < 32 || code == 127) ch = '?';
   }
   return result;
 }
