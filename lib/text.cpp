@@ -1,6 +1,8 @@
 // Cutting, upper-casing and cleaning texts.
 #include "lib/text.h"
 
+#include "platform/files.h"
+
 std::string CutText(std::string text) {
   if (text.size() > kMaxText) text.resize(kMaxText);
   return text;
@@ -21,4 +23,11 @@ std::string ControlsAsQuestionMarks(std::string_view text) {
     if (code < 32 || code == 127) ch = '?';
   }
   return result;
+}
+
+std::string PathAsStored(std::string_view path) {
+  if (!path.empty() && path[0] == '/' && HostPathsHaveCase()) {
+    return std::string(path);
+  }
+  return UpperCase(path);
 }

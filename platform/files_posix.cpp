@@ -1003,3 +1003,17 @@ int FileReadAll(std::string_view dos_name, std::string& contents) {
   if (rc != kDosOk) contents.clear();
   return rc;
 }
+
+bool HostPathsHaveCase() { return true; }
+
+DirectoryIs WhereDirectoryIs(std::string_view dos_name) {
+  struct stat there, here;
+  if (stat(ResolvePath(dos_name).c_str(), &there) != 0 ||
+      !S_ISDIR(there.st_mode)) {
+    return DirectoryIs::kMissing;
+  }
+  if (stat(".", &here) != 0) return DirectoryIs::kOther;
+  return there.st_dev == here.st_dev && there.st_ino == here.st_ino
+             ? DirectoryIs::kCurrent
+             : DirectoryIs::kOther;
+}

@@ -9,6 +9,7 @@
 #include "lib/file_exists.h"
 #include "lib/input.h"
 #include "lib/maint_block.h"
+#include "lib/program_dir.h"
 #include "lib/text.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
@@ -69,6 +70,11 @@ void AskLordPath() {
   ClassWrite("What Is The Path To Your LORD Directory --> ", 11);
   Settings.LordPath =
       WithoutTrailingBackslash(LineInput(Settings.LordPath, kMaxAnswer));
+  if (!DriveLetterMeansNothing(Settings.LordPath) &&
+      !FileExists(Settings.LordPath + "\\PLAYER.DAT")) {
+    ClassWriteLn("There Is No PLAYER.DAT In That Directory: Check The Path.",
+                 14);
+  }
   if (DriveLetterMeansNothing(Settings.LordPath)) {
     // A DOS path, as an upgraded installation has it, leads nowhere here.
     ConEndLine();
@@ -228,9 +234,12 @@ void AskProgramDir() {
   ShowSetupTitle();
   bool has_batch = LordHasMaintBatch();
   if (Settings.RunInMaintenance == "Y" && has_batch) {
-    ClassWrite("Please Enter The Path To Your Vigilorn Directory --> ", 12);
-    Settings.ProgramDir = WithoutTrailingBackslash(
-        UpperCase(LineInput(Settings.ProgramDir, kMaxAnswer)));
+    // A directory the block cannot change to turns the option off.
+    if (!AskProgramDirUntilFit(
+            "Please Enter The Path To Your Vigilorn Directory --> ", 12,
+            Settings.ProgramDir, Settings.ProgramDir)) {
+      Settings.RunInMaintenance = std::string("N");
+    }
   } else if (has_batch) {
     ClassWriteLn("This Isn't Needed Unless You Have Vigilorn Run In", 12);
     ClassWriteLn("LORD'S Daily Maintenance.", 12);

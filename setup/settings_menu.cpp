@@ -34,7 +34,7 @@ void ShowMenu() {
   ConClearScreen();
   BandWriteLn("These are your current settings: ", 13);
   ConEndLine();
-  ShowMenuRow('A', "Path to LORD:", UpperCase(Settings.LordPath), 11);
+  ShowMenuRow('A', "Path to LORD:", PathAsStored(Settings.LordPath), 11);
   ShowMenuRow('B', "Your Name:", Settings.SysopName, 9);
   ShowMenuRow('C', "BBS Name:", Settings.BbsName, 1);
   ShowMenuRow('D', "7-Day Grace Period:", Settings.GracePeriod, 10);
