@@ -18,12 +18,13 @@ static const char kHelp[] =
     "\n"
     "Files: CONFIG.DAT in the Vigilorn directory.\n"
     "\n"
-    "Exit status: 0 converted; 1 another Vigilorn program is open in the\n"
-    "directory; 2 a wrong option, or run-time error 2: no CONFIG.DAT; 106 line "
-    "2\n"
-    "is not a number; another number: \"Runtime error N at ...\" for a failed "
-    "file\n"
-    "operation (N the DOS error number).\n";
+    "Exit status: 0 converted; 1 CONFIG.DAT is already in version 3.0's "
+    "form, or\n"
+    "another Vigilorn program is open in the directory; 2 a wrong option, or\n"
+    "run-time error 2: no CONFIG.DAT; 106 line 2 is not a number; another "
+    "number:\n"
+    "\"Runtime error N at ...\" for a failed file operation (N the DOS error "
+    "number).\n";
 
 // The settings are rewritten by one program at a time. The converter shows
 // nothing on the screen, so a directory that is taken is told on standard
@@ -52,6 +53,5 @@ int main(int argc, char** argv) {
   StartProgram(argc, argv, "vglconv", kHelp);
   ProgramLock lock;  // held to the end of the program
   if (!TakeSessionLock(lock)) return 1;
-  ConvertSettings();
-  return 0;
+  return ConvertSettings() ? 0 : 1;
 }
