@@ -9,6 +9,7 @@
 #include "lib/file_exists.h"
 #include "lib/input.h"
 #include "lib/maint_block.h"
+#include "lib/numbers.h"
 #include "lib/program_dir.h"
 #include "lib/text.h"
 #include "platform/files.h"
@@ -123,8 +124,18 @@ void AskWarnThreshold() {
       "The Amount Required For Level 12 Is 10,000,000.  15,000,000 "
       "Experience",
       15);
-  ClassWrite("Is Recommended --> ", 15);
-  Settings.WarnThreshold = LineInput(Settings.WarnThreshold, kMaxAnswer);
+  // The nightly run takes only the digits: "15M" would warn at 15.
+  std::string answer = Settings.WarnThreshold;
+  for (;;) {
+    ClassWrite("Is Recommended --> ", 15);
+    answer = LineInput(answer, kMaxAnswer);
+    if (IsExperienceText(answer)) break;
+    ClassWriteLn(
+        "Give The Experience In Digits, Like 15,000,000 (At Most "
+        "2,147,483,647).",
+        14);
+  }
+  Settings.WarnThreshold = answer;
 }
 
 void AskResetUser() {

@@ -373,6 +373,40 @@ TEST_F(Questions, ADirectoryTheBlockCannotChangeToIsRefused) {
   }
 }
 
+// A threshold with letters, or beyond 32 bits, is asked again: the night
+// would take "15M" as 15 and warn nearly everyone. An empty one stays.
+TEST_F(Questions, AThresholdThatIsNoExperienceIsAskedAgain) {
+  const std::string again =
+      "Give The Experience In Digits, Like 15,000,000 (At Most "
+      "2,147,483,647).\r\n"
+      "Is Recommended --> ";
+  struct Case {
+    std::string keys;
+    int asked_again;
+    const char* stored;
+  } const cases[] = {
+      {"15M\r\b\r", 1, "15"},
+      {"2,147,483,648\r\b7\r", 1, "2,147,483,647"},
+      {"x\r\by\r\b\r", 2, ""},
+      {"\r", 0, ""},
+      {"15.000.000\r", 0, "15.000.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Settings = ConfigSettings{};
+    Script(c.keys);
+    AskWarnThreshold();
+    EXPECT_EQ(rec_.next_key, rec_.keys.size());
+    EXPECT_EQ(Settings.WarnThreshold, c.stored);
+    int shown = 0;
+    for (size_t at = rec_.text.find(again); at != std::string::npos;
+         at = rec_.text.find(again, at + 1)) {
+      ++shown;
+    }
+    EXPECT_EQ(shown, c.asked_again);
+  }
+}
+
 TEST_F(Questions, EightyCharactersEndTheInputWithoutEnter) {
   Script(std::string(80, 'x'));
   AskSysopName();
