@@ -855,6 +855,30 @@ TEST(NightlyNews, NoNewsWithoutMaintBatButTheMailAllTheSame) {
       PenaltyMail({"`$      You have had your strength decreased"}, true));
 }
 
+// A MAINT.BAT that is there but cannot be read (here a directory of that
+// name) still marks a LORD that runs daily maintenance: the news is written,
+// and the problem is told once.
+TEST(NightlyNews, UnreadableMaintBatIsToldAndTheNewsWritten) {
+  NightlyDirs d;
+  unlink(d.Lord("MAINT.BAT").c_str());
+  MakeDir(d.Lord("MAINT.BAT"));
+  d.WriteConfig({.penalties = "34"});
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+  d.WriteEntries({MakeEntry("Gus", "Gus Real", 1, 49)});
+  ProgramResult r = RunVigilorn(d.system);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "vigilorn: Could not read " + d.Lord("MAINT.BAT") +
+                       ": Is a directory (DOS error 5). LORD's maintenance "
+                       "cannot run it; the news is written all the same.\n");
+  EXPECT_EQ(ReadBytes(d.Lord("LOGNOW.TXT")),
+            NewsEntry("`2It seems that `0Gus `2woke up this morning, "
+                      "considerably weaker!  Apparently that much power "
+                      "isn't good for the muscles!") +
+                NewsEntry("`2And, on top of that, he can't seem to defend "
+                          "himself as well!  That much power just brings on "
+                          "bad results!"));
+}
+
 TEST(NightlyNews, NewsWithoutStoryCreatesAnEmptyNewsFile) {
   NightlyDirs d;
   d.WriteConfig({.penalties = "5"});
