@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "lib/text.h"
+#include "platform/files.h"
 #include "platform/terminal.h"
 #include "tests/console_capture.h"
 #include "tests/record_bytes.h"
@@ -54,6 +56,12 @@ class InstallerRun : public ::testing::Test {
 const std::vector<std::string> kBlock = {"C:", "CD C:\\DOORS\\VGL",
                                          "VIGILORN.EXE", "CD LORD"};
 
+// The answers above are DOS paths of the emulator LORD runs in, written as
+// they are where host paths start with "/"; on a host of DOS paths the
+// directory must be this one (WhereTheDirectoryIsThisOne).
+constexpr const char* kDosAnswerHere =
+    "a DOS path answered here is the emulator's, not one of this host";
+
 std::vector<std::string> Join(std::vector<std::string> a,
                               const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -61,6 +69,7 @@ std::vector<std::string> Join(std::vector<std::string> a,
 }
 
 TEST_F(InstallerRun, WithMaintBatchAsksForTheDirectoryAndAddsTheBlock) {
+  SKIP_UNLESS_POSIX_HOST(kDosAnswerHere);
   const std::vector<std::string> batch = {"@ECHO OFF", "CD C:\\LORD"};
   WriteBytes(dir_.File("LORD/MAINT.BAT"), DosLines(batch));
   EXPECT_EQ(Run("C:\\DOORS\\VGL\\\r"), 0);
@@ -102,6 +111,7 @@ TEST_F(InstallerRun, WithoutMaintBatchAddsTwoLinesAndAsksNothing) {
 }
 
 TEST_F(InstallerRun, TakesOffOneTrailingBackslashAndUpperCases) {
+  SKIP_UNLESS_POSIX_HOST(kDosAnswerHere);
   struct Case {
     std::string answer;
     std::string program_dir;
@@ -121,6 +131,34 @@ TEST_F(InstallerRun, TakesOffOneTrailingBackslashAndUpperCases) {
     EXPECT_EQ(Batch(),
               DosLines({c.program_dir.substr(0, 2), "CD " + c.program_dir,
                         "VIGILORN.EXE", "CD LORD"}));
+  }
+}
+
+// On a host of DOS paths the answer is this host's: an empty one is the
+// directory the installer runs in; another, or one that is not there, is
+// told and kept only when typed again.
+TEST_F(InstallerRun, WhereTheDirectoryIsThisOne) {
+  if (HostPathsHaveCase()) GTEST_SKIP() << "host paths here start with \"/\"";
+  const std::string here = UpperCase(AbsoluteHostPath(dir_.path()));
+  struct Case {
+    std::string keys;
+    std::string program_dir;
+    int told;
+  } const cases[] = {
+      {"\r", here, 0},
+      {"LORD\r\r", here + "\\LORD", 1},
+      {"Q:\\NONE\r\r", "Q:\\NONE", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    SetUp();
+    WriteBytes(dir_.File("LORD/MAINT.BAT"), "");
+    EXPECT_EQ(Run(c.keys), 0);
+    EXPECT_EQ(screen_.next_key, screen_.keys.size());
+    EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N", "Y", c.program_dir})));
+    const size_t told =
+        screen_.text.find("Type It Again To Keep It, Or Give Another.");
+    EXPECT_EQ(told != std::string::npos, c.told > 0) << screen_.text;
   }
 }
 
@@ -149,6 +187,7 @@ TEST_F(InstallerRun, APathOfThisHostGetsNoBlock) {
 }
 
 TEST_F(InstallerRun, AppendsTheBlockUnlessTheKeyLineHasLinesAfterIt) {
+  SKIP_UNLESS_POSIX_HOST(kDosAnswerHere);
   struct Case {
     const char* what;
     std::vector<std::string> batch;
@@ -183,6 +222,7 @@ TEST_F(InstallerRun, AppendsTheBlockUnlessTheKeyLineHasLinesAfterIt) {
 // Appended lines start on a line of their own, also behind a last line
 // without its end, and a Ctrl-Z that ends a DOS text file is written over.
 TEST_F(InstallerRun, AppendsOnALineOfItsOwn) {
+  SKIP_UNLESS_POSIX_HOST(kDosAnswerHere);
   const std::string config = DosLines(kSevenLines);
   const std::string config_end = DosLines({"N", "Y", "C:\\DOORS\\VGL"});
   const std::string block = DosLines(kBlock);
@@ -409,6 +449,7 @@ TEST_F(InstallerRun, SaysSoWhenTheUpgradeIsFinished) {
 
 // No entry kept: the list becomes empty and the run goes on as usual.
 TEST_F(InstallerRun, GoesOnWhenNoEntryIsKept) {
+  SKIP_UNLESS_POSIX_HOST(kDosAnswerHere);
   WriteBytes(dir_.File("VIGILORN.DAT"), OldEntryBytes("alice", Countdown{}) +
                                             OldEntryBytes("X", Countdown{}));
   WriteBytes(dir_.File("LORD/MAINT.BAT"), "");
