@@ -36,7 +36,9 @@ constexpr mode_t kNewFileMode = 0666;  // the umask decides the rest
 // whose directory belongs to another user, the file system sees that user:
 // his user and the directory's group as the file-system ids (Linux's
 // fsuid; elsewhere the effective ids), and no supplementary groups. A file
-// made then is his, and a link leads only where he himself may write.
+// made then is his, and a link leads only where he himself may write. In a
+// directory of root's that others may write (no one user to act as), no
+// link is followed at all.
 class OwnerRights {
  public:
   // path: a host path; its directory decides.
@@ -47,7 +49,11 @@ class OwnerRights {
                       : slash == 0               ? "/"
                                                  : path.substr(0, slash);
     struct stat st;
-    if (stat(dir.c_str(), &st) != 0 || st.st_uid == 0) return;
+    if (stat(dir.c_str(), &st) != 0) return;
+    if (st.st_uid == 0) {
+      no_links_ = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+      return;
+    }
     int n = getgroups(0, nullptr);
     if (n > 0) {
       groups_.resize(static_cast<size_t>(n));
@@ -59,13 +65,16 @@ class OwnerRights {
     active_ = true;
   }
   ~OwnerRights() {
-    --depth_;
+    if (--depth_ == 0) no_links_ = false;
     if (!active_) return;
     Become(0, getegid());
     Restore();
   }
   OwnerRights(const OwnerRights&) = delete;
   OwnerRights& operator=(const OwnerRights&) = delete;
+
+  // Whether links are not to be followed now.
+  static bool NoLinks() { return no_links_; }
 
   // Root's own rights for one call (giving a replacement its old owner).
   template <typename Call>
@@ -112,6 +121,7 @@ class OwnerRights {
   }
 
   static inline int depth_ = 0;
+  static inline bool no_links_ = false;
   static inline uid_t current_uid_ = 0;
   static inline gid_t current_gid_ = 0;
   bool active_ = false;
@@ -122,6 +132,7 @@ class OwnerRights {
 // MAINT.BAT linked from elsewhere stays a link); the path itself when it is
 // no link or leads nowhere.
 std::string LinkTarget(const std::string& path) {
+  if (OwnerRights::NoLinks()) return path;
   struct stat st;
   if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
   char* real = realpath(path.c_str(), nullptr);
@@ -493,6 +504,7 @@ auto Retrying(Call call) {
 }
 
 int OpenRetrying(const std::string& path, int flags) {
+  if (OwnerRights::NoLinks() && (flags & O_DIRECTORY) == 0) flags |= O_NOFOLLOW;
   return Retrying(
       [&] { return open(path.c_str(), flags | O_CLOEXEC, kNewFileMode); });
 }

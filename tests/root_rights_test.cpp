@@ -106,6 +106,26 @@ TEST_F(RootRights, ALinkLeadsOnlyWhereTheUserMayWrite) {
   }
 }
 
+// In a directory of root's that another user may write there is no one
+// user to act as: no link is followed there at all.
+TEST_F(RootRights, NoLinkIsFollowedInRootsDirectoryThatOthersMayWrite) {
+  ScopedTempDir roots;
+  ASSERT_EQ(chmod(roots.path().c_str(), 0755), 0);
+  WriteBytes(roots.File("kept"), "root's own\n");
+  ASSERT_EQ(chown(d_.lord.c_str(), 0, kBbsGroup), 0);
+  ASSERT_EQ(chmod(d_.lord.c_str(), 0775), 0);
+  ASSERT_EQ(symlink(roots.File("kept").c_str(), d_.Lord("Mail0.DAT").c_str()),
+            0);
+  lchown(d_.Lord("Mail0.DAT").c_str(), kBbsUser, kBbsGroup);
+  ProgramResult r = RunVigilorn(d_.system);
+  EXPECT_NE(r.err.find("Could not open " + d_.Lord("Mail0.DAT")),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadBytes(roots.File("kept")), "root's own\n");
+  // The news, a plain file there, is written as before.
+  EXPECT_NE(ReadBytes(d_.Lord("LOGNOW.TXT")).find("Gus"), std::string::npos);
+}
+
 // vglsetup as root: CONFIG.DAT replaced through its temporary stays the BBS
 // user's with its mode, MAINT.BAT gets the block and keeps owner and mode,
 // and a MAINT.BAT that is a link is edited where it points.
