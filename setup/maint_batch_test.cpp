@@ -93,6 +93,24 @@ TEST_F(MaintBatch, OnAppendsTheBlockOnce) {
   });
 }
 
+// LORD's directory as a host path: no drive line for it, a CD back in the
+// case it was typed in, and the block taken out whole again.
+TEST_F(MaintBatch, ABlockBackToAHostPathIsAddedAndRemovedWhole) {
+  SKIP_UNLESS_POSIX_HOST("host paths start with \"/\" on POSIX hosts only");
+  MakeLordWithMaint(DosLines({"@ECHO OFF", "REM after"}));
+  Settings.LordPath = dir_.File("C:/LORD");
+  Settings.ProgramDir = "C:\\VGL";
+  Settings.RunInMaintenance = "Y";
+  UpdateMaintBatch();
+  EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")),
+            DosLines({"@ECHO OFF", "REM after", "C:", "CD C:\\VGL",
+                      "VIGILORN.EXE", "CD " + dir_.File("C:/LORD")}));
+  Settings.RunInMaintenance = "N";
+  UpdateMaintBatch();
+  EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")),
+            DosLines({"@ECHO OFF", "REM after"}));
+}
+
 TEST_F(MaintBatch, OffRemovesTheBlockAndKeepsEveryOtherLine) {
   SKIP_UNLESS_POSIX_HOST(
       "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
