@@ -161,9 +161,9 @@ static void WarnOnConsole(int16_t days_left, const std::string& name) {
 }
 
 static void LogWarning(int16_t days_left, const std::string& name) {
-  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " + name +
-                " was warned on " + DateString() + ", at " + TimeString() +
-                " with",
+  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " +
+                ControlsAsQuestionMarks(name) + " was warned on " +
+                DateString() + ", at " + TimeString() + " with",
             IntToStr(days_left) + " day" + (days_left > 1 ? "s" : "") +
                 " before being penalized."});
 }
@@ -172,7 +172,8 @@ static void GiveGracePeriod(const std::string& name) {
   ShowPenalizing(name);
   WriteGraceMail();
   PutInt8(Night.Entry.Bytes, kGraceGiven, 1);
-  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " + name +
+  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " +
+                ControlsAsQuestionMarks(name) +
                 " would have been penalized on " + DateString() + ", at " +
                 TimeString() + ",",
             "But because of their efforts at killing the dragon, ",
@@ -361,7 +362,29 @@ static int RunNight() {
     return 1;
   }
   OpenRunLog();
-  ReadSettings(Night.Settings);
+  const int settings_error = ReadSettings(Night.Settings);
+  if (settings_error != kDosOk) {
+    std::string reason = ErrorReason(settings_error);
+    ConClearScreen();
+    ShowTitle();
+    ReportProblem({"Could not open " + AbsoluteHostPath(kConfigFileName) + ":",
+                   reason + ".  Nothing was done."});
+    Night.Processed = -1;
+    CloseRunLog();
+    return 1;
+  }
+  if (Night.Settings.PenaltyIsNumber &&
+      !ThresholdInRange(Night.Settings.WarnThreshold)) {
+    ConClearScreen();
+    ShowTitle();
+    ReportProblem({"The warning threshold on line " +
+                       IntToStr(kWarnThresholdLine) + " of " + kConfigFileName +
+                       " is beyond 2,147,483,647 experience.",
+                   "Run VGLSETUP to set it again.  Nothing was done."});
+    Night.Processed = -1;
+    CloseRunLog();
+    return 1;
+  }
   if (!Night.Settings.PenaltyIsNumber) {
     ConClearScreen();
     ShowTitle();

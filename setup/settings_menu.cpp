@@ -50,7 +50,7 @@ std::vector<MenuRow> MenuRows() {
   bool maint = LordHasMaintBatch();
   std::string run_in_maint = maint ? Settings.RunInMaintenance : "N";
   return {
-      {'A', "Path to LORD:", UpperCase(Settings.LordPath), 11},
+      {'A', "Path to LORD:", PathAsStored(Settings.LordPath), 11},
       {'B', "Your Name:", Settings.SysopName, 9},
       {'C', "BBS Name:", Settings.BbsName, 1},
       {'D', "7-Day Grace Period:", Settings.GracePeriod, 10},

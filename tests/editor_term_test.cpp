@@ -171,6 +171,10 @@ TEST(EditorProgram, CommandLine) {
                           "the nightly run has not made a warning list yet); "
                           "nothing was changed\n");
   EXPECT_NE(none.out.find("VGLEdit Was Unable To Find"), std::string::npos);
+  // Input that ends at the screen's Enter still leaves the reason.
+  ProgramResult ended = RunProgram(Editor(), {}, dir.path(), "");
+  EXPECT_EQ(ended.exit_code, 1);
+  EXPECT_EQ(ended.err, none.err + "Input ended: no more keys can be read.\n");
 }
 
 // --list reads the list as it is, lock or no lock, and writes it as text.

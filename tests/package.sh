@@ -81,7 +81,8 @@ contents)
       echo "./usr/share/man/man1/$p.1.gz"
     done
     for f in README.md.gz changelog.gz copyright contrib/vigilorn.cron \
-             contrib/vigilorn.service contrib/vigilorn.timer; do
+             contrib/vigilorn.service contrib/vigilorn.timer \
+             contrib/vigilorn@.service contrib/vigilorn@.timer; do
       echo "./usr/share/doc/vigilorn/$f"
     done
     echo ./usr/share/lintian/overrides/vigilorn
