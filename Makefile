@@ -2,11 +2,13 @@
 # once with AddressSanitizer and UndefinedBehaviorSanitizer.
 # make demo: run the nightly program over a few nights of a sample LORD.
 # make windows: the five programs for Windows in build-win/bin (mingw-w64);
-# make windows-zip: build-win/vigilorn-windows.zip with them, the README and
-# the licence.
+# make windows-zip: build-win/vigilorn-windows.zip with them, stripped, and
+# README.TXT (their help and manual pages as text) and LICENSE.TXT.
 # make package: build the Debian package (vigilorn_VERSION_ARCH.deb) in
-# build-package/, a Release build without the tests; ARCH=arm64, armhf or
-# s390x cross-builds it for that architecture in build-package-ARCH/.
+# build-package/, a Release build without the tests, with dpkg-buildflags'
+# hardening; the same bytes on every run of the same commit. ARCH=arm64,
+# armhf or s390x cross-builds it for that architecture in
+# build-package-ARCH/.
 # make cross-test: the armhf and s390x builds' whole suites under
 # qemu-user, their nights compared with the native build's, and the arm64
 # package built and run (part of make test).
@@ -25,7 +27,6 @@ ifeq ($(ARCH),$(NATIVE_ARCH))
 PACKAGE_BUILD ?= build-package
 else
 PACKAGE_BUILD ?= build-package-$(ARCH)
-PACKAGE_TOOLCHAIN = -DCMAKE_TOOLCHAIN_FILE=cmake/$(ARCH).cmake
 endif
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
@@ -36,7 +37,7 @@ CROSS_PACKAGES_arm64 = g++-aarch64-linux-gnu libc6:arm64 libstdc++6:arm64
 CROSS_PACKAGES_armhf = g++-arm-linux-gnueabihf libc6:armhf libstdc++6:armhf
 CROSS_PACKAGES_s390x = g++-s390x-linux-gnu libc6:s390x libstdc++6:s390x
 TEST_PACKAGES = tmux faketime systemd groff man-db dpkg-dev \
-  mingw-w64 wine wine64 googletest zip qemu-user \
+  mingw-w64 wine wine64 googletest zip unzip lintian binutils qemu-user \
   $(CROSS_PACKAGES_arm64) $(CROSS_PACKAGES_armhf) $(CROSS_PACKAGES_s390x)
 
 .PHONY: all build test sanitize-test windows windows-test windows-zip demo \
@@ -68,12 +69,12 @@ windows:
 windows-test: deps windows build
 	./tests/windows/run-tests.sh $(WINDOWS_BUILD) $(BUILD) 4
 
-windows-zip: windows
-	rm -f $(WINDOWS_BUILD)/vigilorn-windows.zip
-	zip -j $(WINDOWS_BUILD)/vigilorn-windows.zip \
-	  $(WINDOWS_BUILD)/bin/vigilorn.exe $(WINDOWS_BUILD)/bin/vglsetup.exe \
-	  $(WINDOWS_BUILD)/bin/vgledit.exe $(WINDOWS_BUILD)/bin/vglinst.exe \
-	  $(WINDOWS_BUILD)/bin/vglconv.exe README.md LICENSE
+# The programs stripped, README.TXT (each program's help and the manual
+# pages as text, in CR LF lines, from the native build's vgl_help_text and
+# groff) and LICENSE.TXT.
+windows-zip: windows build
+	./packaging/windows-zip.sh $(WINDOWS_BUILD) $(BUILD) \
+	  $(WINDOWS_BUILD)/vigilorn-windows.zip
 
 # The cross builds' tests under qemu-user (tests/cross/run-tests.sh): the
 # whole suite on armhf (32-bit) and s390x (big-endian), with the ten nights
@@ -91,12 +92,11 @@ test: deps sanitize-test windows-test cross-test build
 demo: build
 	./demo/run.sh $(BUILD)
 
+# A fresh configuration every time, so two runs of the same commit give the
+# same .deb (packaging/build-deb.sh).
 package:
 	@./tools/ensure-packages.sh dpkg-dev $(CROSS_PACKAGES_$(ARCH))
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-	  $(PACKAGE_TOOLCHAIN)
-	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	ARCH=$(ARCH) JOBS=$(JOBS) ./packaging/build-deb.sh . $(PACKAGE_BUILD)
 
 bench: build
 	$(BUILD)/bin/night_compare

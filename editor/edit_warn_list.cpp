@@ -147,12 +147,14 @@ bool EditWarningList() {
   EndIfUnreadable("vgledit", kWarnFileName);
   EndIfUnreadable("vgledit", kConfigFileName);
   if (!FileExists(kWarnFileName) || !FileExists(kConfigFileName)) {
-    ShowNotFoundScreen();
+    // Told before the screen waits for Enter: input that ends there ends
+    // the program, and the reason must not be lost with it.
     TellProblem(std::string(FileExists(kWarnFileName) ? kConfigFileName
                                                       : kWarnFileName) +
                 " not found in " + AbsoluteHostPath(".") +
                 ": start vgledit from the Vigilorn directory (or the nightly "
                 "run has not made a warning list yet); nothing was changed");
+    ShowNotFoundScreen();
     return false;
   }
   EditorState state;

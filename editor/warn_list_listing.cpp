@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "editor/visible_range.h"
+#include "lib/config_lines.h"
+#include "lib/console.h"
 #include "lib/unreadable_file.h"
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
@@ -14,61 +17,109 @@
 
 namespace {
 
+constexpr const char* kHeader =
+    "Index\tName\tRealName\tDaysLeft\tTriedDragon\tGraceGiven\t"
+    "LastDayStamp\tShown\n";
+
+// Entries read and written at a time: 256 of 518 bytes.
+constexpr long kBlockEntries = 256;
+
 std::string Utf8(const std::string& cp437) {
   std::string text;
   for (char c : cp437) text += Cp437ToUtf8(static_cast<uint8_t>(c));
   return text;
 }
 
+void AppendLine(std::string& out, long index, const uint8_t* bytes,
+                bool plain) {
+  WarnEntry entry;
+  std::copy_n(bytes, kWarnEntrySize, entry.Bytes.begin());
+  const auto& b = entry.Bytes;
+  auto name = [&](const std::string& text) {
+    return Utf8(plain ? CodeText(text) : text);
+  };
+  out += std::to_string(index) + "\t" + name(GetText(b, kWarnName)) + "\t" +
+         name(GetText(b, kWarnRealName)) + "\t" +
+         std::to_string(GetInt16(b, kDaysLeft)) + "\t" +
+         std::to_string(GetInt8(b, kTriedDragon)) + "\t" +
+         std::to_string(GetInt8(b, kGraceGiven)) + "\t" +
+         std::to_string(GetInt16(b, kLastDayStamp)) + "\t" +
+         (IsHiddenEntry(entry) ? "no" : "yes") + "\n";
+}
+
+bool WriteOut(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
 }  // namespace
 
-std::string WarnListListing(const std::string& list_bytes) {
-  std::string out =
-      "Index\tName\tRealName\tDaysLeft\tTriedDragon\tGraceGiven\t"
-      "LastDayStamp\tShown\n";
-  size_t count = list_bytes.size() / kWarnEntrySize;
-  for (size_t i = 0; i < count; ++i) {
-    WarnEntry entry;
-    std::copy_n(list_bytes.begin() + static_cast<long>(i * kWarnEntrySize),
-                kWarnEntrySize, entry.Bytes.begin());
-    const auto& b = entry.Bytes;
-    out += std::to_string(i) + "\t" + Utf8(GetText(b, kWarnName)) + "\t" +
-           Utf8(GetText(b, kWarnRealName)) + "\t" +
-           std::to_string(GetInt16(b, kDaysLeft)) + "\t" +
-           std::to_string(GetInt8(b, kTriedDragon)) + "\t" +
-           std::to_string(GetInt8(b, kGraceGiven)) + "\t" +
-           std::to_string(GetInt16(b, kLastDayStamp)) + "\t" +
-           (IsHiddenEntry(entry) ? "no" : "yes") + "\n";
+std::string WarnListListing(const std::string& list_bytes, bool plain) {
+  std::string out = kHeader;
+  long count = static_cast<long>(list_bytes.size() / kWarnEntrySize);
+  for (long i = 0; i < count; ++i) {
+    AppendLine(out, i,
+               reinterpret_cast<const uint8_t*>(list_bytes.data()) +
+                   i * kWarnEntrySize,
+               plain);
   }
   return out;
 }
 
-int ListWarnList() {
-  // A list too long for the programs is refused before it is read whole.
-  RecordFile list;
-  if (RecOpen(list, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly) ==
-      kDosOk) {
-    int64_t entries = 0;
-    int counted = RecCount(list, entries, nullptr);
-    RecClose(list);
-    if (counted == kDosOk && entries > kMaxWarnEntries) {
-      TellProblem(WarnListTooLong(entries));
-      return 1;
-    }
-  }
-  std::string bytes;
-  int error = FileReadAll(kWarnFileName, bytes);
-  if (error != 0) {
-    bool missing = error == kDosFileNotFound || error == kDosPathNotFound;
-    TellProblem(AbsoluteHostPath(kWarnFileName) +
-                (missing ? " not found: start vgledit --list from the "
-                           "Vigilorn directory (or the nightly run has not "
-                           "made a warning list yet)"
-                         : " cannot be read: " + LastHostErrorText() +
-                               " (DOS error " + std::to_string(error) + ")"));
+int ListWarnList(bool plain) {
+  // Standard output is the listing's: problems go to standard error only.
+  int config = FileProbe(kConfigFileName);
+  if (config == kDosFileNotFound || config == kDosPathNotFound) {
+    TellProblem(std::string(kConfigFileName) + " not found in " +
+                AbsoluteHostPath(".") +
+                ": start vgledit --list in the Vigilorn directory (or name "
+                "it with -C)");
     return 1;
   }
-  std::string listing = WarnListListing(bytes);
-  std::fwrite(listing.data(), 1, listing.size(), stdout);
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  if (config != kDosOk) {
+    TellProblem(AbsoluteHostPath(kConfigFileName) +
+                " cannot be read: " + LastHostErrorText() + " (DOS error " +
+                std::to_string(config) + ")");
+    return 1;
+  }
+  RecordFile file;
+  int error =
+      RecOpen(file, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly);
+  if (error == kDosFileNotFound) {
+    // Before the first night, or after the last entry was deleted.
+    return WriteOut(kHeader) && std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  // A list too long for the programs is refused, as the editor refuses it.
+  int64_t entries = 0;
+  if (error == 0) error = RecCount(file, entries, nullptr);
+  if (error == 0 && entries > kMaxWarnEntries) {
+    RecClose(file);
+    TellProblem(WarnListTooLong(entries));
+    return 1;
+  }
+  std::vector<uint8_t> block(static_cast<size_t>(kBlockEntries) *
+                             kWarnEntrySize);
+  std::string out = kHeader;
+  bool written = true;
+  for (long index = 0; error == 0 && written;) {
+    int64_t got = 0;
+    error = RecReadBlock(file, index, kBlockEntries, block.data(), got);
+    if (error != 0) break;
+    for (long i = 0; i < got; ++i) {
+      AppendLine(out, index + i, block.data() + i * kWarnEntrySize, plain);
+    }
+    written = WriteOut(out);
+    out.clear();
+    if (got < kBlockEntries) break;
+    index += got;
+  }
+  if (error != 0) {
+    TellProblem(AbsoluteHostPath(kWarnFileName) +
+                " cannot be read: " + LastHostErrorText() + " (DOS error " +
+                std::to_string(error) + ")");
+  }
+  if (RecIsOpen(file)) RecClose(file);
+  return error == 0 && written && std::fflush(stdout) == 0 &&
+                 !std::ferror(stdout)
+             ? 0
+             : 1;
 }

@@ -64,7 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreshScratchDir();
   FUZZ_CHECK(WriteHostFile("Config.dat", text));
   const OldSettings old = ReadOldSettings();
-  ConvertSettings();
+  // A file already in today's form is left as it was.
+  if (!ConvertSettings()) {
+    FUZZ_CHECK(ReadHostFile("Config.dat") == text);
+    return 0;
+  }
 
   NightlySettings settings;
   ReadSettings(settings);

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SaveConfig();
   FUZZ_CHECK(ReadHostFile("CONFIG.DAT") == first_save);
   FUZZ_CHECK(Same(Load(), saved));
-  FUZZ_CHECK(saved.LordPath == UpperCase(loaded.LordPath));
+  FUZZ_CHECK(saved.LordPath == PathAsStored(loaded.LordPath));
   FUZZ_CHECK(saved.BbsName == loaded.BbsName);
   FUZZ_CHECK(saved.WarnThreshold == loaded.WarnThreshold);
   return 0;

@@ -130,6 +130,20 @@ void CodeWrite(std::string_view text, int base) {
   }
 }
 
+std::string CodeText(std::string_view text) {
+  std::string shown;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '`' && i + 2 < text.size() &&
+        Contains(kBacktickCodes, text[i + 1])) {
+      i += 2;  // the character after the code is kept as it is
+    }
+    shown += text[i];
+    ++i;
+  }
+  return shown;
+}
+
 void PipeWrite(std::string_view text) {
   int colour = 15;
   ConSetTextColor(colour);

@@ -45,6 +45,8 @@ void BandWriteLn(std::string_view text, int colour);
 // "1234567890!@#$%" set colour 1..15 and are not shown, and the character
 // after them is written unexamined; a code in last place is shown, in base.
 void CodeWrite(std::string_view text, int base);
+// The characters CodeWrite shows of text, without its colours.
+std::string CodeText(std::string_view text);
 
 // Pipe codes: white first; "|" and one of "123456789ABCDEF" (either case)
 // set colour 1..15 and are not shown, and the character after them is

@@ -165,6 +165,8 @@ TEST_F(ConsoleTest, CodeWriteInterpretsBacktickCodes) {
     CodeWrite(c.text, c.colour);
     EXPECT_EQ(rec_.text, c.written);
     EXPECT_EQ(Colours(), c.colours);
+    // The same characters, as text without the colours (vgledit --plain).
+    EXPECT_EQ(CodeText(c.text), c.written);
   }
 }
 

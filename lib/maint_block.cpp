@@ -4,11 +4,32 @@
 #include "lib/text.h"
 #include "platform/files.h"
 
-std::array<std::string, 5> MaintBlockLines(std::string_view program_dir,
-                                           std::string_view lord_path) {
-  std::string lord = UpperCase(lord_path);
-  return {std::string(program_dir.substr(0, 2)), MaintKeyLine(program_dir),
-          "VIGILORN.EXE", lord.substr(0, 2), CutText("CD " + lord)};
+std::string DosDriveOf(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return "";
+  const char letter = path[0];
+  if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) {
+    return "";
+  }
+  return std::string(path.substr(0, 2));
+}
+
+bool IsUncPath(std::string_view path) {
+  return path.size() >= 2 && (path[0] == '\\' || path[0] == '/') &&
+         path[0] == path[1];
+}
+
+std::vector<std::string> MaintBlockLines(std::string_view program_dir,
+                                         std::string_view lord_path) {
+  std::vector<std::string> lines;
+  const std::string drive = DosDriveOf(program_dir);
+  if (!drive.empty()) lines.push_back(drive);
+  lines.push_back(MaintKeyLine(program_dir));
+  lines.push_back("VIGILORN.EXE");
+  const std::string lord = PathAsStored(lord_path);
+  const std::string lord_drive = UpperCase(DosDriveOf(lord));
+  if (!lord_drive.empty()) lines.push_back(lord_drive);
+  if (!IsUncPath(lord)) lines.push_back(CutText("CD " + lord));
+  return lines;
 }
 
 std::string MaintBatchPath(std::string_view lord_path) {
@@ -42,7 +63,7 @@ MaintScan ScanMaintBatch(std::string_view batch_dos_name,
     scan.Error = TextReadLine(batch, line);
     if (scan.Error != 0) break;
     ++count;
-    if (UpperCase(line) == key_line) {
+    if (UpperCase(line) == UpperCase(key_line)) {
       scan.KeyLineNumber = count;
       break;
     }

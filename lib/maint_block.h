@@ -2,20 +2,28 @@
 // line ("CD " + the program directory, matched after upper-casing).
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr const char* kMaintBatchName = "MAINT.BAT";
 
 // LORD's MAINT.BAT: lord_path + "\\MAINT.BAT".
 std::string MaintBatchPath(std::string_view lord_path);
 
-// The five lines: the program directory's drive, "CD " + program_dir,
-// "VIGILORN.EXE", LORD's drive (upper-cased), "CD " + lord_path upper-cased.
-// A directory shorter than two characters gives what there is as its drive.
-std::array<std::string, 5> MaintBlockLines(std::string_view program_dir,
-                                           std::string_view lord_path);
+// The block's lines: the program directory's drive, "CD " + program_dir,
+// "VIGILORN.EXE", LORD's drive and "CD " + lord_path as stored (upper-cased
+// unless a host path). A drive line only for a directory that starts with a
+// drive, "X:": anything else is no command DOS knows. No CD back to a UNC
+// path, which DOS and CMD cannot make the current directory.
+std::vector<std::string> MaintBlockLines(std::string_view program_dir,
+                                         std::string_view lord_path);
+
+// "X:" when path starts with a drive letter and a colon, else "".
+std::string DosDriveOf(std::string_view path);
+
+// Whether path is a UNC path, "\\server\share".
+bool IsUncPath(std::string_view path);
 
 // "CD " + program_dir.
 std::string MaintKeyLine(std::string_view program_dir);
@@ -34,6 +42,7 @@ struct MaintScan {
 };
 
 // Reads the batch file line by line (the first line even from an empty file)
-// and stops at the first line that, upper-cased, equals key_line.
+// and stops at the first line that equals key_line without regard to case,
+// as DOS compares directories.
 MaintScan ScanMaintBatch(std::string_view batch_dos_name,
                          std::string_view key_line);

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "tests/test_support.h"
 
 namespace {
 
-using Lines = std::array<std::string, 5>;
+using Lines = std::vector<std::string>;
 
 TEST(MaintBlock, LinesChangeToTheProgramAndBackToLord) {
   EXPECT_EQ(
@@ -21,13 +22,28 @@ TEST(MaintBlock, LinesChangeToTheProgramAndBackToLord) {
             (Lines{"e:", "CD e:\\vgl", "VIGILORN.EXE", "C:", "CD C:\\LORD"}));
 }
 
-TEST(MaintBlock, ShortDirectoriesGiveWhatThereIs) {
-  EXPECT_EQ(MaintBlockLines("", ""),
-            (Lines{"", "CD ", "VIGILORN.EXE", "", "CD "}));
-  EXPECT_EQ(MaintBlockLines("D", "e"),
-            (Lines{"D", "CD D", "VIGILORN.EXE", "E", "CD E"}));
-  EXPECT_EQ(MaintBlockLines("C:", "c:"),
-            (Lines{"C:", "CD C:", "VIGILORN.EXE", "C:", "CD C:"}));
+// A drive line only where there is a drive: "/S" or "LO" is no command. No
+// CD to a UNC path, which DOS cannot make current. A host path keeps its
+// case where the host's names have case.
+TEST(MaintBlock, DriveLinesOnlyForDrivesAndNoCdToAUncPath) {
+  struct Case {
+    const char* program_dir;
+    const char* lord_path;
+    Lines lines;
+  } const cases[] = {
+      {"", "", {"CD ", "VIGILORN.EXE", "CD "}},
+      {"D", "e", {"CD D", "VIGILORN.EXE", "CD E"}},
+      {"C:", "c:", {"C:", "CD C:", "VIGILORN.EXE", "C:", "CD C:"}},
+      {"\\VGL", "lord", {"CD \\VGL", "VIGILORN.EXE", "CD LORD"}},
+      {"1:\\VGL", "\\\\server\\lord", {"CD 1:\\VGL", "VIGILORN.EXE"}},
+      {"D:\\VGL", "//server/lord", {"D:", "CD D:\\VGL", "VIGILORN.EXE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program_dir);
+    EXPECT_EQ(MaintBlockLines(c.program_dir, c.lord_path), c.lines);
+  }
+  EXPECT_EQ(MaintBlockLines("D:\\VGL", "/srv/bbs/Lord").back(),
+            HostPathsHaveCase() ? "CD /srv/bbs/Lord" : "CD /SRV/BBS/LORD");
 }
 
 TEST(MaintBlock, KeyLineIsCdAndTheDirectory) {
@@ -68,6 +84,17 @@ TEST(MaintBlock, ScanFindsTheFirstUpperCasedMatch) {
     EXPECT_EQ(scan.KeyLineNumber, c.line);
     EXPECT_EQ(scan.AtEnd, c.at_end);
   }
+}
+
+// A key line that keeps a host path's case is matched as DOS matches
+// directories: without regard to case on either side.
+TEST(MaintBlock, ScanMatchesAKeyLineOfAnyCase) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("MAINT.BAT"), DosLines({"REM", "cd D:\\VGL", "x"}));
+  MaintScan scan = ScanMaintBatch(dir.path() + "\\MAINT.BAT", "CD d:\\Vgl");
+  EXPECT_EQ(scan.Error, 0);
+  EXPECT_EQ(scan.KeyLineNumber, 2);
+  EXPECT_FALSE(scan.AtEnd);
 }
 
 TEST(MaintBlock, ScanFindsTheFileWhateverItsCase) {

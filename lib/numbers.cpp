@@ -1,6 +1,8 @@
 // Numbers as decimal text.
 #include "lib/numbers.h"
 
+#include <cstdint>
+
 std::string IntToStr(int32_t n) { return std::to_string(n); }
 
 int32_t StrToInt(std::string_view text) {
@@ -23,4 +25,17 @@ int32_t StrToInt(std::string_view text) {
   if (negative) value = -value;
   if (value > INT32_MAX) return 0;
   return static_cast<int32_t>(value);
+}
+
+bool IsExperienceText(std::string_view text) {
+  int64_t value = 0;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+      if (value > INT32_MAX) return false;
+    } else if (c != ',' && c != '.' && c != ' ') {
+      return false;
+    }
+  }
+  return true;
 }

@@ -47,4 +47,15 @@ TEST(Numbers, StrToIntAnswersZeroForAnythingButANumber) {
   }
 }
 
+TEST(Numbers, ExperienceTextIsDigitsInGroupsWithin32Bits) {
+  for (const char* fits : {"", "15,000,000", "15.000.000", "15 000 000", "0",
+                           "2,147,483,647", "0002147483647"}) {
+    EXPECT_TRUE(IsExperienceText(fits)) << fits;
+  }
+  for (const char* refused : {"15M", "ten", "-5", "+5", "2,147,483,648",
+                              "99999999999999999999", "1\t000"}) {
+    EXPECT_FALSE(IsExperienceText(refused)) << refused;
+  }
+}
+
 }  // namespace

@@ -20,4 +20,21 @@ TEST(Text, CutTextKeeps255Characters) {
   EXPECT_EQ(CutText("ab"), "ab");
 }
 
+TEST(Text, ControlCharactersBecomeQuestionMarks) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"Bob", "Bob"},
+      {"`0Bob `2the `@Red", "`0Bob `2the `@Red"},
+      {"Bob\r\n`.  Forged news", "Bob??`.  Forged news"},
+      {std::string("A\0B", 3), "A?B"},
+      {"\x1b[2J\a\x7f\x1f", "?[2J???"},
+      {" ~\x80\x9d\xff", " ~\x80\x9d\xff"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(ControlsAsQuestionMarks(c.in), c.out);
+  }
+}
+
 }  // namespace

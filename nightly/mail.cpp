@@ -3,6 +3,7 @@
 #include "nightly/mail.h"
 
 #include "lib/numbers.h"
+#include "lib/text.h"
 #include "nightly/dry_run.h"
 #include "nightly/news.h"
 #include "nightly/nightly_state.h"
@@ -147,7 +148,9 @@ void WritePenaltyMail() {
       "following");
   MailLine("`2  way(s):");
   MailLine("");
-  std::string name = GetText(Night.Entry.Bytes, kWarnName);
+  // The name goes into the news every player reads.
+  std::string name =
+      ControlsAsQuestionMarks(GetText(Night.Entry.Bytes, kWarnName));
   for (char digit : IntToStr(Night.Settings.PenaltyDigits)) {
     OpenNews();
     bool and_before = Night.AndFlag;

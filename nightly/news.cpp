@@ -1,7 +1,6 @@
 // LORD's daily news: the penalty stories and the file they go into.
 #include "nightly/news.h"
 
-#include "lib/file_exists.h"
 #include "lib/maint_block.h"
 #include "lib/numbers.h"
 #include "lib/paragraph.h"
@@ -9,6 +8,8 @@
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
+#include "platform/errors.h"
+#include "platform/files.h"
 
 static constexpr const char* kNewsHeader =
     "`.                         `#Vigilorn `%Message";
@@ -94,10 +95,29 @@ static void NewsFailed(int error, const char* what) {
       "The news of player " + IntToStr(Night.PlayerIndex) + "'s penalty");
 }
 
+// MAINT.BAT only marks a LORD that runs daily maintenance; its content is
+// not read here. One that is there but cannot be read (its mode, say) still
+// marks it: the news is written, and the sysop is told once, since LORD's
+// own maintenance will not be able to run it either.
+static bool LordHasMaintBatch() {
+  const std::string batch = MaintBatchPath(Night.Settings.LordPath);
+  const int probe = FileProbe(batch);
+  if (probe == kDosOk) return true;
+  if (probe == kDosFileNotFound || probe == kDosPathNotFound) return false;
+  if (!Night.BatchUnreadableTold) {
+    Night.BatchUnreadableTold = true;
+    std::string reason = ErrorReason(probe);
+    ReportProblem({"Could not read " + ResolvePath(batch) + ": " + reason + ".",
+                   "LORD's maintenance cannot run it; the news is written "
+                   "all the same."});
+  }
+  return true;
+}
+
 void OpenNews() {
   Night.NewsOpen = false;
   Night.NewsFailed = false;
-  if (!FileExists(MaintBatchPath(Night.Settings.LordPath))) return;
+  if (!LordHasMaintBatch()) return;
   Night.NewsName = Night.Settings.LordPath + "\\LOGNOW.TXT";
   int error = TextOpen(Night.News, Night.NewsName, TextMode::kAppend);
   if (error != 0) {

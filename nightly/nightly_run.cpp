@@ -161,9 +161,9 @@ static void WarnOnConsole(int16_t days_left, const std::string& name) {
 }
 
 static void LogWarning(int16_t days_left, const std::string& name) {
-  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " + name +
-                " was warned on " + DateString() + ", at " + TimeString() +
-                " with",
+  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " +
+                ControlsAsQuestionMarks(name) + " was warned on " +
+                DateString() + ", at " + TimeString() + " with",
             IntToStr(days_left) + " day" + (days_left > 1 ? "s" : "") +
                 " before being penalized."});
 }
@@ -172,7 +172,8 @@ static void GiveGracePeriod(const std::string& name) {
   ShowPenalizing(name);
   WriteGraceMail();
   PutInt8(Night.Entry.Bytes, kGraceGiven, 1);
-  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " + name +
+  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " +
+                ControlsAsQuestionMarks(name) +
                 " would have been penalized on " + DateString() + ", at " +
                 TimeString() + ",",
             "But because of their efforts at killing the dragon, ",
@@ -299,10 +300,33 @@ int RunNightly(bool dry_run) {
   return code;
 }
 
+// The directory is taken: on a terminal one line says for whom the run
+// waits and for how long, so a sysop who started it by hand does not take
+// the wait for a hang. Elsewhere (cron, MAINT.BAT's log) it waits silently.
+static void ShowLockWait(LockResult holder, int wait) {
+  int columns = 0;
+  int rows = 0;
+  if (!ConTerminalSize(columns, rows)) return;
+  ColorWriteLn(std::string("Waiting up to ") + IntToStr(wait) +
+                   " seconds for " +
+                   (holder == LockResult::kHeldByNightly
+                        ? "the nightly run already running here"
+                        : "another Vigilorn program open here") +
+                   " to end...",
+               14);
+  ConFlush();
+}
+
 static int RunNight() {
   static ProgramLock lock;  // held to the end of the program
   int wait = LockWaitSeconds();
-  LockResult locked = LockProgramDir(lock, true, wait);
+  LockResult locked = LockProgramDir(lock, true, 0);
+  if ((locked == LockResult::kHeldByNightly ||
+       locked == LockResult::kHeldByOther) &&
+      wait > 0) {
+    ShowLockWait(locked, wait);
+    locked = LockProgramDir(lock, true, wait);
+  }
   if (locked != LockResult::kTaken) return SkipNight(locked, wait);
   if (!DryRun()) {
     FinishStoppedRun();
@@ -338,7 +362,29 @@ static int RunNight() {
     return 1;
   }
   OpenRunLog();
-  ReadSettings(Night.Settings);
+  const int settings_error = ReadSettings(Night.Settings);
+  if (settings_error != kDosOk) {
+    std::string reason = ErrorReason(settings_error);
+    ConClearScreen();
+    ShowTitle();
+    ReportProblem({"Could not open " + AbsoluteHostPath(kConfigFileName) + ":",
+                   reason + ".  Nothing was done."});
+    Night.Processed = -1;
+    CloseRunLog();
+    return 1;
+  }
+  if (Night.Settings.PenaltyIsNumber &&
+      !ThresholdInRange(Night.Settings.WarnThreshold)) {
+    ConClearScreen();
+    ShowTitle();
+    ReportProblem({"The warning threshold on line " +
+                       IntToStr(kWarnThresholdLine) + " of " + kConfigFileName +
+                       " is beyond 2,147,483,647 experience.",
+                   "Run VGLSETUP to set it again.  Nothing was done."});
+    Night.Processed = -1;
+    CloseRunLog();
+    return 1;
+  }
   if (!Night.Settings.PenaltyIsNumber) {
     ConClearScreen();
     ShowTitle();

@@ -98,6 +98,8 @@ struct NightlyState {
   std::string NewsName;
   bool NewsOpen = false;
   bool NewsFailed = false;
+  bool BatchUnreadableTold = false;  // a MAINT.BAT there but unreadable,
+                                     // told once a run
 
   WarnListCache WarnList;
 };

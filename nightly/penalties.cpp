@@ -6,6 +6,7 @@
 #include "lib/dates.h"
 #include "lib/numbers.h"
 #include "lib/random_number.h"
+#include "lib/text.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
 #include "nightly/run_log.h"
@@ -175,9 +176,9 @@ void ShowPenalizing(const std::string& name) {
 void ApplyPenalties() {
   std::string name = GetText(Night.Player.Bytes, kPlayerName);
   ShowPenalizing(name);
-  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " + name +
-            " was penalized on " + DateString() + ", at " + TimeString() +
-            "."});
+  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " +
+            ControlsAsQuestionMarks(name) + " was penalized on " +
+            DateString() + ", at " + TimeString() + "."});
   static constexpr void (*kPenalty[])() = {
       ResetPlayer,       ForceDragonKill,   LowerStrength,
       LowerDefense,      LowerWeaponNumber, LesserWeapon,

@@ -15,11 +15,11 @@ static std::string ReadConfigLine(TextFile& file) {
   return line;
 }
 
-void ReadSettings(NightlySettings& settings) {
+int ReadSettings(NightlySettings& settings) {
   TextFile file;
   // The file was just found; should the open still fail, every line reads
-  // as empty and line 2 is then reported as not a number.
-  TextOpen(file, kConfigFileName, TextMode::kRead);
+  // as empty, and the caller tells the open's failure.
+  const int opened = TextOpen(file, kConfigFileName, TextMode::kRead);
   settings.LordPath = ReadConfigLine(file);
   settings.PenaltyIsNumber =
       ParsePenaltyNumber(ReadConfigLine(file), settings.PenaltyDigits);
@@ -32,6 +32,7 @@ void ReadSettings(NightlySettings& settings) {
     settings.PenalizeLowLevels = ReadConfigLine(file);
   }
   TextClose(file);
+  return opened;
 }
 
 bool ParsePenaltyNumber(std::string_view line, int32_t& number) {
@@ -71,4 +72,11 @@ int32_t ThresholdFromText(std::string_view line, std::string& text) {
   int32_t threshold = StrToInt(significant);  // "" gives 0
   text = IntToStr(threshold);
   return threshold;
+}
+
+bool ThresholdInRange(std::string_view line) {
+  std::string text;
+  const int32_t threshold = ThresholdFromText(line, text);
+  return threshold != std::numeric_limits<int32_t>::max() ||
+         text == "2147483647";
 }

@@ -37,28 +37,30 @@ TEST(PenaltyNumber, StartsWithANumberAndSkipsTheRest) {
   }
 }
 
-TEST(Threshold, DigitsOnlyAndBeyondTheRangeSelectsNobody) {
+TEST(Threshold, DigitsOnlyAndBeyondTheRangeRefused) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   struct Case {
     const char* line;
     int32_t threshold;
     const char* shown;
+    bool in_range;
   };
   const Case cases[] = {
-      {"15,000,000", 15000000, "15000000"},
-      {"1.5 million", 15, "15"},
-      {"none", 0, "0"},
-      {"", 0, "0"},
-      {"-20", 20, "20"},
-      {"000,000,000,000,042", 42, "42"},
-      {"2,147,483,647", kMax, "2147483647"},
-      {"2,147,483,648", kMax, "2147483648"},
-      {"99,999,999,999", kMax, "99999999999"},
+      {"15,000,000", 15000000, "15000000", true},
+      {"1.5 million", 15, "15", true},
+      {"none", 0, "0", true},
+      {"", 0, "0", true},
+      {"-20", 20, "20", true},
+      {"000,000,000,000,042", 42, "42", true},
+      {"2,147,483,647", kMax, "2147483647", true},
+      {"2,147,483,648", kMax, "2147483648", false},
+      {"99,999,999,999", kMax, "99999999999", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     std::string shown;
     EXPECT_EQ(ThresholdFromText(c.line, shown), c.threshold);
     EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(ThresholdInRange(c.line), c.in_range);
   }
 }

@@ -19,7 +19,7 @@ CalendarDate fixed_date;
 void ReadClock(std::tm& local, long& nanoseconds) {
   if (int err = ReadHostClock(local, nanoseconds)) {
     SetLastHostError(err);
-    RunError(DosErrorOfOperation(HostOp::kRead), "ReadClock (system clock)");
+    RunError(DosErrorOfOperation(HostOp::kRead), "ReadClock (the clock)");
   }
 }
 

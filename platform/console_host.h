@@ -56,12 +56,13 @@ void DecodeTerminalByte(int b, const ByteSource& next, std::string& keys,
                         int* unread);
 
 // A key of a console that reports keys as events (Windows): the character
-// it gives (0 for none), its PC scan code, and whether it is Delete (which
-// gives a character on some consoles); appends the PC key(s) as the
-// terminal's bytes would give them: 13 for Enter, 8, 27, a CP437 byte, or
-// 0 and the scan code of an arrow, Home, End, PgUp, PgDn, Ins, Del or
-// F1..F10. Shift, Ctrl and the like alone give nothing.
-void ConsoleKeyToPcKeys(uint32_t character, uint16_t scan, bool is_delete,
+// it gives (0 for none), its PC scan code and its virtual-key code; appends
+// the PC key(s) as the terminal's bytes would give them: 13 for Enter, 8,
+// 27, a CP437 byte, or 0 and the scan code of an arrow, Home, End, PgUp,
+// PgDn, Ins, Del or F1..F10. Delete goes by its key (some consoles give it
+// a character) and so does Escape (wine's console gives it none). Shift,
+// Ctrl and the like alone give nothing.
+void ConsoleKeyToPcKeys(uint32_t character, uint16_t scan, uint16_t virtual_key,
                         std::string& keys);
 
 // The CP437 byte of a Unicode character (0x80..0xFF), or -1.

@@ -29,6 +29,10 @@ std::string ResolvePath(std::string_view dos_name);
 // measurements).
 long DirectoryScans();
 
+// Whether the host's own paths (those that start with "/") tell names apart
+// by case, so that the settings keep such a path as typed.
+bool HostPathsHaveCase();
+
 // The same, made absolute from the current directory: how messages name a
 // file.
 std::string AbsoluteHostPath(std::string_view dos_name);
@@ -36,6 +40,11 @@ std::string AbsoluteHostPath(std::string_view dos_name);
 // True when dos_name begins with a DOS drive letter ("C:\DOORS\LORD") that
 // names nothing on this host: no drives here, and no directory "C:" either.
 bool DriveLetterMeansNothing(std::string_view dos_name);
+
+// What a directory the sysop named is: not there (or not a directory), the
+// current directory, or another one.
+enum class DirectoryIs { kMissing, kCurrent, kOther };
+DirectoryIs WhereDirectoryIs(std::string_view dos_name);
 
 // 0 when the file can be opened for reading; 2 or 3 when it (or a directory
 // on the way) is missing; otherwise the DOS error of the open (5 for a

@@ -3,16 +3,22 @@
 // reads, writes, syncs and renames, and the dry run's stand-ins.
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/fsuid.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -26,6 +32,138 @@ static_assert(sizeof(off_t) == 8, "off_t must be 64-bit: _FILE_OFFSET_BITS=64");
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // the umask decides the rest
+
+// ---- Root in another user's directory. Run as root (by hand, or by a unit
+// without User=), the programs would leave files the BBS user cannot write
+// (vgledit then fails with error 5) and follow a link the user made in his
+// own directory to any file of the system. So while root works on a file
+// whose directory belongs to another user, the file system sees that user:
+// his user and the directory's group as the file-system ids (Linux's
+// fsuid; elsewhere the effective ids), and no supplementary groups. A file
+// made then is his, and a link leads only where he himself may write. In a
+// directory of root's that others may write (no one user to act as), no
+// link is followed at all.
+class OwnerRights {
+ public:
+  // path: a host path; its directory decides.
+  explicit OwnerRights(const std::string& path) {
+    if (depth_++ > 0 || geteuid() != 0) return;
+    size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "."
+                      : slash == 0               ? "/"
+                                                 : path.substr(0, slash);
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0) return;
+    if (st.st_uid == 0) {
+      no_links_ = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+      return;
+    }
+    int n = getgroups(0, nullptr);
+    if (n > 0) {
+      groups_.resize(static_cast<size_t>(n));
+      n = getgroups(n, groups_.data());
+      groups_.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    }
+    if (setgroups(0, nullptr) != 0) return;
+    Become(st.st_uid, st.st_gid);
+    active_ = true;
+  }
+  ~OwnerRights() {
+    if (--depth_ == 0) no_links_ = false;
+    if (!active_) return;
+    Become(0, getegid());
+    Restore();
+  }
+  OwnerRights(const OwnerRights&) = delete;
+  OwnerRights& operator=(const OwnerRights&) = delete;
+
+  // Whether links are not to be followed now.
+  static bool NoLinks() { return no_links_; }
+
+  // Root's own rights for one call (giving a replacement its old owner).
+  template <typename Call>
+  static int AsRoot(Call call) {
+    if (current_uid_ == 0) return call();
+    uid_t uid = current_uid_;
+    gid_t gid = current_gid_;
+    Become(0, 0);
+    int err = call();
+    Become(uid, gid);
+    return err;
+  }
+
+ private:
+  static void Become(uid_t uid, gid_t gid) {
+    int saved = errno;
+#ifdef __linux__
+    // Each call gives the old id back; the new one holds, as root may set
+    // any.
+    if (uid == 0) {
+      setfsuid(0);
+      setfsgid(gid);
+    } else {
+      setfsgid(gid);
+      setfsuid(uid);
+    }
+#else
+    if (uid == 0) {
+      seteuid(0);
+      setegid(gid);
+    } else {
+      setegid(gid);
+      seteuid(uid);
+    }
+#endif
+    current_uid_ = uid;
+    current_gid_ = gid;
+    errno = saved;
+  }
+  void Restore() {
+    int saved = errno;
+    setgroups(groups_.size(), groups_.data());
+    errno = saved;
+  }
+
+  static inline int depth_ = 0;
+  static inline bool no_links_ = false;
+  static inline uid_t current_uid_ = 0;
+  static inline gid_t current_gid_ = 0;
+  bool active_ = false;
+  std::vector<gid_t> groups_;
+};
+
+// Where a link leads, so a change goes to the file it names (the sysop's
+// MAINT.BAT linked from elsewhere stays a link); the path itself when it is
+// no link or leads nowhere.
+std::string LinkTarget(const std::string& path) {
+  if (OwnerRights::NoLinks()) return path;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string target = real;
+  free(real);
+  return target;
+}
+
+// A replacement gets the old file's mode, owner and group, as sed -i gives
+// it: the file stays the BBS user's, whoever ran the program.
+void KeepModeAndOwner(int fd, const struct stat& old) {
+  fchmod(fd, old.st_mode & 07777);
+  struct stat now;
+  if (fstat(fd, &now) != 0) return;
+  if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) return;
+  // Only root may give a file away; anyone may try his own groups.
+  int saved = errno;
+  OwnerRights::AsRoot([&] {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      return fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    return 0;
+  });
+  fchmod(fd, old.st_mode & 07777);  // a chown may clear set-id bits
+  errno = saved;
+}
 
 unsigned char UpperAscii(unsigned char c) {
   return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
@@ -400,6 +538,7 @@ auto Retrying(Call call) {
 }
 
 int OpenRetrying(const std::string& path, int flags) {
+  if (OwnerRights::NoLinks() && (flags & O_DIRECTORY) == 0) flags |= O_NOFOLLOW;
   return Retrying(
       [&] { return open(path.c_str(), flags | O_CLOEXEC, kNewFileMode); });
 }
@@ -610,6 +749,7 @@ bool DriveLetterMeansNothing(std::string_view dos_name) {
 
 int FileProbe(std::string_view dos_name) {
   std::string path = ResolvePath(dos_name);
+  OwnerRights as_owner(path);
   int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return OpenFailure(errno, path);
   bool directory = IsDirectory(fd);
@@ -670,6 +810,7 @@ static int OpenForWriting(const Resolution& r, int flags, bool& made) {
 int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode) {
   file = TextFile{};
   Resolution r = Resolve(dos_name);
+  OwnerRights as_owner(r.path);
   file.path = r.path;
   file.mode = mode;
   int fd;
@@ -739,6 +880,7 @@ int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
             RecordMode mode) {
   file = RecordFile{};
   Resolution r = Resolve(dos_name);
+  OwnerRights as_owner(r.path);
   file.path = r.path;
   file.record_size = record_size;
   int fd;
@@ -923,6 +1065,7 @@ static int DryChange(const std::string& path) {
 
 int FileDelete(std::string_view dos_name) {
   std::string path = ResolvePath(dos_name);
+  OwnerRights as_owner(path);
   if (FilesDryRun()) return DryChange(path);
   struct stat before;
   bool listed = StatBeforeChange(path, before);
@@ -936,6 +1079,7 @@ int FileDelete(std::string_view dos_name) {
 int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
   std::string from = ResolvePath(from_dos_name);
   std::string to = ResolvePath(to_dos_name);
+  OwnerRights as_owner(to);
   if (FilesDryRun()) return DryChange(to);
   int fault = FaultPoint(FaultOp::kRename, nullptr);
   if (fault != 0) return Failure(fault, HostOp::kWrite);
@@ -964,6 +1108,8 @@ int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
 
 int FileReplace(std::string_view dos_name, std::string_view contents) {
   std::string path = ResolvePath(dos_name);
+  OwnerRights as_owner(path);
+  path = LinkTarget(path);
   if (FilesDryRun()) return DryChange(path);
   if (int denied = RefuseWriteProtected(path)) {
     return Failure(denied, HostOp::kOpen);
@@ -976,8 +1122,7 @@ int FileReplace(std::string_view dos_name, std::string_view contents) {
   if (fd < 0) return OpenFailure(errno, temp);
   struct stat old;
   if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    // The replacement keeps the old file's permissions.
-    fchmod(fd, old.st_mode & 07777);
+    KeepModeAndOwner(fd, old);
   }
   int err = WriteFully(fd, contents.data(), contents.size(), -1);
   if (err == 0) err = SyncFd(fd);
@@ -992,7 +1137,9 @@ int FileReplace(std::string_view dos_name, std::string_view contents) {
 }
 
 int FileClearReplaceTemp(std::string_view dos_name) {
-  std::string temp = ReplaceTempFor(ResolvePath(dos_name));
+  std::string path = ResolvePath(dos_name);
+  OwnerRights as_owner(path);
+  std::string temp = ReplaceTempFor(LinkTarget(path));
   if (!Exists(temp)) return kDosOk;
   if (FilesDryRun()) return DryChange(temp);
   ForgetListingOf(temp);
@@ -1004,17 +1151,33 @@ int FileRenameOver(std::string_view from_dos_name,
                    std::string_view to_dos_name) {
   std::string from = ResolvePath(from_dos_name);
   std::string to = ResolvePath(to_dos_name);
-  if (FilesDryRun()) return DryChange(to);
+  OwnerRights as_owner(to);
+  if (FilesDryRun()) return DryChange(LinkTarget(to));
+  if (std::string target = LinkTarget(to); target != to) {
+    // A link keeps leading where it led: the file it names gets the new
+    // content, replaced in its own directory, and the link stays.
+    std::string contents;
+    int rc = FileReadAll(from, contents);
+    if (rc == kDosOk) rc = FileReplace(target, contents);
+    if (rc != kDosOk) return rc;
+    struct stat before;
+    bool listed = StatBeforeChange(from, before);
+    int err = RemovePath(from);
+    if (err != 0) return OpenFailure(err, from);
+    if (listed) NoteOwnChange(from, &before, false);
+    err = SyncDirectoryOf(from);
+    return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+  }
   if (int denied = RefuseWriteProtected(to)) {
     return Failure(denied, HostOp::kOpen);
   }
   // The new content is on the disk before it takes the old file's place,
-  // and it keeps that file's permissions.
+  // and it keeps that file's permissions and owner.
   int fd = OpenRetrying(from, O_RDONLY);
   if (fd < 0) return OpenFailure(errno, from);
   struct stat old;
   if (stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    fchmod(fd, old.st_mode & 07777);
+    KeepModeAndOwner(fd, old);
   }
   int err = SyncFd(fd);
   close(fd);
@@ -1033,6 +1196,7 @@ int FileRenameOver(std::string_view from_dos_name,
 int FileReadAll(std::string_view dos_name, std::string& contents) {
   contents.clear();
   std::string path = ResolvePath(dos_name);
+  OwnerRights as_owner(path);
   int fd = OpenRetrying(path, O_RDONLY);
   if (fd < 0) return OpenFailure(errno, path);
   if (IsDirectory(fd)) {
@@ -1043,4 +1207,18 @@ int FileReadAll(std::string_view dos_name, std::string& contents) {
   close(fd);
   if (rc != kDosOk) contents.clear();
   return rc;
+}
+
+bool HostPathsHaveCase() { return true; }
+
+DirectoryIs WhereDirectoryIs(std::string_view dos_name) {
+  struct stat there, here;
+  if (stat(ResolvePath(dos_name).c_str(), &there) != 0 ||
+      !S_ISDIR(there.st_mode)) {
+    return DirectoryIs::kMissing;
+  }
+  if (stat(".", &here) != 0) return DirectoryIs::kOther;
+  return there.st_dev == here.st_dev && there.st_ino == here.st_ino
+             ? DirectoryIs::kCurrent
+             : DirectoryIs::kOther;
 }

@@ -617,3 +617,27 @@ int FileReadAll(std::string_view dos_name, std::string& contents) {
   }
   return kDosOk;
 }
+
+bool HostPathsHaveCase() { return false; }
+
+DirectoryIs WhereDirectoryIs(std::string_view dos_name) {
+  const std::string path(dos_name);
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return DirectoryIs::kMissing;
+  }
+  // Windows names have no case: the two full paths are compared without it.
+  auto key = [](std::string full) {
+    while (full.size() > 3 && (full.back() == '\\' || full.back() == '/')) {
+      full.pop_back();
+    }
+    for (char& c : full) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return full;
+  };
+  return key(AbsoluteHostPath(path)) == key(AbsoluteHostPath("."))
+             ? DirectoryIs::kCurrent
+             : DirectoryIs::kOther;
+}

@@ -287,8 +287,16 @@ int Cp437FromUnicode(uint32_t cp) {
   return -1;
 }
 
-void ConsoleKeyToPcKeys(uint32_t character, uint16_t scan, bool is_delete,
+void ConsoleKeyToPcKeys(uint32_t character, uint16_t scan, uint16_t virtual_key,
                         std::string& keys) {
+  // The virtual-key codes of Windows (VK_ESCAPE, VK_DELETE).
+  constexpr uint16_t kVirtualEscape = 0x1B;
+  constexpr uint16_t kVirtualDelete = 0x2E;
+  bool is_delete = virtual_key == kVirtualDelete;
+  if (virtual_key == kVirtualEscape) {
+    keys += '\x1b';
+    return;
+  }
   auto is_pc_scan = [](uint16_t code) {
     return (code >= 59 && code <= 68) ||  // F1..F10
            code == 71 || code == 72 || code == 73 || code == 75 || code == 77 ||

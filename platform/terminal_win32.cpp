@@ -3,7 +3,8 @@
 // console's virtual-terminal sequences, or by SetConsoleTextAttribute where
 // the console has none), keys through ReadConsoleInputW mapped to the codes
 // of every host (13, 8, 27, 0 + scan code), and Ctrl-C or closing the window
-// putting the console back. Output that is not a console (a file, a pipe)
+// putting the console back (Ctrl-C then ends the program with
+// STATUS_CONTROL_C_EXIT). Output that is not a console (a file, a pipe)
 // gets the plain UTF-8 bytes, as on POSIX.
 #include <windows.h>
 
@@ -168,6 +169,11 @@ BOOL WINAPI OnBreak(DWORD type) {
           SetConsoleTextAttribute(win.out, win.first_attr);
         }
       }
+      // Windows' own handler ends an interrupted program with this code;
+      // wine's ends it with 0, which a batch file would take for success.
+      if (type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT) {
+        ExitProcess(STATUS_CONTROL_C_EXIT);
+      }
       break;
     default:
       break;
@@ -234,8 +240,7 @@ void HostReadTerminalKeys(std::string& keys) {
     for (WORD r = 0; r < (repeat == 0 ? 1 : repeat); ++r) {
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
       ConsoleKeyToPcKeys(static_cast<uint32_t>(key.uChar.UnicodeChar),
-                         key.wVirtualScanCode, key.wVirtualKeyCode == VK_DELETE,
-                         keys);
+                         key.wVirtualScanCode, key.wVirtualKeyCode, keys);
     }
   }
 }

@@ -70,7 +70,7 @@ void ClearStaleConfigTemp() {
 
 void SaveConfig() {
   std::string contents;
-  AddLine(contents, UpperCase(Settings.LordPath));
+  AddLine(contents, PathAsStored(Settings.LordPath));
   AddLine(contents, BuildPenaltyDigits());
   AddLine(contents, Settings.BbsName);
   AddLine(contents, Settings.SysopName);

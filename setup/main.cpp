@@ -10,33 +10,13 @@
 #include "setup/first_run.h"
 #include "setup/maint_batch.h"
 #include "setup/settings_menu.h"
-
-namespace {
-
-constexpr const char* kHelp =
-    "Usage: vglsetup [--help | --version]\n"
-    "\n"
-    "Sets up Vigilorn. Start it from the Vigilorn directory. Without a\n"
-    "CONFIG.DAT it asks every question first; then it shows the settings "
-    "menu,\n"
-    "where S saves CONFIG.DAT (and, when Vigilorn is to run in LORD's daily\n"
-    "maintenance, adds its lines to LORD's MAINT.BAT) and Q leaves without\n"
-    "saving.\n"
-    "\n"
-    "Files: CONFIG.DAT in the Vigilorn directory (read and written); LORD's\n"
-    "MAINT.BAT (lines added or taken out).\n"
-    "\n"
-    "Exit status: 0 saved, or left with Q; 1 CONFIG.DAT cannot be read, "
-    "another\n"
-    "Vigilorn program is open in the directory, or the input ended; 2 a wrong\n"
-    "option; another number: \"Runtime error N at ...\" for a failed file\n"
-    "operation (N the DOS error number; 5 for a CONFIG.DAT that may not be\n"
-    "written).\n";
-
-}  // namespace
+#include "setup/vglsetup_help.h"
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv, "vglsetup", kHelp);
+  std::vector<std::string> options = StartProgram(
+      argc, argv, "vglsetup", VglsetupHelp(HostIsWindows()), {"--show"});
+  // Showing only reads: no lock, nothing cleared or written.
+  if (HasOption(options, "--show")) return ShowSettings();
   // The settings are read and written by one program at a time.
   if (!TakeProgramLock("vglsetup")) return 1;
   WarnIfTerminalTooSmall();

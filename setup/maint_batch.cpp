@@ -64,12 +64,18 @@ bool IsDriveLineFor(const std::string& drive_line, const std::string& cd_line) {
          UpperCase(drive_line) == cd.substr(3, 2);
 }
 
+// Whether line is the block's way back to LORD's directory: "CD " + LORD's
+// directory as stored, without regard to case.
+bool IsCdBackToLord(const std::string& line) {
+  return UpperCase(line) == UpperCase("CD " + PathAsStored(Settings.LordPath));
+}
+
 // The new contents without the block around the key line at index key
 // (0-based), whose next line is VIGILORN.EXE. A block this program wrote is
-// five lines: the drive line, the key line, VIGILORN.EXE, LORD's drive and
-// the CD back to LORD. The lines around the key line go only when they have
-// that form, so a key line typed by hand among other commands takes none of
-// them along.
+// the drive line (for a directory on a drive), the key line, VIGILORN.EXE,
+// LORD's drive (likewise) and the CD back to LORD. The lines around the key
+// line go only when they have that form, so a key line typed by hand among
+// other commands takes none of them along.
 std::string WithoutBlock(const BatchLines& lines, size_t key) {
   const std::vector<std::string>& text = lines.Text;
   size_t first = key;
@@ -77,6 +83,8 @@ std::string WithoutBlock(const BatchLines& lines, size_t key) {
   size_t end = key + 2;
   if (end + 1 < text.size() && IsDriveLineFor(text[end], text[end + 1])) {
     end += 2;
+  } else if (end < text.size() && IsCdBackToLord(text[end])) {
+    end += 1;
   }
   std::string kept;
   for (size_t i = 0; i < lines.Raw.size(); ++i) {

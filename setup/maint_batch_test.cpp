@@ -84,10 +84,31 @@ TEST_F(MaintBatch, OnAppendsTheBlockOnce) {
        DosLines(Join({{"@ECHO OFF"}, Block(vgl)}))},
       {"text ended by Ctrl-Z", "@ECHO OFF\r\n\x1a", "Y", "C:\\VGL",
        DosLines(Join({{"@ECHO OFF"}, Block(vgl)}))},
-      {"short directory", DosLines(sysop), "Y", "E",
-       DosLines(
-           Join({sysop, {"E", "CD E", "VIGILORN.EXE", "C:", "CD C:\\LORD"}}))},
+      {"no drive line for a directory without a drive", DosLines(sysop), "Y",
+       "E",
+       DosLines(Join({sysop, {"CD E", "VIGILORN.EXE", "C:", "CD C:\\LORD"}}))},
+      {"the key line matched without regard to case",
+       DosLines({"CD \\Vgl", "VIGILORN.EXE"}), "Y", "\\VGL",
+       DosLines({"CD \\Vgl", "VIGILORN.EXE"})},
   });
+}
+
+// LORD's directory as a host path: no drive line for it, a CD back in the
+// case it was typed in, and the block taken out whole again.
+TEST_F(MaintBatch, ABlockBackToAHostPathIsAddedAndRemovedWhole) {
+  SKIP_UNLESS_POSIX_HOST("host paths start with \"/\" on POSIX hosts only");
+  MakeLordWithMaint(DosLines({"@ECHO OFF", "REM after"}));
+  Settings.LordPath = dir_.File("C:/LORD");
+  Settings.ProgramDir = "C:\\VGL";
+  Settings.RunInMaintenance = "Y";
+  UpdateMaintBatch();
+  EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")),
+            DosLines({"@ECHO OFF", "REM after", "C:", "CD C:\\VGL",
+                      "VIGILORN.EXE", "CD " + dir_.File("C:/LORD")}));
+  Settings.RunInMaintenance = "N";
+  UpdateMaintBatch();
+  EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")),
+            DosLines({"@ECHO OFF", "REM after"}));
 }
 
 TEST_F(MaintBatch, OffRemovesTheBlockAndKeepsEveryOtherLine) {
@@ -123,6 +144,10 @@ TEST_F(MaintBatch, OffRemovesTheBlockAndKeepsEveryOtherLine) {
        "REM one\nC:\r\nCD C:\\VGL\r\nVIGILORN.EXE\r\nC:\r\nCD C:\\LORD\r\n" +
            std::string(300, 'x') + "\nREM two",
        "N", "C:\\VGL", "REM one\n" + std::string(300, 'x') + "\nREM two"},
+      {"block without a drive line",
+       DosLines(Join(
+           {before, {"CD \\VGL", "VIGILORN.EXE", "C:", "CD C:\\LORD"}, after})),
+       "N", "\\VGL", DosLines(Join({before, after}))},
       {"text after a Ctrl-Z kept",
        DosLines(Join({before, Block(vgl)})) + "\x1a\x1a", "N", "C:\\VGL",
        DosLines(before) + "\x1a\x1a"},

@@ -9,6 +9,8 @@
 #include "lib/file_exists.h"
 #include "lib/input.h"
 #include "lib/maint_block.h"
+#include "lib/numbers.h"
+#include "lib/program_dir.h"
 #include "lib/text.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
@@ -69,6 +71,11 @@ void AskLordPath() {
   ClassWrite("What Is The Path To Your LORD Directory --> ", 11);
   Settings.LordPath =
       WithoutTrailingBackslash(LineInput(Settings.LordPath, kMaxAnswer));
+  if (!DriveLetterMeansNothing(Settings.LordPath) &&
+      !FileExists(Settings.LordPath + "\\PLAYER.DAT")) {
+    ClassWriteLn("There Is No PLAYER.DAT In That Directory: Check The Path.",
+                 14);
+  }
   if (DriveLetterMeansNothing(Settings.LordPath)) {
     // A DOS path, as an upgraded installation has it, leads nowhere here.
     ConEndLine();
@@ -117,8 +124,18 @@ void AskWarnThreshold() {
       "The Amount Required For Level 12 Is 10,000,000.  15,000,000 "
       "Experience",
       15);
-  ClassWrite("Is Recommended --> ", 15);
-  Settings.WarnThreshold = LineInput(Settings.WarnThreshold, kMaxAnswer);
+  // The nightly run takes only the digits: "15M" would warn at 15.
+  std::string answer = Settings.WarnThreshold;
+  for (;;) {
+    ClassWrite("Is Recommended --> ", 15);
+    answer = LineInput(answer, kMaxAnswer);
+    if (IsExperienceText(answer)) break;
+    ClassWriteLn(
+        "Give The Experience In Digits, Like 15,000,000 (At Most "
+        "2,147,483,647).",
+        14);
+  }
+  Settings.WarnThreshold = answer;
 }
 
 void AskResetUser() {
@@ -228,9 +245,12 @@ void AskProgramDir() {
   ShowSetupTitle();
   bool has_batch = LordHasMaintBatch();
   if (Settings.RunInMaintenance == "Y" && has_batch) {
-    ClassWrite("Please Enter The Path To Your Vigilorn Directory --> ", 12);
-    Settings.ProgramDir = WithoutTrailingBackslash(
-        UpperCase(LineInput(Settings.ProgramDir, kMaxAnswer)));
+    // A directory the block cannot change to turns the option off.
+    if (!AskProgramDirUntilFit(
+            "Please Enter The Path To Your Vigilorn Directory --> ", 12,
+            Settings.ProgramDir, Settings.ProgramDir)) {
+      Settings.RunInMaintenance = std::string("N");
+    }
   } else if (has_batch) {
     ClassWriteLn("This Isn't Needed Unless You Have Vigilorn Run In", 12);
     ClassWriteLn("LORD'S Daily Maintenance.", 12);

@@ -70,7 +70,8 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
        AskLordPath,
        {Class("What Is The Path To Your LORD Directory --> ", 11)},
        "/srv/doors/lord/\r",
-       "/srv/doors/lord/\r\n",
+       "/srv/doors/lord/\r\n"
+       "There Is No PLAYER.DAT In That Directory: Check The Path.\r\n",
        [] { return Settings.LordPath; },
        "/srv/doors/lord/"},
       {"sysop",
@@ -233,6 +234,33 @@ TEST_F(Questions, StrengthUnderTheGroupHeadingHasNoTitle) {
   EXPECT_EQ(Settings.DecreaseStrength, "N");
 }
 
+// A LORD directory without PLAYER.DAT is told at once, in one line that
+// waits for no key.
+TEST_F(Questions, ALordDirectoryWithoutPlayerFileIsToldAtOnce) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
+  MakeLord();
+  const std::string note =
+      "There Is No PLAYER.DAT In That Directory: Check The Path.";
+  for (bool players : {false, true}) {
+    SCOPED_TRACE(players ? "PLAYER.DAT there" : "no PLAYER.DAT");
+    if (players) WriteBytes(LordFile("player.dat"), std::string(236, '\0'));
+    rec_ = ConRecording{};
+    Settings = ConfigSettings{};
+    Script("c:\\lord\r");
+    AskLordPath();
+    EXPECT_EQ(rec_.next_key, rec_.keys.size());
+    const size_t at = rec_.text.find(note);
+    if (players) {
+      EXPECT_EQ(at, std::string::npos);
+    } else {
+      ASSERT_NE(at, std::string::npos) << rec_.text;
+      EXPECT_EQ(ExpectPieces(at, {ClassLn(note, 14)}), rec_.text.size());
+    }
+  }
+}
+
 TEST_F(Questions, TextQuestionsEditTheCurrentValue) {
   Settings.BbsName = "Old Name";
   Script("\b\b\b\bBBS\r");
@@ -279,7 +307,7 @@ TEST_F(Questions, OneTrailingBackslashIsRemoved) {
       {"C:\\", "C:", "C:"},
       {"c:\\lord\\\\", "c:\\lord\\", "C:\\LORD\\"},
       {"c:\\lord", "c:\\lord", "C:\\LORD"},
-      {"", "", ""},
+      {"c:\\lord\\Vigilorn.Exe", "c:\\lord\\Vigilorn.Exe", "C:\\LORD"},
   };
   MakeLordWithMaint();
   for (const auto& c : cases) {
@@ -293,6 +321,89 @@ TEST_F(Questions, OneTrailingBackslashIsRemoved) {
     Script(c.typed + "\r");
     AskProgramDir();
     EXPECT_EQ(Settings.ProgramDir, c.program_dir);
+  }
+}
+
+// LORD's MAINT.BAT runs under DOS: a path of this host (the current
+// directory for an empty answer, a relative one made full) is refused with
+// the other ways to start the night, and the option goes off. A UNC path is
+// asked again.
+TEST_F(Questions, ADirectoryTheBlockCannotChangeToIsRefused) {
+  SKIP_UNLESS_POSIX_HOST("host paths start with \"/\" on POSIX hosts only");
+  MakeLordWithMaint();
+  const std::string refusal =
+      "LORD's MAINT.BAT Runs Under DOS, Which Cannot Change To\r\n";
+  struct Case {
+    std::string keys;
+    std::string shown;  // the directory in the refusal, "" for none
+    const char* option;
+    const char* program_dir;
+  } const cases[] = {
+      {"\r\r", dir_.path(), "N", "OLD"},
+      {"vgl\r\r", dir_.path() + "/vgl", "N", "OLD"},
+      {"/srv/bbs/Vgl/vigilorn.exe\r\r", "/srv/bbs/Vgl", "N", "OLD"},
+      {"\\\\server\\vgl\r\b\b\b\b\b\b\b\b\b\b\b\b\bE:\\VGL\r", "", "Y",
+       "E:\\VGL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Settings = ConfigSettings{};
+    Settings.LordPath = kLord;
+    Settings.RunInMaintenance = "Y";
+    Settings.ProgramDir = "OLD";
+    Script(std::string(3, '\b') + c.keys);
+    AskProgramDir();
+    EXPECT_EQ(rec_.next_key, rec_.keys.size());
+    EXPECT_EQ(Settings.RunInMaintenance, c.option);
+    EXPECT_EQ(Settings.ProgramDir, c.program_dir);
+    if (c.shown.empty()) {
+      EXPECT_EQ(rec_.text.find(refusal), std::string::npos);
+      Next(
+          "DOS Cannot Change To A UNC Path: Map A Drive Letter To It\r\n"
+          "(NET USE V: \\\\SERVER\\SHARE) And Give The Path On That Drive.\r\n"
+          "Please Enter The Path To Your Vigilorn Directory --> ");
+    } else {
+      Next(refusal + c.shown +
+           "\r\n"
+           "Start The Nightly Run From cron Or A systemd Timer Instead\r\n"
+           "(README.md, \"vigilorn: the nightly run\"). For LORD In A DOS\r\n"
+           "Emulator, Give The Emulator's DOS Path Of This Directory.\r\n"
+           "\r\n< EnTeR > ");
+    }
+  }
+}
+
+// A threshold with letters, or beyond 32 bits, is asked again: the night
+// would take "15M" as 15 and warn nearly everyone. An empty one stays.
+TEST_F(Questions, AThresholdThatIsNoExperienceIsAskedAgain) {
+  const std::string again =
+      "Give The Experience In Digits, Like 15,000,000 (At Most "
+      "2,147,483,647).\r\n"
+      "Is Recommended --> ";
+  struct Case {
+    std::string keys;
+    int asked_again;
+    const char* stored;
+  } const cases[] = {
+      {"15M\r\b\r", 1, "15"},
+      {"2,147,483,648\r\b7\r", 1, "2,147,483,647"},
+      {"x\r\by\r\b\r", 2, ""},
+      {"\r", 0, ""},
+      {"15.000.000\r", 0, "15.000.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Settings = ConfigSettings{};
+    Script(c.keys);
+    AskWarnThreshold();
+    EXPECT_EQ(rec_.next_key, rec_.keys.size());
+    EXPECT_EQ(Settings.WarnThreshold, c.stored);
+    int shown = 0;
+    for (size_t at = rec_.text.find(again); at != std::string::npos;
+         at = rec_.text.find(again, at + 1)) {
+      ++shown;
+    }
+    EXPECT_EQ(shown, c.asked_again);
   }
 }
 

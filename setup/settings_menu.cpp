@@ -1,11 +1,17 @@
 // The settings menu, drawn anew from Settings every time it is shown.
 #include "setup/settings_menu.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/input.h"
 #include "lib/text.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/problems.h"
 #include "platform/terminal.h"
 #include "setup/config_file.h"
 #include "setup/config_settings.h"
@@ -30,37 +36,51 @@ std::string SelectionShown(int number) {
   return value.empty() ? "N" : value;
 }
 
+// One row of the menu: its letter, label, value as shown, and colour.
+struct MenuRow {
+  char Letter;
+  std::string Label;
+  std::string Value;
+  int Colour;
+};
+
+// The menu's rows for Settings as they stand. Without MAINT.BAT this LORD
+// cannot run Vigilorn from its maintenance, and the option shows as off.
+std::vector<MenuRow> MenuRows() {
+  bool maint = LordHasMaintBatch();
+  std::string run_in_maint = maint ? Settings.RunInMaintenance : "N";
+  return {
+      {'A', "Path to LORD:", PathAsStored(Settings.LordPath), 11},
+      {'B', "Your Name:", Settings.SysopName, 9},
+      {'C', "BBS Name:", Settings.BbsName, 1},
+      {'D', "7-Day Grace Period:", Settings.GracePeriod, 10},
+      {'E', "Exp. Before VGL Takes Effect:", Settings.WarnThreshold, 15},
+      {'F', "Reset User:", SelectionShown(1), 13},
+      {'G', "Force User To Kill Dragon:", SelectionShown(2), 12},
+      {'H', "Randomly Set User's Stats:", SelectionShown(3), 2},
+      {'I', "Decrease User's Strength:", SelectionShown(4), 14},
+      {'J', "Decrease User's Defense:", SelectionShown(5), 3},
+      {'K', "Decrease Weapon STRENGTH:", SelectionShown(6), 5},
+      {'L', "Decrease User's Weapon:", SelectionShown(7), 7},
+      {'M', "Decrease Armour STRENGTH:", SelectionShown(8), 4},
+      {'N', "Decrease User's Armour:", SelectionShown(9), 8},
+      {'O', "Penalize Below Level 7:", Settings.PenalizeLowLevels, 11},
+      {'P', "Run VGL In LORD'S Maintenance",
+       maint ? run_in_maint : "Only In LORD 3.55+", 9},
+      {'T', "Path To Vigilorn",
+       run_in_maint == "Y" ? Settings.ProgramDir : "Not Needed", 1},
+  };
+}
+
 void ShowMenu() {
+  // The option is switched off here, before T and any save look at it.
+  if (!LordHasMaintBatch()) Settings.RunInMaintenance = std::string("N");
   ConClearScreen();
   BandWriteLn("These are your current settings: ", 13);
   ConEndLine();
-  ShowMenuRow('A', "Path to LORD:", UpperCase(Settings.LordPath), 11);
-  ShowMenuRow('B', "Your Name:", Settings.SysopName, 9);
-  ShowMenuRow('C', "BBS Name:", Settings.BbsName, 1);
-  ShowMenuRow('D', "7-Day Grace Period:", Settings.GracePeriod, 10);
-  ShowMenuRow('E', "Exp. Before VGL Takes Effect:", Settings.WarnThreshold, 15);
-  ShowMenuRow('F', "Reset User:", SelectionShown(1), 13);
-  ShowMenuRow('G', "Force User To Kill Dragon:", SelectionShown(2), 12);
-  ShowMenuRow('H', "Randomly Set User's Stats:", SelectionShown(3), 2);
-  ShowMenuRow('I', "Decrease User's Strength:", SelectionShown(4), 14);
-  ShowMenuRow('J', "Decrease User's Defense:", SelectionShown(5), 3);
-  ShowMenuRow('K', "Decrease Weapon STRENGTH:", SelectionShown(6), 5);
-  ShowMenuRow('L', "Decrease User's Weapon:", SelectionShown(7), 7);
-  ShowMenuRow('M', "Decrease Armour STRENGTH:", SelectionShown(8), 4);
-  ShowMenuRow('N', "Decrease User's Armour:", SelectionShown(9), 8);
-  ShowMenuRow('O', "Penalize Below Level 7:", Settings.PenalizeLowLevels, 11);
-  // Without MAINT.BAT this LORD cannot run Vigilorn from its maintenance,
-  // so the option is switched off here, before T and any save look at it.
-  if (LordHasMaintBatch()) {
-    ShowMenuRow('P', "Run VGL In LORD'S Maintenance", Settings.RunInMaintenance,
-                9);
-  } else {
-    Settings.RunInMaintenance = std::string("N");
-    ShowMenuRow('P', "Run VGL In LORD'S Maintenance", "Only In LORD 3.55+", 9);
+  for (const MenuRow& row : MenuRows()) {
+    ShowMenuRow(row.Letter, row.Label, row.Value, row.Colour);
   }
-  ShowMenuRow(
-      'T', "Path To Vigilorn",
-      Settings.RunInMaintenance == "Y" ? Settings.ProgramDir : "Not Needed", 1);
   ConEndLine();
   ColorWriteLn(
       "Press a letter to change an option, press <S> to quit and save,", 15);
@@ -153,4 +173,38 @@ MenuExit SettingsMenu() {
       ChangeEntry(static_cast<char>(key));
     }
   }
+}
+
+std::string SettingsListing() {
+  std::string text;
+  for (const MenuRow& row : MenuRows()) {
+    std::string label = row.Label;
+    if (label.back() != ':') label += ':';
+    text += label + " ";
+    for (char c : row.Value) text += Cp437ToUtf8(static_cast<uint8_t>(c));
+    text += "\n";
+  }
+  return text;
+}
+
+int ShowSettings() {
+  // Standard output is the listing's: problems go to standard error only.
+  int config = FileProbe(kConfigFileName);
+  if (config == kDosFileNotFound || config == kDosPathNotFound) {
+    TellProblem(std::string(kConfigFileName) + " not found in " +
+                AbsoluteHostPath(".") +
+                ": start vglsetup --show in the Vigilorn directory (or name "
+                "it with -C), or run vglsetup there first");
+    return 1;
+  }
+  if (config != kDosOk) {
+    TellProblem(AbsoluteHostPath(kConfigFileName) +
+                " cannot be read: " + LastHostErrorText() + " (DOS error " +
+                std::to_string(config) + ")");
+    return 1;
+  }
+  LoadConfig();
+  std::string text = SettingsListing();
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

@@ -3,7 +3,9 @@
 // codes, and the file afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -169,26 +171,89 @@ TEST(EditorProgram, CommandLine) {
                           "the nightly run has not made a warning list yet); "
                           "nothing was changed\n");
   EXPECT_NE(none.out.find("VGLEdit Was Unable To Find"), std::string::npos);
+  // Input that ends at the screen's Enter still leaves the reason.
+  ProgramResult ended = RunProgram(Editor(), {}, dir.path(), "");
+  EXPECT_EQ(ended.exit_code, 1);
+  EXPECT_EQ(ended.err, none.err + "Input ended: no more keys can be read.\n");
 }
 
 // --list reads the list as it is, lock or no lock, and writes it as text.
 TEST(EditorProgram, ListWritesTheEntriesAsTabSeparatedText) {
+  const std::string header =
+      "Index\tName\tRealName\tDaysLeft\tTriedDragon\tGraceGiven\t"
+      "LastDayStamp\tShown\n";
   ScopedTempDir dir;
   ProgramResult none = RunProgram(Editor(), {"--list"}, dir.path(), "");
   EXPECT_EQ(none.exit_code, 1);
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.err, "vgledit: " + dir.File("VIGILORN.DAT") +
-                          " not found: start vgledit --list from the Vigilorn "
-                          "directory (or the nightly run has not made a "
-                          "warning list yet)\n");
+  EXPECT_EQ(none.err, "vgledit: CONFIG.DAT not found in " + dir.path() +
+                          ": start vgledit --list in the Vigilorn directory "
+                          "(or name it with -C)\n");
+  // Before the first night (or after the last entry was deleted) the
+  // Vigilorn directory has no list yet: the header alone.
+  WriteBytes(dir.File("CONFIG.DAT"), "C:\\LORD\r\n");
+  ProgramResult empty = RunProgram(Editor(), {"--list"}, dir.path(), "");
+  EXPECT_EQ(empty.exit_code, 0) << empty.err;
+  EXPECT_EQ(empty.out, header);
+  EXPECT_EQ(empty.err, "");
+  EXPECT_FALSE(PathExists(dir.File("VIGILORN.DAT")));
+
   WriteBytes(dir.File("VIGILORN.DAT"),
-             EntryBytes({"Lyra", "Lyra Real", 2, 40}));
+             EntryBytes({"Lyra", "Lyra Real", 2, 40}) +
+                 EntryBytes({"`#Bo`!b`2", "`2Robert", 7, 41}));
   ProgramResult listed = RunProgram(Editor(), {"--list"}, dir.path(), "");
   EXPECT_EQ(listed.exit_code, 0) << listed.err;
-  EXPECT_EQ(listed.out,
-            "Index\tName\tRealName\tDaysLeft\tTriedDragon\tGraceGiven\t"
-            "LastDayStamp\tShown\n0\tLyra\tLyra Real\t2\t0\t0\t40\tyes\n");
+  EXPECT_EQ(listed.out, header +
+                            "0\tLyra\tLyra Real\t2\t0\t0\t40\tyes\n"
+                            "1\t`#Bo`!b`2\t`2Robert\t7\t0\t0\t41\tyes\n");
   EXPECT_EQ(listed.err, "");
+  // --plain: the names as the editor's screen shows them, from anywhere
+  // with -C.
+  ScopedTempDir elsewhere;
+  ProgramResult plain = RunProgram(
+      Editor(), {"-C", dir.path(), "--list", "--plain"}, elsewhere.path(), "");
+  EXPECT_EQ(plain.exit_code, 0) << plain.err;
+  EXPECT_EQ(plain.out, header +
+                           "0\tLyra\tLyra Real\t2\t0\t0\t40\tyes\n"
+                           "1\tBob`2\tRobert\t7\t0\t0\t41\tyes\n");
+  ProgramResult alone = RunProgram(Editor(), {"--plain"}, dir.path(), "");
+  EXPECT_EQ(alone.exit_code, 2);
+  EXPECT_EQ(alone.err,
+            "vgledit: option '--plain' goes only with '--list'\n"
+            "Try 'vgledit --help' for more information.\n");
+}
+
+// The listing reads the list a block at a time: a list of 100 MB is
+// listed whole in a small part of that (the whole list read at once took
+// all of it, and more).
+TEST(EditorProgram, ListTakesMemoryThatDoesNotGrowWithTheList) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("CONFIG.DAT"), "C:\\LORD\r\n");
+  const int entries = 200000;
+  {
+    // Written a block at a time: the test's own memory counts in the
+    // child's too, up to its exec.
+    const std::string entry = EntryBytes({"Lyra", "Lyra Real", 2, 40});
+    std::string block;
+    for (int i = 0; i < 1000; ++i) block += entry;
+    std::ofstream out(dir.File("VIGILORN.DAT"), std::ios::binary);
+    for (int i = 0; i < entries / 1000; ++i) out << block;
+  }
+  long own = LargestOwnMemoryKiB();
+  // A sanitized build keeps freed memory aside for a while (its
+  // quarantine), which would count here as memory the list took.
+  ProgramResult listed =
+      RunProgram(Editor(), {"--list"}, dir.path(), "",
+                 {{"ASAN_OPTIONS", "quarantine_size_mb=0"}}, 120);
+  EXPECT_EQ(listed.exit_code, 0) << listed.err;
+  EXPECT_EQ(std::count(listed.out.begin(), listed.out.end(), '\n'),
+            entries + 1);
+  const std::string last =
+      std::to_string(entries - 1) + "\tLyra\tLyra Real\t2\t0\t0\t40\tyes\n";
+  EXPECT_TRUE(listed.out.ends_with("\n" + last));
+  // The listing took less than a third of the list above what the test
+  // itself took (which the child has until its exec).
+  EXPECT_LT(LargestChildMemoryKiB(), own + 32 * 1024);
 }
 
 }  // namespace

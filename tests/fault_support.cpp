@@ -128,7 +128,9 @@ FaultTally RunEveryFault(const FaultCase& c) {
       EXPECT_TRUE(IsAState(kept, c)) << Names(after);
       // The next start clears what the killed run left behind.
       ProgramResult next = RunProgram(c.program, {}, cwd, c.rerun_keys);
-      EXPECT_EQ(next.exit_code, 0) << next.err;
+      const bool done = !c.steps.empty() && kept == c.steps.back();
+      EXPECT_EQ(next.exit_code, c.rerun_refuses_done && done ? 1 : 0)
+          << next.err;
       Files cleared = ReadFiles(c.sandbox);
       if (c.rerun_changes) {
         EXPECT_EQ(WithoutStrangers(cleared, c), cleared) << Names(cleared);

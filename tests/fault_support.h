@@ -30,7 +30,10 @@ struct FaultCase {
   std::string keys;            // the main path's keys
   std::string rerun_keys;      // keys of a start that changes nothing
   bool rerun_changes = false;  // the program cannot start without changing
-  Files before;                // the sandbox's files at the start
+  // A start after the last step refuses the finished files with exit 1 (a
+  // converter given what it already converted).
+  bool rerun_refuses_done = false;
+  Files before;  // the sandbox's files at the start
   // The files after each change an undisturbed run makes, in order; the
   // last is what the run leaves.
   std::vector<Files> steps;

@@ -142,11 +142,21 @@ TEST(HarnessDemo, CommandLine) {
   ProgramResult version = RunProgram(Demo(), {"--version"}, dir.path(), "");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out, "Vigilorn 3.0\n");
-  for (std::vector<std::string> args :
-       {std::vector<std::string>{"-x"}, {"--help", "--version"}, {"run"}}) {
-    ProgramResult bad = RunProgram(Demo(), args, dir.path(), "");
+  const struct {
+    std::vector<std::string> args;
+    std::string why;
+  } wrong[] = {
+      {{"-x"}, "invalid option -- 'x'"},
+      {{"--bogus"}, "unrecognized option '--bogus'"},
+      {{"run"}, "extra operand 'run'"},
+  };
+  for (const auto& w : wrong) {
+    SCOPED_TRACE(w.why);
+    ProgramResult bad = RunProgram(Demo(), w.args, dir.path(), "");
     EXPECT_EQ(bad.exit_code, 2);
     EXPECT_EQ(bad.out, "");
-    EXPECT_EQ(bad.err, "usage: harness_demo [--help | --version]\n");
+    EXPECT_EQ(bad.err, "harness_demo: " + w.why +
+                           "\nTry 'harness_demo --help' for more "
+                           "information.\n");
   }
 }

@@ -19,13 +19,6 @@ namespace {
 
 std::string Program(const std::string& name) { return BinDir() + "/" + name; }
 
-std::string Upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -148,21 +141,22 @@ TEST(Integration, FreshInstallSettingsNightsAndEdits) {
     Answer(term, "Decrease The User's Armour", "y");
     Answer(term, "Penalize Users That Are Level 6", "n");
     Answer(term, "NOTE : This Only Works In LORD 3.55+ --> ", "y");
+    // LORD's MAINT.BAT runs under DOS (LORD in an emulator): the Vigilorn
+    // directory is the emulator's DOS path.
     Answer(term, "Please Enter The Path To Your Vigilorn Directory --> ",
-           d.system, true);
+           "D:\\VGL", true);
     ASSERT_TRUE(term.WaitForText(kMenuTop)) << term.Capture().Text();
     term.Type("s");
     ExpectExit(term);
   }
   EXPECT_EQ(Listing(d.system), std::vector<std::string>{"CONFIG.DAT"});
-  const std::string system = Upper(d.system), lord = Upper(d.lord);
+  const std::string system = "D:\\VGL", lord = d.lord;
   EXPECT_EQ(ReadBytes(d.System("CONFIG.DAT")),
             DosLines({lord, "358", "The Den", "Sysop Sam", "Y", "0",
                       "15,000,000", "N", "Y", system}));
   EXPECT_EQ(
       ReadBytes(d.Lord("MAINT.BAT")),
-      maint + DosLines({system.substr(0, 2), "CD " + system, "VIGILORN.EXE",
-                        lord.substr(0, 2), "CD " + lord}));
+      maint + DosLines({"D:", "CD " + system, "VIGILORN.EXE", "CD " + lord}));
 
   // Two nights: the three players above 15,000,000 are warned, Pip is not.
   std::string log, mail0, mail2, mail3;
@@ -297,21 +291,20 @@ TEST(Integration, UpgradeKeepsTheCountdowns) {
   {
     SCOPED_TRACE("vglinst");
     TermSession term(Program("vglinst"), {}, d.system);
-    Answer(term, "Enter The Path To VIGILORN.EXE --> ", Lower(d.system) + "\\",
-           true);
+    Answer(term, "Enter The Path To VIGILORN.EXE --> ", "d:\\vgl\\", true);
     ASSERT_TRUE(term.WaitForText("Run VGLSETUP.EXE To See The New Options!"))
         << term.Capture().Text();
     ExpectExit(term);
   }
   EXPECT_EQ(Listing(d.system),
             (std::vector<std::string>{"CONFIG.DAT", "VIGILORN.DAT"}));
-  const std::string system = Upper(d.system), lord = Upper(d.lord);
+  const std::string system = "D:\\VGL", lord = d.lord;
   std::vector<std::string> ten = seven;
   ten.insert(ten.end(), {"N", "Y", system});
   EXPECT_EQ(ReadBytes(d.System("CONFIG.DAT")), DosLines(ten));
   EXPECT_EQ(ReadBytes(d.Lord("MAINT.BAT")),
-            DosLines({"@echo off", system.substr(0, 2), "CD " + system,
-                      "VIGILORN.EXE", lord.substr(0, 2), "CD " + lord}));
+            DosLines({"@echo off", "D:", "CD " + system, "VIGILORN.EXE",
+                      "CD " + lord}));
   EXPECT_EQ(Significant(ReadBytes(d.System("VIGILORN.DAT"))),
             RecordBytes(std::vector<WarnEntry>{
                 MakeEntry("Barak", "Bob Smith", 3, 100),
@@ -383,19 +376,19 @@ TEST(Integration, LowerCaseLordFiles) {
     Answer(term, "Penalize Users That Are Level 6", "n");
     Answer(term, "NOTE : This Only Works In LORD 3.55+ --> ", "y");
     Answer(term, "Please Enter The Path To Your Vigilorn Directory --> ",
-           Lower(d.system) + "\\", true);
+           "d:\\vgl\\", true);
     ASSERT_TRUE(term.WaitForText(kMenuTop)) << term.Capture().Text();
     term.Type("s");
     ExpectExit(term);
   }
-  const std::string system = Upper(d.system), lord = Upper(d.lord);
+  // A host path keeps the case it was typed in; the DOS one is upper-cased.
+  const std::string system = "D:\\VGL", lord = Lower(d.lord);
   EXPECT_EQ(ReadBytes(d.System("CONFIG.DAT")),
             DosLines({lord, "467", "The Den", "Sysop Sam", "Y", "0",
                       "15,000,000", "N", "Y", system}));
   EXPECT_EQ(
       ReadBytes(d.Lord("maint.bat")),
-      maint + DosLines({system.substr(0, 2), "CD " + system, "VIGILORN.EXE",
-                        lord.substr(0, 2), "CD " + lord}));
+      maint + DosLines({"D:", "CD " + system, "VIGILORN.EXE", "CD " + lord}));
 
   WriteBytes(d.Lord("player.dat"), RecordBytes(Players(101)));
   ProgramResult r = RunVigilorn(d.system);

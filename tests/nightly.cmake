@@ -7,7 +7,7 @@ add_executable(nightly_program_tests
   nightly_failures_test.cpp
   nightly_console_test.cpp
 )
-target_link_libraries(nightly_program_tests vgl_term_harness vgl_nightly vgl_fault_hooks
+target_link_libraries(nightly_program_tests vgl_term_harness vgl_fault_support vgl_nightly vgl_fault_hooks
                       GTest::gtest_main)
 add_dependencies(nightly_program_tests vigilorn)
 gtest_discover_tests(nightly_program_tests DISCOVERY_TIMEOUT 30)

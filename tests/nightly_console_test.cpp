@@ -2,9 +2,12 @@
 // console recording, and once on a real terminal.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "nightly/nightly_run.h"
 #include "platform/terminal.h"
 #include "tests/console_capture.h"
+#include "tests/fault_support.h"
 #include "tests/nightly_support.h"
 #include "tests/seams.h"
 #include "tests/term_harness.h"
@@ -160,6 +163,38 @@ TEST(NightlyTerminal, WarningScreenOnARealTerminal) {
   EXPECT_EQ(s.At(8, 25).fg, 12);  // C
   EXPECT_EQ(s.At(8, 26).fg, 4);   // y
   EXPECT_EQ(s.At(8, 27).fg, 15);  // .
+}
+
+// A run started by hand while the directory is taken says for whom it
+// waits, then runs the night once the holder lets go. -C names the
+// directory from elsewhere.
+TEST(NightlyTerminal, AWaitForTheLockIsOneLine) {
+  for (bool nightly : {true, false}) {
+    SCOPED_TRACE(nightly ? "the nightly run" : "another program");
+    NightlyDirs d;
+    d.WriteConfig({});
+    d.WritePlayers({MakePlayer("Cy", "Cy Real", 12, 20000000, 60)});
+    std::optional<HeldProgramLock> held(std::in_place, d.system, nightly);
+    ASSERT_TRUE(held->taken());
+    ScopedTempDir elsewhere;
+    TermSession term(BinDir() + "/vigilorn", {"-C", d.system},
+                     elsewhere.path());
+    const std::string line =
+        nightly ? "Waiting up to 60 seconds for the nightly run already "
+                  "running here to end..."
+                : "Waiting up to 60 seconds for another Vigilorn program open "
+                  "here to end...";
+    ASSERT_TRUE(term.WaitForText(line)) << term.Capture().Text();
+    Screen s = term.Capture();
+    EXPECT_EQ(s.RowText(0), line);
+    EXPECT_EQ(s.At(0, 0).fg, 14);
+    EXPECT_EQ(s.RowText(1), "");
+    held.reset();
+    ASSERT_TRUE(term.WaitForExit(10000));
+    EXPECT_EQ(term.exit_code(), 0);
+    EXPECT_NE(term.Capture().Text().find("Now Warning Player 0, Cy."),
+              std::string::npos);
+  }
 }
 
 }  // namespace

@@ -123,6 +123,36 @@ TEST(NightlyFailure, PenaltySettingThatIsNoNumberStopsTheRun) {
   }
 }
 
+// CONFIG.DAT found, then not opened (no file handles left: each limit
+// from few to plenty is tried, so one of them runs out right there): the
+// open's failure is told, never a penalty setting that is "not a number".
+TEST(NightlyFailure, ConfigThatCannotBeOpenedIsToldAsSuch) {
+  if (!PathExists("/usr/bin/prlimit")) GTEST_SKIP() << "no prlimit";
+  NightlyDirs d;
+  d.WriteConfig({});
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+  const std::string before = ReadBytes(d.Lord("PLAYER.DAT"));
+  bool told = false;
+  for (int handles = 4; handles <= 16; ++handles) {
+    SCOPED_TRACE(handles);
+    ProgramResult r = RunProgram(
+        "/usr/bin/prlimit",
+        {"--nofile=" + std::to_string(handles) + ":" + std::to_string(handles),
+         BinDir() + "/vigilorn"},
+        d.system, "");
+    EXPECT_EQ(r.err.find("not a number"), std::string::npos) << r.err;
+    if (r.err == "vigilorn: Could not open " + d.System("CONFIG.DAT") +
+                     ": Too many open files (DOS error 4).  Nothing was "
+                     "done.\n") {
+      told = true;
+      EXPECT_EQ(r.exit_code, 1);
+      EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), before);
+      EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+    }
+  }
+  EXPECT_TRUE(told);
+}
+
 TEST(NightlyFailure, PlayerFileThatCannotBeWrittenProcessesNobody) {
   NightlyDirs d;
   d.WriteConfig({});

@@ -252,6 +252,9 @@ TEST(NightlyLock, ASecondRunWaitsThenSkipsTheNightWithExitCode1) {
   close(dir);
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_GE(waited, std::chrono::milliseconds(900));
+  // Without a terminal the wait itself is silent: a job's output (cron's
+  // mail) has only the skipped night.
+  EXPECT_EQ(r.out.find("Waiting"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("vigilorn: The nightly run of "), std::string::npos);
   EXPECT_NE(r.err.find(" was skipped: Another Vigilorn program held the "
                        "Vigilorn directory for 1 seconds.\n"),

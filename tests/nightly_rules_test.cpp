@@ -38,8 +38,6 @@ TEST(NightlySelection, WhoIsProcessedFollowsThresholdLevelAndStamp) {
        false},
       {"no digits, no experience", config("none", "N"), 12, 0, true, 49, false,
        false},
-      {"beyond 32 bits selects nobody", config("99,999,999,999", "N"), 12,
-       2147483647, true, 49, false, false},
       {"not played since", "", 12, 20000000, true, 50, false, false},
       {"level 6, low levels N", "", 6, 20000000, true, 49, false, false},
       {"level 6, low levels y", config("15,000,000", "y"), 6, 20000000, true,
@@ -94,16 +92,41 @@ TEST(NightlySelection, WhoIsProcessedFollowsThresholdLevelAndStamp) {
   }
 }
 
-TEST(NightlySelection, QuietNightReportsTheThresholdItUsed) {
+// A threshold beyond the largest experience is a typing error: taken as the
+// largest number it would warn nobody, night after night, without a word.
+TEST(NightlySelection, ThresholdBeyondThirtyTwoBitsIsRefused) {
+  for (const char* threshold : {"2,147,483,648", "99,999,999,999"}) {
+    SCOPED_TRACE(threshold);
+    NightlyDirs d;
+    d.WriteConfig({.threshold = threshold});
+    PlayerRecord p = MakePlayer("Gus", "Gus Real", 12, 2147483647, 50);
+    d.WritePlayers({p});
+    ProgramResult r = RunVigilorn(d.system);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err,
+              "vigilorn: The warning threshold on line 7 of CONFIG.DAT is "
+              "beyond 2,147,483,647 experience. Run VGLSETUP to set it again.  "
+              "Nothing was done.\n");
+    EXPECT_NE(r.out.find("The warning threshold on line 7 of CONFIG.DAT is "
+                         "beyond 2,147,483,647 experience.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+    EXPECT_FALSE(PathExists(d.Lord("Mail0.DAT")));
+    EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(p));
+    std::string log = ReadBytes(d.System("VIGILORN.LOG"));
+    EXPECT_NE(log.find("beyond 2,147,483,647 experience."), std::string::npos)
+        << log;
+  }
+  // The largest number itself is a threshold no experience is above.
   NightlyDirs d;
-  d.WriteConfig({.threshold = "99,999,999,999"});
+  d.WriteConfig({.threshold = "2,147,483,647"});
   d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 2147483647, 50)});
   ProgramResult r = RunOk(d);
-  EXPECT_NE(r.out.find("Either No One Is At 99999999999 Experience, Yet, Or "
+  EXPECT_NE(r.out.find("Either No One Is At 2147483647 Experience, Yet, Or "
                        "No One With That Much\n"),
             std::string::npos)
       << r.out;
-  EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
 }
 
 TEST(NightlySelection, OnlyTheFirstOfTwoEntriesWithOneRealNameChanges) {
@@ -832,6 +855,30 @@ TEST(NightlyNews, NoNewsWithoutMaintBatButTheMailAllTheSame) {
       PenaltyMail({"`$      You have had your strength decreased"}, true));
 }
 
+// A MAINT.BAT that is there but cannot be read (here a directory of that
+// name) still marks a LORD that runs daily maintenance: the news is written,
+// and the problem is told once.
+TEST(NightlyNews, UnreadableMaintBatIsToldAndTheNewsWritten) {
+  NightlyDirs d;
+  unlink(d.Lord("MAINT.BAT").c_str());
+  MakeDir(d.Lord("MAINT.BAT"));
+  d.WriteConfig({.penalties = "34"});
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+  d.WriteEntries({MakeEntry("Gus", "Gus Real", 1, 49)});
+  ProgramResult r = RunVigilorn(d.system);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "vigilorn: Could not read " + d.Lord("MAINT.BAT") +
+                       ": Is a directory (DOS error 5). LORD's maintenance "
+                       "cannot run it; the news is written all the same.\n");
+  EXPECT_EQ(ReadBytes(d.Lord("LOGNOW.TXT")),
+            NewsEntry("`2It seems that `0Gus `2woke up this morning, "
+                      "considerably weaker!  Apparently that much power "
+                      "isn't good for the muscles!") +
+                NewsEntry("`2And, on top of that, he can't seem to defend "
+                          "himself as well!  That much power just brings on "
+                          "bad results!"));
+}
+
 TEST(NightlyNews, NewsWithoutStoryCreatesAnEmptyNewsFile) {
   NightlyDirs d;
   d.WriteConfig({.penalties = "5"});
@@ -841,6 +888,48 @@ TEST(NightlyNews, NewsWithoutStoryCreatesAnEmptyNewsFile) {
   bool exists = false;
   EXPECT_EQ(ReadBytes(d.Lord("LOGNOW.TXT"), &exists), "");
   EXPECT_TRUE(exists);
+}
+
+// A Name is the player's own text: with line ends in it, it would forge a
+// news line every player reads. Each control character is written as "?";
+// LORD's colour codes stay.
+TEST(NightlyNews, ControlCharactersOfANameAreWrittenAsQuestionMarks) {
+  // Twenty characters, all PLAYER.DAT holds of a Name.
+  const std::string evil =
+      std::string("`0Ev\r\n`.  Forged\x1b\x7f\a") + std::string(1, '\0');
+  ASSERT_EQ(evil.size(), 20u);
+  const std::string shown = "`0Ev??`.  Forged????";
+  struct Case {
+    const char* what;
+    int16_t days_left;
+    uint8_t tried;
+    std::string log;
+  };
+  const Case cases[] = {
+      {"warning", 5, 0, WarnLogEntry(0, shown, 4)},
+      {"penalty", 1, 0, PenaltyLogEntry(0, shown)},
+      {"grace", 1, 1, GraceLogEntry(0, shown)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NightlyDirs d;
+    d.WriteConfig({.penalties = "3"});
+    PlayerRecord p = MakePlayer(evil, "Gus Real", 12, 20000000, 50);
+    d.WritePlayers({p});
+    d.WriteEntries({MakeEntry(evil, "Gus Real", c.days_left, 49, c.tried, 0)});
+    RunOk(d);
+    EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), c.log);
+    bool news = false;
+    std::string lognow = ReadBytes(d.Lord("LOGNOW.TXT"), &news);
+    if (c.days_left == 1 && c.tried == 0) {
+      EXPECT_EQ(lognow, NewsEntry("`2It seems that `0" + shown +
+                                  " `2woke up this morning, considerably "
+                                  "weaker!  Apparently that much power isn't "
+                                  "good for the muscles!"));
+    } else {
+      EXPECT_FALSE(news);
+    }
+  }
 }
 
 }  // namespace

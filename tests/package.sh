@@ -1,16 +1,21 @@
 #!/bin/sh
 # The Debian package, built from a fresh configuration and looked into.
-#   package.sh build SOURCE_DIR DIR CXX [TOOLCHAIN]
-#                                        configures SOURCE_DIR into DIR as a
-#       packager does (no build type, -DBUILD_TESTING=OFF, GoogleTest out of
-#       reach), builds it, checks it built no test and a Release at -O2, and
-#       makes the package with CPack
+#   package.sh build SOURCE_DIR DIR CXX  builds the package into DIR as
+#       `make package` does (packaging/build-deb.sh: no build type,
+#       -DBUILD_TESTING=OFF, GoogleTest out of reach, dpkg-buildflags'
+#       hardening) and checks it built no test, no benchmark, and a Release
+#       at -O2 with those flags
 #   package.sh contents DIR VERSION      the package's control fields and files
 #   package.sh runs DIR VERSION          the programs, unpacked, are stripped
+#                                        (no .comment either), bound at once,
 #                                        and tell their version
-# Exits 77 (skipped) where dpkg-deb or dpkg-shlibdeps is not installed. A
-# cross build's package (TOOLCHAIN, a file in cmake/) is for VGL_DEB_ARCH,
-# and its programs run under VGL_EMULATOR.
+#   package.sh lintian DIR VERSION       lintian -EIL +pedantic finds nothing
+#                                        (but what the package overrides)
+#   package.sh reproducible SOURCE_DIR DIR CXX  a second build in another
+#                                        fresh directory gives the same bytes
+# Exits 77 (skipped) where dpkg-deb, dpkg-shlibdeps (or lintian, for its
+# step) is not installed. ARCH names another architecture's package, which
+# build-deb.sh cross-builds, and whose programs run under VGL_EMULATOR.
 step=$1
 for tool in dpkg-deb dpkg-shlibdeps; do
   if ! command -v $tool >/dev/null 2>&1; then
@@ -20,36 +25,38 @@ for tool in dpkg-deb dpkg-shlibdeps; do
 done
 programs="vigilorn vglsetup vgledit vglinst vglconv"
 fail() { echo "$*"; exit 1; }
+# The package's architecture (ARCH, or this host's), and its file name.
+deb_arch() { echo "${ARCH:-$(dpkg --print-architecture)}"; }
+deb_of() { echo "$1/vigilorn_$2_$(deb_arch).deb"; }
 
 case $step in
 build)
-  src=$2 dir=$3 cxx=$4 toolchain=${5:-}
-  rm -rf "$dir"
-  cmake -S "$src" -B "$dir" -DCMAKE_CXX_COMPILER="$cxx" -DBUILD_TESTING=OFF \
-    ${toolchain:+-DCMAKE_TOOLCHAIN_FILE="$toolchain"} \
-    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$dir.log" 2>&1 ||
-    { cat "$dir.log"; fail "configuring with -DBUILD_TESTING=OFF failed"; }
-  cmake --build "$dir" -j"$(nproc)" >>"$dir.log" 2>&1 ||
-    { cat "$dir.log"; fail "building with -DBUILD_TESTING=OFF failed"; }
+  src=$2 dir=$3 cxx=$4
+  "$src/packaging/build-deb.sh" "$src" "$dir" "$cxx" >"$dir.log" 2>&1 ||
+    { cat "$dir.log"; fail "packaging/build-deb.sh failed"; }
   [ -e "$dir/CTestTestfile.cmake" ] && fail "BUILD_TESTING=OFF still has tests"
   [ -e "$dir/test-bin" ] && fail "BUILD_TESTING=OFF built the test-bin/ programs"
   for built in "$dir"/bin/*; do
     case ${built##*/} in
       *test* | harness_demo) fail "BUILD_TESTING=OFF built ${built##*/}" ;;
+      night_* | nightly_bench) fail "the package's build built the benchmark ${built##*/}" ;;
     esac
   done
   flags=$dir/nightly/CMakeFiles/vigilorn.dir/flags.make
-  grep -q '^CXX_FLAGS = -O2 -DNDEBUG ' "$flags" ||
-    { grep CXX_FLAGS "$flags"; fail "a build with no type is not Release at -O2"; }
-  (cd "$dir" && cpack -G DEB) >>"$dir.log" 2>&1 ||
-    { cat "$dir.log"; fail "cpack failed"; }
+  for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong "-O2 -DNDEBUG" \
+              "-ffile-prefix-map=$src=\."; do
+    grep '^CXX_FLAGS = ' "$flags" | grep -q -e "$flag" ||
+      { grep CXX_FLAGS "$flags"; fail "the programs are not built with $flag"; }
+  done
+  link=$dir/nightly/CMakeFiles/vigilorn.dir/link.txt
+  grep -q -e '-Wl,-z,now' "$link" ||
+    { cat "$link"; fail "the programs are not linked with -z now"; }
   ls "$dir"/*.deb
   ;;
 
 contents)
   dir=$2 version=$3
-  arch=${VGL_DEB_ARCH:-$(dpkg --print-architecture)}
-  deb=$dir/vigilorn_${version}_$arch.deb
+  deb=$(deb_of "$dir" "$version")
   [ -f "$deb" ] || fail "$deb was not built"
   status=0
   field() { dpkg-deb -f "$deb" "$1"; }
@@ -59,9 +66,9 @@ contents)
   }
   expect Package vigilorn
   expect Version "$version"
-  expect Architecture "$arch"
+  expect Architecture "$(deb_arch)"
   expect Maintainer "Vigilorn maintainers <maintainers@vigilorn.invalid>"
-  expect Section games
+  expect Section utils
   for dependency in libc6 libstdc++6; do
     field Depends | tr ',' '\n' | grep -q "^ *$dependency " ||
       { echo "Depends: \"$(field Depends)\" lacks $dependency"; status=1; }
@@ -75,10 +82,12 @@ contents)
       echo "./usr/bin/$p"
       echo "./usr/share/man/man1/$p.1.gz"
     done
-    for f in README.md copyright contrib/vigilorn.cron \
-             contrib/vigilorn.service contrib/vigilorn.timer; do
+    for f in README.md.gz changelog.gz copyright contrib/vigilorn.cron \
+             contrib/vigilorn.service contrib/vigilorn.timer \
+             contrib/vigilorn@.service contrib/vigilorn@.timer; do
       echo "./usr/share/doc/vigilorn/$f"
     done
+    echo ./usr/share/lintian/overrides/vigilorn
   )
   wanted=$(echo "$wanted" | sort)
   if [ "$listing" != "$wanted" ]; then
@@ -92,7 +101,7 @@ contents)
 
 runs)
   dir=$2 version=$3
-  deb=$dir/vigilorn_${version}_${VGL_DEB_ARCH:-$(dpkg --print-architecture)}.deb
+  deb=$(deb_of "$dir" "$version")
   [ -f "$deb" ] || fail "$deb was not built"
   if ! command -v readelf >/dev/null 2>&1; then
     echo "readelf is not installed (binutils): the package is not unpacked"
@@ -106,15 +115,57 @@ runs)
     out=$(${VGL_EMULATOR:-} "$root/usr/bin/$p" --version)
     [ "$out" = "Vigilorn $version" ] ||
       { echo "$p --version: \"$out\", not \"Vigilorn $version\""; status=1; }
-    if readelf -S "$root/usr/bin/$p" | grep -q -e '\.symtab' -e '\.debug_'; then
-      echo "$p is not stripped"; status=1
+    if readelf -S "$root/usr/bin/$p" |
+        grep -q -e '\.symtab' -e '\.debug_' -e '\.comment'; then
+      echo "$p is not stripped (symbols, debugging or .comment)"; status=1
     fi
+    readelf -d "$root/usr/bin/$p" | grep -q 'FLAGS.*BIND_NOW' ||
+      { echo "$p is not bound at once (-z now)"; status=1; }
   done
   for p in $programs; do
     gzip -t "$root/usr/share/man/man1/$p.1.gz" || status=1
   done
+  # The changelog's latest entry is this version's.
+  top=$(gzip -dc "$root/usr/share/doc/vigilorn/changelog.gz" | sed -n 1p)
+  [ "$top" = "vigilorn ($version) unstable; urgency=medium" ] ||
+    { echo "changelog.gz begins \"$top\", not version $version"; status=1; }
   exit $status
   ;;
 
-*) fail "usage: package.sh build|contents|runs ..." ;;
+lintian)
+  dir=$2 version=$3
+  deb=$(deb_of "$dir" "$version")
+  [ -f "$deb" ] || fail "$deb was not built"
+  if ! command -v lintian >/dev/null 2>&1; then
+    echo "lintian is not installed: the package is not checked"
+    exit 77
+  fi
+  # Every tag of every level fails, and so does an override that no longer
+  # matches a tag; the overridden ones are shown, with their reasons.
+  lintian -EIL +pedantic --show-overrides \
+    --fail-on error,warning,info,pedantic "$deb" 2>&1 |
+    grep -v 'running with root privileges' >"$dir/lintian.txt"
+  cat "$dir/lintian.txt"
+  grep -v -e '^O: ' -e '^N: ' "$dir/lintian.txt" | grep -q . &&
+    fail "lintian has tags for the package"
+  echo "lintian: clean"
+  ;;
+
+reproducible)
+  src=$2 dir=$3 cxx=$4 version=$5
+  again=$dir-again
+  "$src/packaging/build-deb.sh" "$src" "$again" "$cxx" >"$again.log" 2>&1 ||
+    { cat "$again.log"; fail "the second packaging/build-deb.sh failed"; }
+  first=$(deb_of "$dir" "$version") second=$(deb_of "$again" "$version")
+  if ! cmp "$first" "$second"; then
+    mkdir -p "$again/x1" "$again/x2"
+    dpkg-deb -R "$first" "$again/x1" && dpkg-deb -R "$second" "$again/x2"
+    diff -r "$again/x1" "$again/x2"
+    fail "two builds in fresh directories gave different packages"
+  fi
+  rm -rf "$again" "$again.log"
+  echo "reproducible: the same bytes from $dir and $again"
+  ;;
+
+*) fail "usage: package.sh build|contents|runs|lintian|reproducible ..." ;;
 esac

@@ -24,25 +24,41 @@ endforeach()
 
 # The Debian package, in the plain build only (the sanitized build would
 # only build the same package again). Package.Build configures the sources
-# afresh as a packager does: no build type, -DBUILD_TESTING=OFF and
-# GoogleTest out of reach; it builds them and makes the package, which the
-# other two look into.
+# afresh as a packager does (packaging/build-deb.sh, as `make package`): no
+# build type, -DBUILD_TESTING=OFF and GoogleTest out of reach; it builds
+# them and makes the package, which the others look into or build again.
+# A cross build's package is for its architecture (ARCH, which
+# build-deb.sh cross-builds) and its programs run under the emulator; its
+# lintian and reproducibility checks are the native package's.
 if(NOT VGL_SANITIZE)
   set(package_dir ${CMAKE_BINARY_DIR}/package-check)
+  set(package_environment "ARCH=${VGL_DEB_ARCH};VGL_EMULATOR=${test_emulator}")
+  set(package_steps Contents Runs)
+  if(NOT CMAKE_CROSSCOMPILING)
+    list(APPEND package_steps Lintian)
+  endif()
   add_test(NAME Package.Build
            COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh build
-                   ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER}
-                   "${CMAKE_TOOLCHAIN_FILE}")
+                   ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER})
   set_tests_properties(Package.Build PROPERTIES
     FIXTURES_SETUP vgl_package TIMEOUT 300 LABELS package
-    SKIP_RETURN_CODE 77)
-  foreach(step Contents Runs)
+    SKIP_RETURN_CODE 77 ENVIRONMENT "${package_environment}")
+  foreach(step ${package_steps})
     string(TOLOWER ${step} command)
     add_test(NAME Package.${step}
              COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh ${command}
                      ${package_dir} ${PROJECT_VERSION})
     set_tests_properties(Package.${step} PROPERTIES
       FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77
-      ENVIRONMENT "VGL_EMULATOR=${test_emulator};VGL_DEB_ARCH=${VGL_DEB_ARCH}")
+      TIMEOUT 300 ENVIRONMENT "${package_environment}")
   endforeach()
+  if(NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME Package.Reproducible
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh reproducible
+                     ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER}
+                     ${PROJECT_VERSION})
+    set_tests_properties(Package.Reproducible PROPERTIES
+      FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77
+      TIMEOUT 300)
+  endif()
 endif()

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,16 +15,11 @@ namespace {
 
 std::string SetupProgram() { return BinDir() + "/vglsetup"; }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(c));
-  return s;
-}
-
 // Saved settings for LORD in lord_dir, with the maintenance option on
 // (Vigilorn in C:\VGL) or off.
 std::string Settings(const std::string& lord_dir, bool maintenance) {
-  std::vector<std::string> lines = {
-      Upper(lord_dir), "1", "B", "S", "Y", "0", "1", "N"};
+  std::vector<std::string> lines = {lord_dir, "1", "B", "S",
+                                    "Y",      "0", "1", "N"};
   if (maintenance) {
     lines.push_back("Y");
     lines.push_back("C:\\VGL");
@@ -34,8 +28,8 @@ std::string Settings(const std::string& lord_dir, bool maintenance) {
 }
 
 std::string Block(const std::string& lord_dir) {
-  return DosLines({"C:", "CD C:\\VGL", "VIGILORN.EXE",
-                   Upper(lord_dir).substr(0, 2), "CD " + Upper(lord_dir)});
+  // A host path keeps its case and has no drive line.
+  return DosLines({"C:", "CD C:\\VGL", "VIGILORN.EXE", "CD " + lord_dir});
 }
 
 TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
@@ -54,6 +48,13 @@ TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vglsetup: " + LockRefusal(nightly));
     EXPECT_EQ(r.out, LockRefusalScreen(nightly));
+    EXPECT_EQ(ReadFiles(dir.path()), files);
+    // --show only reads: it shows the settings all the same and clears
+    // nothing.
+    ProgramResult shown =
+        RunProgram(SetupProgram(), {"--show"}, dir.File("vgl"), "");
+    EXPECT_EQ(shown.exit_code, 0) << shown.err;
+    EXPECT_EQ(shown.out.substr(0, 14), "Path to LORD: ");
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <regex>
 #include <string>
 #include <vector>
@@ -28,11 +27,8 @@ class SetupPipe : public ::testing::Test {
   std::string Vgl() const { return dir_.File("vgl"); }
   // LORD's directory as the sysop types it: DOS style, any case.
   std::string LordTyped() const { return dir_.path() + "\\Lord"; }
-  std::string LordUpper() const {
-    std::string s = LordTyped();
-    for (char& c : s) c = static_cast<char>(std::toupper(c));
-    return s;
-  }
+  // As CONFIG.DAT keeps it: a host path (it starts with "/") as typed.
+  std::string LordStored() const { return LordTyped(); }
   std::string Config() const { return dir_.File("vgl/CONFIG.DAT"); }
   std::string Maint() const { return dir_.File("lord/MAINT.BAT"); }
   // The first run up to the menu: combinable penalties 3, 5 and 8, and the
@@ -61,12 +57,11 @@ TEST_F(SetupPipe, FirstRunSaveWritesConfigAndTheBlock) {
   ProgramResult run = Run(FirstRunKeys() + "S");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(ReadBytes(Config()),
-            DosLines({LordUpper(), "358", "The Den", "Sysop Sam", "Y", "0",
+            DosLines({LordStored(), "358", "The Den", "Sysop Sam", "Y", "0",
                       "15,000,000", "N", "Y", "C:\\DOORS\\VGL"}));
   EXPECT_EQ(ReadBytes(Maint()),
             DosLines({"@ECHO OFF", "REM nightly", "C:", "CD C:\\DOORS\\VGL",
-                      "VIGILORN.EXE", LordUpper().substr(0, 2),
-                      "CD " + LordUpper()}));
+                      "VIGILORN.EXE", "CD " + LordStored()}));
   EXPECT_NE(run.out.find("These are your current settings: "),
             std::string::npos);
 
@@ -75,7 +70,7 @@ TEST_F(SetupPipe, FirstRunSaveWritesConfigAndTheBlock) {
   ProgramResult again = Run("PnS");
   EXPECT_EQ(again.exit_code, 0) << again.err;
   EXPECT_EQ(ReadBytes(Config()),
-            DosLines({LordUpper(), "358", "The Den", "Sysop Sam", "Y", "0",
+            DosLines({LordStored(), "358", "The Den", "Sysop Sam", "Y", "0",
                       "15,000,000", "N"}));
   EXPECT_EQ(ReadBytes(Maint()), "@ECHO OFF\r\nREM nightly\r\n");
 }
@@ -94,7 +89,7 @@ TEST_F(SetupPipe, EndOfInputWritesNothing) {
   }
   // With settings already saved, changes are lost and the file stays.
   const std::string saved =
-      DosLines({LordUpper(), "1", "B", "S", "Y", "0", "1", "N"});
+      DosLines({LordStored(), "1", "B", "S", "Y", "0", "1", "N"});
   WriteBytes(Config(), saved);
   ProgramResult run = Run("Bxyz\rO");
   EXPECT_EQ(run.exit_code, 1);
@@ -103,7 +98,7 @@ TEST_F(SetupPipe, EndOfInputWritesNothing) {
 
 TEST_F(SetupPipe, QuitLeavesBothFilesAsTheyWere) {
   const std::string saved = DosLines(
-      {LordUpper(), "1", "B", "S", "Y", "0", "1", "N", "Y", "C:\\VGL"});
+      {LordStored(), "1", "B", "S", "Y", "0", "1", "N", "Y", "C:\\VGL"});
   WriteBytes(Config(), saved);
   WriteBytes(Maint(), "@ECHO OFF\r\n");
   ProgramResult run = Run("PnAx\rQy");
@@ -152,8 +147,8 @@ std::string TerminalOutput(const std::string& program, const std::string& cwd,
 }
 
 TEST_F(SetupPipe, MenuColoursCostFewBytesOnATerminal) {
-  WriteBytes(Config(), DosLines({LordUpper(), "1", "B", "S", "Y", "0", "1", "N",
-                                 "Y", "C:\\VGL"}));
+  WriteBytes(Config(), DosLines({LordStored(), "1", "B", "S", "Y", "0", "1",
+                                 "N", "Y", "C:\\VGL"}));
   WriteBytes(Maint(), "@ECHO OFF\r\n");
   std::string out = TerminalOutput(SetupProgram(), Vgl(), "Qy");
   ASSERT_NE(out.find("Vigilorn"), std::string::npos);
@@ -187,15 +182,15 @@ TEST_F(SetupPipe, AFailingBlockRemovalKeepsMaintBat) {
       {"@ECHO OFF", "C:", "CD C:\\VGL", "VIGILORN.EXE", "C:", "CD C:\\LORD"});
   WriteBytes(Maint(), maint);
   mkdir(dir_.File("lord/T$E$M$P$").c_str(), 0777);
-  WriteBytes(Config(), DosLines({LordUpper(), "1", "B", "S", "Y", "0", "1", "N",
-                                 "Y", "C:\\VGL"}));
+  WriteBytes(Config(), DosLines({LordStored(), "1", "B", "S", "Y", "0", "1",
+                                 "N", "Y", "C:\\VGL"}));
   ProgramResult run = Run("PnS");
   EXPECT_EQ(run.exit_code, 5);
   EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
             "Runtime error 5 at UpdateMaintBatch (T$E$M$P$).");
   // CONFIG.DAT was complete before MAINT.BAT was touched.
   EXPECT_EQ(ReadBytes(Config()),
-            DosLines({LordUpper(), "1", "B", "S", "Y", "0", "1", "N"}));
+            DosLines({LordStored(), "1", "B", "S", "Y", "0", "1", "N"}));
   EXPECT_EQ(ReadBytes(Maint()), maint);
 }
 
@@ -209,6 +204,55 @@ TEST_F(SetupPipe, CommandLine) {
   ProgramResult bad = RunProgram(SetupProgram(), {"x"}, Vgl(), "");
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_FALSE(PathExists(Config()));
+}
+
+// --show writes the menu's rows as text and changes nothing (the lock held
+// by another program is setup_faults_test's).
+TEST_F(SetupPipe, ShowWritesTheSettingsWithTheMenusLabels) {
+  ProgramResult none =
+      RunProgram(SetupProgram(), {"--show", "-C", Vgl()}, dir_.path(), "");
+  EXPECT_EQ(none.exit_code, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err,
+            "vglsetup: CONFIG.DAT not found in " + Vgl() +
+                ": start vglsetup --show in the Vigilorn directory "
+                "(or name it with -C), or run vglsetup there first\n");
+  WriteBytes(Maint(), "@ECHO OFF\r\n");
+  const std::string config =
+      DosLines({LordStored(), "358", "The Den", "Sysop \x8e", "Y", "0",
+                "15,000,000", "N", "Y", "C:\\DOORS\\VGL"});
+  WriteBytes(Config(), config);
+  const std::string rows = "Path to LORD: " + LordStored() +
+                           "\n"
+                           "Your Name: Sysop \u00c4\n"
+                           "BBS Name: The Den\n"
+                           "7-Day Grace Period: Y\n"
+                           "Exp. Before VGL Takes Effect: 15,000,000\n"
+                           "Reset User: N\n"
+                           "Force User To Kill Dragon: N\n"
+                           "Randomly Set User's Stats: N\n"
+                           "Decrease User's Strength: Y\n"
+                           "Decrease User's Defense: N\n"
+                           "Decrease Weapon STRENGTH: Y\n"
+                           "Decrease User's Weapon: N\n"
+                           "Decrease Armour STRENGTH: N\n"
+                           "Decrease User's Armour: Y\n"
+                           "Penalize Below Level 7: N\n";
+  ProgramResult shown = RunProgram(
+      SetupProgram(), {"--directory=" + Vgl(), "--show"}, dir_.path(), "");
+  EXPECT_EQ(shown.exit_code, 0) << shown.err;
+  EXPECT_EQ(shown.out, rows +
+                           "Run VGL In LORD'S Maintenance: Y\n"
+                           "Path To Vigilorn: C:\\DOORS\\VGL\n");
+  EXPECT_EQ(shown.err, "");
+  // Without MAINT.BAT the option shows as the menu shows it.
+  RemoveFile(Maint());
+  shown = RunProgram(SetupProgram(), {"--show"}, Vgl(), "");
+  EXPECT_EQ(shown.out, rows +
+                           "Run VGL In LORD'S Maintenance: Only In LORD 3.55+\n"
+                           "Path To Vigilorn: Not Needed\n");
+  EXPECT_EQ(ReadBytes(Config()), config);
+  EXPECT_EQ(Listing(Vgl()), std::vector<std::string>{"CONFIG.DAT"});
 }
 
 }  // namespace

@@ -38,19 +38,19 @@ class SetupTerm : public ::testing::Test {
   // program_dir is given, the maintenance lines.
   std::string ConfigLines(const std::string& digits,
                           const std::string* program_dir = nullptr) const {
-    std::vector<std::string> lines = {Upper(Lord()), digits, "The Den",
-                                      "Sysop Sam",   "Y",    "0",
-                                      "15,000,000",  "N"};
+    std::vector<std::string> lines = {Lord(), digits, "The Den",    "Sysop Sam",
+                                      "Y",    "0",    "15,000,000", "N"};
     if (program_dir != nullptr) {
       lines.push_back("Y");
       lines.push_back(*program_dir);
     }
     return DosLines(lines);
   }
+  // The block for Vigilorn in D:\VGL, the DOS path of LORD's emulator (a
+  // host path cannot be run from MAINT.BAT); LORD's host path has no drive
+  // line and keeps its case.
   std::vector<std::string> Block() const {
-    std::string vgl = Upper(Vgl()), lord = Upper(Lord());
-    return {vgl.substr(0, 2), "CD " + vgl, "VIGILORN.EXE", lord.substr(0, 2),
-            "CD " + lord};
+    return {"D:", "CD D:\\VGL", "VIGILORN.EXE", "CD " + Lord()};
   }
   // Waits for text, then types keys.
   void Answer(TermSession& term, const std::string& text,
@@ -197,7 +197,7 @@ TEST_F(SetupTerm, FirstRunPaths) {
       if (maint) {
         Answer(term, "NOTE : This Only Works In LORD 3.55+ --> ", "y");
         Answer(term, "Please Enter The Path To Your Vigilorn Directory --> ",
-               Vgl() + "\\\r");
+               "d:\\vgl\\\r");
       }
       ASSERT_TRUE(term.WaitForText(kMenuTop));
       Screen s = term.Capture();
@@ -206,9 +206,9 @@ TEST_F(SetupTerm, FirstRunPaths) {
         shown += Value(s, letter);
       }
       EXPECT_EQ(shown, c.shown);
-      EXPECT_EQ(Value(s, 'A'), Upper(Lord()));
+      EXPECT_EQ(Value(s, 'A'), Lord());
       EXPECT_EQ(Value(s, 'P'), maint ? "Y" : "Only In LORD 3.55+");
-      EXPECT_EQ(Value(s, 'T'), maint ? Upper(Vgl()) : "Not Needed");
+      EXPECT_EQ(Value(s, 'T'), maint ? "D:\\VGL" : "Not Needed");
       QuitWithoutSaving(term);
       EXPECT_FALSE(PathExists(Config()));
       if (maint) {
@@ -235,7 +235,7 @@ TEST_F(SetupTerm, MenuScreen) {
     line.resize(37, ' ');
     return line + value;
   };
-  const std::string lord = Upper(Lord());
+  const std::string lord = Lord();
   const std::vector<std::pair<std::string, int>> rows = {
       {padded("<A> Path to LORD:", lord), 11},
       {padded("<B> Your Name:", "Sysop Sam"), 9},
@@ -391,15 +391,15 @@ TEST_F(SetupTerm, MaintenanceEntriesWithMaintBat) {
   Answer(term, "NOTE : This Only Works In LORD 3.55+ --> ", "y");
   // Y from the menu goes straight on to the directory.
   Answer(term, "Please Enter The Path To Your Vigilorn Directory --> ",
-         Vgl() + "\\\r");
+         "d:\\vgl\\\r");
   ASSERT_TRUE(term.WaitForText(kMenuTop));
   s = term.Capture();
   EXPECT_EQ(Value(s, 'P'), "Y");
-  EXPECT_EQ(Value(s, 'T'), Upper(Vgl()));
+  EXPECT_EQ(Value(s, 'T'), "D:\\VGL");
   term.Type("s");
   ASSERT_TRUE(term.WaitForExit());
   EXPECT_EQ(term.exit_code(), 0);
-  std::string vgl = Upper(Vgl());
+  std::string vgl = "D:\\VGL";
   EXPECT_EQ(ReadBytes(Config()), ConfigLines("1", &vgl));
   std::vector<std::string> maint = {"@ECHO OFF"};
   for (const std::string& line : Block()) maint.push_back(line);

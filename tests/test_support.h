@@ -80,6 +80,13 @@ ProgramResult RunProgram(const std::string& program,
                          const std::map<std::string, std::string>& env = {},
                          int timeout_seconds = 20);
 
+// The largest resident memory, in KiB, that a program RunProgram ran so far
+// (of this process's children that have ended) took, and that this process
+// took; -1 where the host cannot tell. A child's counts this process's
+// pages it was forked with, up to its exec.
+long LargestChildMemoryKiB();
+long LargestOwnMemoryKiB();
+
 // RunProgram for a test of file modes. Root passes every permission test,
 // so a test run as root hands dir, and everything in it, to the user nobody
 // and runs the program as nobody: the modes the test set then hold. The

@@ -229,3 +229,15 @@ ProgramResult RunProgramAsNobody(const std::string& program,
 }
 
 bool PosixHostSemantics() { return true; }
+
+long LargestChildMemoryKiB() {
+  struct rusage usage;
+  if (getrusage(RUSAGE_CHILDREN, &usage) != 0) return -1;
+  return usage.ru_maxrss;  // KiB on Linux
+}
+
+long LargestOwnMemoryKiB() {
+  struct rusage usage;
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return -1;
+  return usage.ru_maxrss;
+}

@@ -43,6 +43,24 @@ TEST(VglconvProgram, LeavesTheFileAsItWasWhenLineTwoIsNoNumber) {
   }
 }
 
+// A file already converted, or written by vglsetup, is refused: exit 1,
+// the reason on standard error only, the file as it was.
+TEST(VglconvProgram, RefusesAFileInTodaysForm) {
+  ScopedTempDir dir;
+  const std::string current =
+      DosLines({"C:\\LORD", "358", "The BBS", "Sysop Sam", "Y", "0",
+                "15,000,000", "N", "Y", "C:\\VGL"});
+  WriteBytes(dir.File("CONFIG.DAT"), current);
+  ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "vglconv: " + dir.path() +
+                       "/CONFIG.DAT is already in version 3.0's form (line 2 "
+                       "the penalties, line 7 the warning threshold): it needs "
+                       "no conversion; nothing was changed\n");
+  EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")), current);
+}
+
 TEST(VglconvProgram, MakesNoFileWhenThereIsNone) {
   ScopedTempDir dir;
   ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");

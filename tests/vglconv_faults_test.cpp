@@ -56,6 +56,8 @@ TEST(VglconvFaults, ConversionLeavesTheFileWholeWhateverFails) {
   c.sandbox = root.File("box");
   // The next start converts again: it cannot start without a change.
   c.rerun_changes = true;
+  // Once the new file is in place, a rerun leaves it alone.
+  c.rerun_refuses_done = true;
   c.before = {{"CONFIG.DAT", kOld}};
   c.steps = {{{"CONFIG.DAT", kNew}}};
   c.reported_files = {"Config.dat"};

@@ -8,6 +8,7 @@
 #include "lib/console.h"
 #include "lib/input.h"
 #include "lib/maint_block.h"
+#include "lib/program_dir.h"
 #include "lib/text.h"
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
@@ -70,15 +71,24 @@ void ShowInstalled() {
 ConfigForm ConfigFormOf(const std::vector<std::string>& config_lines,
                         std::string& program_dir) {
   const size_t n = config_lines.size();
-  if (n < kRunInMaintenanceLine) return ConfigForm::kNotExtended;
+  if (n < kPenalizeLowLevelsLine) return ConfigForm::kNotExtended;
+  // The installer's own lines, wherever a file that ended in an extra line
+  // put them.
   if (config_lines[n - 2] == "N" && config_lines[n - 1] == "Y") {
     return ConfigForm::kExtended;
   }
-  if (config_lines[n - 3] == "N" && config_lines[n - 2] == "Y") {
+  if (n > kRunInMaintenanceLine && config_lines[n - 3] == "N" &&
+      config_lines[n - 2] == "Y") {
     program_dir = config_lines[n - 1];
     return ConfigForm::kExtendedWithDir;
   }
-  return ConfigForm::kNotExtended;
+  // Otherwise the file has line 8, as vglsetup writes it: eight lines with
+  // the maintenance option off, ten with it on.
+  if (n >= kProgramDirLine && config_lines[kRunInMaintenanceLine - 1] == "Y") {
+    program_dir = config_lines[kProgramDirLine - 1];
+    return ConfigForm::kExtendedWithDir;
+  }
+  return ConfigForm::kExtended;
 }
 
 bool ExtendConfig(Installer& installer) {
@@ -91,10 +101,13 @@ bool ExtendConfig(Installer& installer) {
   // together: a file with "N" and "Y" but no directory yet would look like
   // one finished without MAINT.BAT.
   std::string lines = "N\r\nY\r\n";
-  const bool has_batch =
-      Present(MaintBatchPath(installer.LordPath), "ExtendConfig");
-  if (has_batch) {
-    installer.ProgramDir = AskInstallDir();
+  bool has_batch = Present(MaintBatchPath(installer.LordPath), "ExtendConfig");
+  if (has_batch && !AskInstallDir(installer.ProgramDir)) {
+    // MAINT.BAT cannot run Vigilorn from here: the settings get line 8
+    // alone, vglsetup's form with the maintenance option off.
+    has_batch = false;
+    lines = "N\r\n";
+  } else if (has_batch) {
     lines += installer.ProgramDir + "\r\n";
   }
   CheckIo(FileAppendReplacing(kConfigFileName, lines), "ExtendConfig",
@@ -104,11 +117,9 @@ bool ExtendConfig(Installer& installer) {
   return has_batch;
 }
 
-std::string AskInstallDir() {
-  ClassWrite("Enter The Path To VIGILORN.EXE --> ", 10);
-  std::string answer = LineInput("", 80);
-  if (!answer.empty() && answer.back() == '\\') answer.pop_back();
-  return UpperCase(answer);
+bool AskInstallDir(std::string& program_dir) {
+  return AskProgramDirUntilFit("Enter The Path To VIGILORN.EXE --> ", 10, "",
+                               program_dir);
 }
 
 void AddMaintBlock(const Installer& installer) {
@@ -149,9 +160,10 @@ int RunInstaller() {
 
   // The list is converted last, so one in today's form beside CONFIG.DAT's
   // new lines is a finished upgrade. Without those lines it is a list this
-  // version made, or one converted by hand, and a size that is not a whole
-  // number of old entries is all that tells it.
-  if (!IsOldWarnList()) {
+  // version made, or one converted by hand. Its content tells today's form;
+  // a size that is not a whole number of old entries is not the earlier one.
+  const bool current = IsCurrentWarnList(installer.LordPath);
+  if (current || !IsOldWarnList()) {
     if (installer.Config != ConfigForm::kNotExtended) {
       LetterClassWriteLn(
           "Vigilorn 3.0 Is Already Installed Here; Nothing Was Changed.", 13);
@@ -159,6 +171,15 @@ int RunInstaller() {
     }
     LetterClassWriteLn("VIGILORN.DAT Is Not An Earlier Version's Warning List!",
                        12);
+    if (current) {
+      LetterClassWriteLn(
+          "Its Entries Already Hold LORD's Real Names; Nothing Was Changed.",
+          12);
+      TellProblem(AbsoluteHostPath(kWarnFileName) +
+                  " is already in version 3.0's form (its entries hold the "
+                  "real names of LORD's players); nothing was changed");
+      return 1;
+    }
     LetterClassWriteLn(
         "Its Size Is Not A Whole Number Of 262-Byte Entries; Nothing Was "
         "Changed.",

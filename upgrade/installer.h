@@ -18,8 +18,10 @@
 // What CONFIG.DAT's end says about the installer's lines.
 enum class ConfigForm {
   kNotExtended,      // the lines are still to be added
-  kExtended,         // "N" and "Y" are there (LORD had no MAINT.BAT)
-  kExtendedWithDir,  // "N", "Y" and the program directory are there
+  kExtended,         // "N" and "Y" are there (LORD had no MAINT.BAT), or
+                     // vglsetup's eight lines
+  kExtendedWithDir,  // "N", "Y" and the program directory are there, or
+                     // vglsetup's ten
 };
 
 // The installer's state for one run.
@@ -31,11 +33,11 @@ struct Installer {
   ConfigForm Config = ConfigForm::kNotExtended;
 };
 
-// Whether config_lines (CONFIG.DAT's lines) end with what the installer
-// appends to a seven-line file: "N" and "Y", or "N", "Y" and the program
-// directory, in a file of at least nine lines. The two cannot be mistaken
-// for each other: the next to last line is "N" in the first, "Y" in the
-// second. With the directory, program_dir is set to it.
+// Whether config_lines (CONFIG.DAT's lines) hold the settings the installer
+// adds. A file of eight lines or more has them: it ends with the installer's
+// "N" and "Y" (and the program directory), or it has line 8 as vglsetup
+// writes it (and lines 9 "Y" and 10, the directory, with the maintenance
+// option on). With the directory, program_dir is set to it.
 ConfigForm ConfigFormOf(const std::vector<std::string>& config_lines,
                         std::string& program_dir);
 
@@ -45,9 +47,10 @@ ConfigForm ConfigFormOf(const std::vector<std::string>& config_lines,
 // step. True when MAINT.BAT exists.
 bool ExtendConfig(Installer& installer);
 
-// Asks "Enter The Path To VIGILORN.EXE --> " and returns the answer without
-// one trailing backslash, upper-cased.
-std::string AskInstallDir();
+// Asks "Enter The Path To VIGILORN.EXE --> " until the answer is a directory
+// the block can change to (lib/program_dir.h) and sets program_dir to it;
+// false for a path of this host, which LORD's MAINT.BAT cannot run.
+bool AskInstallDir(std::string& program_dir);
 
 // Appends the system's five-line block to MAINT.BAT unless its key line is
 // there with more lines after it.

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "lib/text.h"
+#include "platform/files.h"
 #include "platform/terminal.h"
 #include "tests/console_capture.h"
 #include "tests/record_bytes.h"
@@ -52,7 +54,13 @@ class InstallerRun : public ::testing::Test {
 };
 
 const std::vector<std::string> kBlock = {"C:", "CD C:\\DOORS\\VGL",
-                                         "VIGILORN.EXE", "LO", "CD LORD"};
+                                         "VIGILORN.EXE", "CD LORD"};
+
+// The answers above are DOS paths of the emulator LORD runs in, written as
+// they are where host paths start with "/"; on a host of DOS paths the
+// directory must be this one (WhereTheDirectoryIsThisOne).
+constexpr const char* kDosAnswerHere =
+    "a DOS path answered here is the emulator's, not one of this host";
 
 std::vector<std::string> Join(std::vector<std::string> a,
                               const std::vector<std::string>& b) {
@@ -61,6 +69,7 @@ std::vector<std::string> Join(std::vector<std::string> a,
 }
 
 TEST_F(InstallerRun, WithMaintBatchAsksForTheDirectoryAndAddsTheBlock) {
+  SKIP_UNLESS_POSIX_HOST(kDosAnswerHere);
   const std::vector<std::string> batch = {"@ECHO OFF", "CD C:\\LORD"};
   WriteBytes(dir_.File("LORD/MAINT.BAT"), DosLines(batch));
   EXPECT_EQ(Run("C:\\DOORS\\VGL\\\r"), 0);
@@ -102,6 +111,7 @@ TEST_F(InstallerRun, WithoutMaintBatchAddsTwoLinesAndAsksNothing) {
 }
 
 TEST_F(InstallerRun, TakesOffOneTrailingBackslashAndUpperCases) {
+  SKIP_UNLESS_POSIX_HOST(kDosAnswerHere);
   struct Case {
     std::string answer;
     std::string program_dir;
@@ -110,6 +120,7 @@ TEST_F(InstallerRun, TakesOffOneTrailingBackslashAndUpperCases) {
       {"c:\\doors\\vgl", "C:\\DOORS\\VGL"},
       {"c:\\doors\\vgl\\\\", "C:\\DOORS\\VGL\\"},
       {"d:\\v\xe4gl", "D:\\V\xe4GL"},  // only a..z change
+      {"c:\\doors\\vgl\\Vigilorn.exe", "C:\\DOORS\\VGL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -119,11 +130,64 @@ TEST_F(InstallerRun, TakesOffOneTrailingBackslashAndUpperCases) {
     EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N", "Y", c.program_dir})));
     EXPECT_EQ(Batch(),
               DosLines({c.program_dir.substr(0, 2), "CD " + c.program_dir,
-                        "VIGILORN.EXE", "LO", "CD LORD"}));
+                        "VIGILORN.EXE", "CD LORD"}));
+  }
+}
+
+// On a host of DOS paths the answer is this host's: an empty one is the
+// directory the installer runs in; another, or one that is not there, is
+// told and kept only when typed again.
+TEST_F(InstallerRun, WhereTheDirectoryIsThisOne) {
+  if (HostPathsHaveCase()) GTEST_SKIP() << "host paths here start with \"/\"";
+  const std::string here = UpperCase(AbsoluteHostPath(dir_.path()));
+  struct Case {
+    std::string keys;
+    std::string program_dir;
+    int told;
+  } const cases[] = {
+      {"\r", here, 0},
+      {"LORD\r\r", here + "\\LORD", 1},
+      {"Q:\\NONE\r\r", "Q:\\NONE", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    SetUp();
+    WriteBytes(dir_.File("LORD/MAINT.BAT"), "");
+    EXPECT_EQ(Run(c.keys), 0);
+    EXPECT_EQ(screen_.next_key, screen_.keys.size());
+    EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N", "Y", c.program_dir})));
+    const size_t told =
+        screen_.text.find("Type It Again To Keep It, Or Give Another.");
+    EXPECT_EQ(told != std::string::npos, c.told > 0) << screen_.text;
+  }
+}
+
+// LORD's MAINT.BAT runs under DOS, and cannot change to a path of this host
+// (an empty answer is the current directory): the settings get line 8 alone,
+// vglsetup's form with the maintenance option off, and MAINT.BAT no block.
+TEST_F(InstallerRun, APathOfThisHostGetsNoBlock) {
+  SKIP_UNLESS_POSIX_HOST("host paths start with \"/\" on POSIX hosts only");
+  for (const std::string answer : {"", "/srv/bbs/vgl"}) {
+    SCOPED_TRACE(answer);
+    SetUp();
+    WriteBytes(dir_.File("LORD/MAINT.BAT"), DosLines({"@ECHO OFF"}));
+    EXPECT_EQ(Run(answer + "\r\r"), 0);
+    EXPECT_EQ(screen_.next_key, screen_.keys.size());
+    EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N"})));
+    EXPECT_EQ(Batch(), DosLines({"@ECHO OFF"}));
+    EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT")),
+              NewEntryBytes("Alice", Countdown{}, "Al Smith"));
+    EXPECT_NE(
+        screen_.text.find(
+            "LORD's MAINT.BAT Runs Under DOS, Which Cannot Change To\r\n" +
+            (answer.empty() ? dir_.path() : answer) + "\r\n"),
+        std::string::npos)
+        << screen_.text;
   }
 }
 
 TEST_F(InstallerRun, AppendsTheBlockUnlessTheKeyLineHasLinesAfterIt) {
+  SKIP_UNLESS_POSIX_HOST(kDosAnswerHere);
   struct Case {
     const char* what;
     std::vector<std::string> batch;
@@ -158,6 +222,7 @@ TEST_F(InstallerRun, AppendsTheBlockUnlessTheKeyLineHasLinesAfterIt) {
 // Appended lines start on a line of their own, also behind a last line
 // without its end, and a Ctrl-Z that ends a DOS text file is written over.
 TEST_F(InstallerRun, AppendsOnALineOfItsOwn) {
+  SKIP_UNLESS_POSIX_HOST(kDosAnswerHere);
   const std::string config = DosLines(kSevenLines);
   const std::string config_end = DosLines({"N", "Y", "C:\\DOORS\\VGL"});
   const std::string block = DosLines(kBlock);
@@ -209,23 +274,92 @@ TEST_F(InstallerRun, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
   }
 }
 
-// A list already in today's form (or anything not made of 262-byte entries)
-// is refused before anything is touched.
+// A list already in today's form (its entries hold the players' RealNames),
+// or anything not made of 262-byte entries, is refused before anything is
+// touched; so is 131 entries of today's form, which are also 259 of the
+// earlier one.
 TEST_F(InstallerRun, RefusesAListThatIsNotInTheOldForm) {
-  const std::string list = NewEntryBytes("Alice", Countdown{}, "Al Smith");
+  std::string many;
+  for (int i = 0; i < 131; ++i) {
+    many += NewEntryBytes(i == 70 ? "Alice" : "Nobody " + std::to_string(i),
+                          Countdown{}, i == 70 ? "Al Smith" : "Real");
+  }
+  ASSERT_EQ(many.size() % 262, 0u);
+  struct Case {
+    const char* what;
+    std::string list;
+    const char* why;
+  } const cases[] = {
+      {"one entry of today's form",
+       NewEntryBytes("Alice", Countdown{}, "Al Smith"),
+       "Its Entries Already Hold LORD's Real Names; Nothing Was Changed."},
+      {"131 entries of today's form", many,
+       "Its Entries Already Hold LORD's Real Names; Nothing Was Changed."},
+      {"no whole number of entries", std::string(263, 'a'),
+       "Its Size Is Not A Whole Number Of 262-Byte Entries; Nothing Was "
+       "Changed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(dir_.File("VIGILORN.DAT"), c.list);
+    WriteBytes(dir_.File("LORD/MAINT.BAT"), DosLines({"@ECHO OFF"}));
+    EXPECT_EQ(Run("C:\\DOORS\\VGL\r"), 1);
+    EXPECT_EQ(screen_.next_key, 0u);
+    EXPECT_EQ(screen_.clears, 0);
+    EXPECT_EQ(
+        screen_.text,
+        std::string(
+            "VIGILORN.DAT Is Not An Earlier Version's Warning List!\r\n") +
+            c.why + "\r\n");
+    EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT")), c.list);
+    EXPECT_EQ(Config(), DosLines(kSevenLines));
+    EXPECT_EQ(Batch(), DosLines({"@ECHO OFF"}));
+    EXPECT_FALSE(PathExists(dir_.File("T$E$M$P.TMP")));
+  }
+}
+
+// vglsetup's CONFIG.DAT of eight lines (the maintenance option off) beside
+// a list of today's form whose size is also a whole number of old entries:
+// a finished installation, left as it is.
+TEST_F(InstallerRun, SetupsEightLinesBesideTodaysListAreAFinishedInstall) {
+  std::string list;
+  for (int i = 0; i < 131; ++i) {
+    list += NewEntryBytes("Alice", Countdown{static_cast<int16_t>(i % 8)},
+                          "Al Smith");
+  }
+  const std::string config = DosLines(Join(kSevenLines, {"N"}));
   WriteBytes(dir_.File("VIGILORN.DAT"), list);
-  WriteBytes(dir_.File("LORD/MAINT.BAT"), DosLines({"@ECHO OFF"}));
-  EXPECT_EQ(Run("C:\\DOORS\\VGL\r"), 1);
+  WriteBytes(dir_.File("CONFIG.DAT"), config);
+  EXPECT_EQ(Run("!"), 0);
   EXPECT_EQ(screen_.next_key, 0u);
-  EXPECT_EQ(screen_.clears, 0);
   EXPECT_EQ(screen_.text,
-            "VIGILORN.DAT Is Not An Earlier Version's Warning List!\r\n"
-            "Its Size Is Not A Whole Number Of 262-Byte Entries; Nothing Was "
-            "Changed.\r\n");
+            "Vigilorn 3.0 Is Already Installed Here; Nothing Was Changed.\r\n");
   EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT")), list);
-  EXPECT_EQ(Config(), DosLines(kSevenLines));
-  EXPECT_EQ(Batch(), DosLines({"@ECHO OFF"}));
-  EXPECT_FALSE(PathExists(dir_.File("T$E$M$P.TMP")));
+  EXPECT_EQ(Config(), config);
+}
+
+// An earlier list of 259 entries is 131 of today's size: read as today's
+// form its RealNames are other entries' Names, which no player confirms, so
+// it is converted. vglsetup's eight lines are not extended again.
+TEST_F(InstallerRun, ConvertsAnOldListOfTodaysSizeAndKeepsSetupsEightLines) {
+  std::string list;
+  for (int i = 0; i < 259; ++i) {
+    list += OldEntryBytes(i % 2 == 0 ? "Alice" : "Bob", Countdown{});
+  }
+  const std::string config = DosLines(Join(kSevenLines, {"N"}));
+  WriteBytes(dir_.File("VIGILORN.DAT"), list);
+  WriteBytes(dir_.File("CONFIG.DAT"), config);
+  WriteBytes(dir_.File("LORD/PLAYER.DAT"),
+             PlayerNameBytes("Alice", "Al Smith") +
+                 PlayerNameBytes("Bob", "Robert Roe"));
+  EXPECT_EQ(Run("!"), 0);
+  std::string converted;
+  for (int i = 0; i < 259; ++i) {
+    converted += i % 2 == 0 ? NewEntryBytes("Alice", Countdown{}, "Al Smith")
+                            : NewEntryBytes("Bob", Countdown{}, "Robert Roe");
+  }
+  EXPECT_EQ(ReadBytes(dir_.File("VIGILORN.DAT")), converted);
+  EXPECT_EQ(Config(), config);
 }
 
 // CONFIG.DAT counts as extended only when it ends with exactly what the
@@ -245,14 +379,21 @@ TEST(ConfigForm, IsReadFromTheLinesAtTheEnd) {
        ConfigForm::kExtendedWithDir, ""},
       {"behind an empty eighth line", Join(kSevenLines, {"", "N", "Y", "D:"}),
        ConfigForm::kExtendedWithDir, "D:"},
-      {"setup's eight lines", Join(kSevenLines, {"N"}),
-       ConfigForm::kNotExtended, ""},
+      {"setup's eight lines", Join(kSevenLines, {"N"}), ConfigForm::kExtended,
+       ""},
+      {"setup's eight lines, low levels penalized", Join(kSevenLines, {"Y"}),
+       ConfigForm::kExtended, ""},
       {"setup's ten lines, low levels penalized",
-       Join(kSevenLines, {"Y", "Y", "C:\\VGL"}), ConfigForm::kNotExtended, ""},
-      {"a lower-case n", Join(kSevenLines, {"n", "Y"}),
-       ConfigForm::kNotExtended, ""},
-      {"too short to be extended",
+       Join(kSevenLines, {"Y", "Y", "C:\\VGL"}), ConfigForm::kExtendedWithDir,
+       "C:\\VGL"},
+      {"a lower-case n", Join(kSevenLines, {"n", "Y"}), ConfigForm::kExtended,
+       ""},
+      {"six lines and the installer's two",
        {"LORD", "1", "B", "S", "Y", "", "N", "Y"},
+       ConfigForm::kExtended,
+       ""},
+      {"six lines",
+       {"LORD", "1", "B", "S", "Y", ""},
        ConfigForm::kNotExtended,
        ""},
   };
@@ -308,6 +449,7 @@ TEST_F(InstallerRun, SaysSoWhenTheUpgradeIsFinished) {
 
 // No entry kept: the list becomes empty and the run goes on as usual.
 TEST_F(InstallerRun, GoesOnWhenNoEntryIsKept) {
+  SKIP_UNLESS_POSIX_HOST(kDosAnswerHere);
   WriteBytes(dir_.File("VIGILORN.DAT"), OldEntryBytes("alice", Countdown{}) +
                                             OldEntryBytes("X", Countdown{}));
   WriteBytes(dir_.File("LORD/MAINT.BAT"), "");

@@ -3,6 +3,7 @@
 #include "upgrade/settings_converter.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "lib/config_lines.h"
@@ -90,12 +91,63 @@ std::string BuildNewSettings(const OldSettings& old) {
   return text;
 }
 
-void ConvertSettings() {
+static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+static bool IsThreshold(const std::string& line) {
+  bool digit = false;
+  for (char c : line) {
+    if (IsDigit(c)) {
+      digit = true;
+    } else if (c != ',' && c != '.' && c != ' ') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+bool IsCurrentSettings(const std::vector<std::string>& lines) {
+  if (lines.size() < kWarnThresholdLine) return false;
+  int32_t digits = 0;
+  if (!ParseLongInt(lines[kPenaltyDigitsLine - 1], digits)) return false;
+  const std::string& threshold = lines[kWarnThresholdLine - 1];
+  if (IsThreshold(threshold)) return true;
+  return threshold.empty() && lines.size() >= kPenalizeLowLevelsLine &&
+         (lines[kPenalizeLowLevelsLine - 1] == "Y" ||
+          lines[kPenalizeLowLevelsLine - 1] == "N");
+}
+
+// The file's lines as a text file gives them, for the test of its form. A
+// failure is the run-time error, before anything is written.
+static std::vector<std::string> ReadAllLines() {
+  TextFile config;
+  CheckIo(TextOpen(config, kOldConfigFileName, TextMode::kRead),
+          "ReadOldSettings", kOldConfigFileName);
+  std::vector<std::string> lines;
+  while (!TextEof(config)) {
+    std::string line;
+    CheckIo(TextReadLine(config, line), "ReadOldSettings", kOldConfigFileName);
+    lines.push_back(line);
+  }
+  CheckIo(TextClose(config), "ReadOldSettings", kOldConfigFileName);
+  return lines;
+}
+
+bool ConvertSettings() {
   // A converter stopped in the middle of the replace left its temporary.
   CheckIo(FileClearReplaceTemp(kOldConfigFileName), "ConvertSettings",
           kOldConfigFileName);
+  if (IsCurrentSettings(ReadAllLines())) {
+    std::fprintf(stderr,
+                 "vglconv: %s is already in version 3.0's form (line 2 the "
+                 "penalties, line 7 the warning threshold): it needs no "
+                 "conversion; nothing was changed\n",
+                 AbsoluteHostPath(kOldConfigFileName).c_str());
+    std::fflush(stderr);
+    return false;
+  }
   const OldSettings old = ReadOldSettings();
   // The old content stays whole on disk until the new one is complete.
   CheckIo(FileReplace(kOldConfigFileName, BuildNewSettings(old)),
           "ConvertSettings", kOldConfigFileName);
+  return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // DOS's "invalid numeric format" run-time error, for a line 2 that is not a
 // number.
@@ -29,7 +30,16 @@ OldSettings ReadOldSettings();
 // The seven new lines, each ended by CR LF.
 std::string BuildNewSettings(const OldSettings& old);
 
+// Whether lines (the file's lines) are already today's form, which the
+// conversion would spoil (names swapped back, lines 6 on lost): at least
+// seven lines, line 2 a number, and line 7 a warning threshold (digits, with
+// commas, periods or blanks between them), or an empty line 7 followed by
+// vglsetup's "Y" or "N" on line 8. The earliest form has five lines; what
+// follows them there is never such a pair.
+bool IsCurrentSettings(const std::vector<std::string>& lines);
+
 // Reads Config.dat and replaces it, in one step, by the seven new lines.
 // First removes the temporary of that replace that a converter stopped in
-// the middle of it left behind.
-void ConvertSettings();
+// the middle of it left behind. A file already in today's form is left as it
+// is, told on standard error: false.
+bool ConvertSettings();

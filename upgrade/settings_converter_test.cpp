@@ -42,7 +42,13 @@ TEST(SettingsConverter, RewritesOldFilesAsSevenLines) {
        DosLines({"C:\\LORD", "0", "", "", "", "", "15,000,000"})},
       {"empty file", "", DosLines({"", "0", "", "", "", "", "15,000,000"})},
       {"lines after the fifth",
-       DosLines({"C:\\LORD", "1", "A", "B", "Y", "0", "20,000,000", "Y"}),
+       DosLines({"C:\\LORD", "1", "A", "B", "Y", "Sixth", "Seventh", "Y"}),
+       DosLines({"C:\\LORD", "1", "B", "A", "Y", "", "15,000,000"})},
+      {"a seventh line that is no threshold",
+       DosLines({"C:\\LORD", "1", "A", "B", "Y", "0", "20 Million", "Y"}),
+       DosLines({"C:\\LORD", "1", "B", "A", "Y", "", "15,000,000"})},
+      {"line 2 not a number alone",
+       DosLines({"C:\\LORD", "1 x", "A", "B", "Y", "0", "20,000,000"}),
        DosLines({"C:\\LORD", "1", "B", "A", "Y", "", "15,000,000"})},
       // The number rule works on characters, not on lines cut to 255.
       {"number behind column 255",
@@ -71,6 +77,33 @@ TEST(SettingsConverter, RewritesOldFilesAsSevenLines) {
     }
     EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")), c.new_file);
   }
+}
+
+// A file in today's form (seven lines as the converter writes them, eight
+// or ten as vglsetup does) is left as it is: converted again, its names
+// would swap back and its settings from line 6 on would be lost.
+TEST(SettingsConverter, LeavesAFileInTodaysFormAlone) {
+  const std::vector<std::string> current[] = {
+      {"C:\\LORD", "358", "The BBS", "Sysop Sam", "Y", "", "15,000,000"},
+      {"/srv/lord", "1", "B", "S", "N", "0", "20.000.000", "Y"},
+      {"/srv/lord", "9", "B", "S", "Y", "0", "", "N"},
+      {"/srv/lord", "34", "B", "S", "Y", "0", "15 000 000", "N", "Y",
+       "D:\\VGL"},
+  };
+  for (const auto& lines : current) {
+    SCOPED_TRACE(lines[6]);
+    EXPECT_TRUE(IsCurrentSettings(lines));
+    ScopedTempDir dir;
+    WriteBytes(dir.File("CONFIG.DAT"), DosLines(lines));
+    {
+      ScopedCurrentDir in(dir.path());
+      EXPECT_FALSE(ConvertSettings());
+    }
+    EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")), DosLines(lines));
+  }
+  EXPECT_FALSE(IsCurrentSettings({"L", "", "12 A", "B", "Y", "x", "1"}));
+  EXPECT_FALSE(IsCurrentSettings({"L", "1", "A", "B", "Y", "0"}));
+  EXPECT_FALSE(IsCurrentSettings({"L", "1", "A", "B", "Y", "0", "", "y"}));
 }
 
 // The file keeps the spelling it has on disk; no second file appears.

@@ -7,23 +7,7 @@
 #include "platform/lock.h"
 #include "platform/program.h"
 #include "upgrade/settings_converter.h"
-
-static const char kHelp[] =
-    "Usage: vglconv [--help | --version]\n"
-    "\n"
-    "Run in the Vigilorn directory to convert a CONFIG.DAT of the earliest "
-    "form\n"
-    "(five lines) to the first seven lines of version 3.0's form; then run\n"
-    "vglinst. It shows nothing; a failure leaves the file as it was.\n"
-    "\n"
-    "Files: CONFIG.DAT in the Vigilorn directory.\n"
-    "\n"
-    "Exit status: 0 converted; 1 another Vigilorn program is open in the\n"
-    "directory; 2 a wrong option, or run-time error 2: no CONFIG.DAT; 106 line "
-    "2\n"
-    "is not a number; another number: \"Runtime error N at ...\" for a failed "
-    "file\n"
-    "operation (N the DOS error number).\n";
+#include "upgrade/vglconv_help.h"
 
 // The settings are rewritten by one program at a time. The converter shows
 // nothing on the screen, so a directory that is taken is told on standard
@@ -49,9 +33,8 @@ static bool TakeSessionLock(ProgramLock& lock) {
 }
 
 int main(int argc, char** argv) {
-  StartProgram(argc, argv, "vglconv", kHelp);
+  StartProgram(argc, argv, "vglconv", VglconvHelp(HostIsWindows()));
   ProgramLock lock;  // held to the end of the program
   if (!TakeSessionLock(lock)) return 1;
-  ConvertSettings();
-  return 0;
+  return ConvertSettings() ? 0 : 1;
 }

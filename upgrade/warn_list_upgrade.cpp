@@ -3,6 +3,9 @@
 #include "upgrade/warn_list_upgrade.h"
 
 #include <algorithm>
+#include <map>
+#include <span>
+#include <vector>
 
 #include "lib/console.h"
 #include "lib/player_record.h"
@@ -23,6 +26,44 @@ bool IsOldWarnList() {
   CheckIo(RecCount(list, entries, &fragment), "IsOldWarnList", kWarnFileName);
   CheckIo(RecClose(list), "IsOldWarnList", kWarnFileName);
   return fragment == 0;
+}
+
+bool IsCurrentWarnList(const std::string& lord_path) {
+  RecordFile list;
+  std::vector<uint8_t> bytes;
+  CheckIo(RecOpen(list, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly),
+          "IsCurrentWarnList", kWarnFileName);
+  CheckIo(RecReadAll(list, bytes), "IsCurrentWarnList", kWarnFileName);
+  CheckIo(RecClose(list), "IsCurrentWarnList", kWarnFileName);
+  if (bytes.empty() || bytes.size() % kWarnEntrySize != 0) return false;
+
+  // Read only here: the conversion that may follow reports a player file
+  // that cannot be read.
+  RecordFile players;
+  std::vector<uint8_t> records;
+  if (RecOpen(players, lord_path + "\\Player.dat", kPlayerRecordSize,
+              RecordMode::kReadOnly) != kDosOk) {
+    return false;
+  }
+  const int read = RecReadAll(players, records);
+  RecClose(players);
+  if (read != kDosOk) return false;
+  std::map<std::string, std::string> real_names;  // the first of each Name
+  for (size_t at = 0; at + kPlayerRecordSize <= records.size();
+       at += kPlayerRecordSize) {
+    std::span<const uint8_t> player(records.data() + at, kPlayerRecordSize);
+    real_names.emplace(GetText(player, kPlayerName),
+                       GetText(player, kPlayerRealName));
+  }
+  for (size_t at = 0; at < bytes.size(); at += kWarnEntrySize) {
+    std::span<const uint8_t> entry(bytes.data() + at, kWarnEntrySize);
+    auto found = real_names.find(GetText(entry, kWarnName));
+    if (found != real_names.end() &&
+        found->second == GetText(entry, kWarnRealName)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool FindPlayerRealName(const std::string& player_file, const std::string& name,

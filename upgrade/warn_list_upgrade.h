@@ -13,6 +13,14 @@ constexpr const char* kNewWarnFileName = "T$E$M$P.TMP";
 // converted, for one) and must not be read as one.
 bool IsOldWarnList();
 
+// True when VIGILORN.DAT is already in today's form, told by its content: its
+// size is a whole number of 518-byte entries (not zero) and, read so, an
+// entry carries the Name of a player in lord_path's PLAYER.DAT together with
+// that player's RealName. A size alone cannot tell: 131 entries of today's
+// form are 259 of the earlier one, and converting them again would lose 130.
+// A player file that cannot be read confirms nothing.
+bool IsCurrentWarnList(const std::string& lord_path);
+
 // Searches LORD's player file from its first record for the first player
 // named exactly name (same length, byte for byte, case distinct) and gives
 // that player's RealName. A Name whose length byte is above 20 is compared

@@ -10,14 +10,14 @@ dir=$2
 src=$(cd "$(dirname "$0")/../.." && pwd)
 toolchain=$src/cmake/$arch.cmake
 setting() { sed -n "s/^set($1 \(.*\))\$/\1/p" "$toolchain"; }
-VGL_DEB_ARCH=$arch
+ARCH=$arch
 VGL_EMULATOR=$(setting CMAKE_CROSSCOMPILING_EMULATOR)
-export VGL_DEB_ARCH VGL_EMULATOR
+export ARCH VGL_EMULATOR
 version=$(sed -n 's/^project(Vigilorn VERSION \([0-9.]*\) .*/\1/p' \
   "$src/CMakeLists.txt")
 mkdir -p "$(dirname "$dir")"
 "$src/tests/package.sh" build "$src" "$dir" "$(setting CMAKE_CXX_COMPILER)" \
-  "$toolchain" >/dev/null
+  >/dev/null
 "$src/tests/package.sh" contents "$dir" "$version"
 "$src/tests/package.sh" runs "$dir" "$version"
 deb=$dir/vigilorn_${version}_$arch.deb

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The Windows build's tests under wine: one wine prefix of their own, one
 # wineserver for the whole run (started on the real clock, stopped once at
-# the end), the unit tests through CTest, then the cross-check of the
-# nightly run against the Linux build.
+# the end), the unit tests through CTest, the console, the command line,
+# the zip, then the cross-check of the nightly run against the Linux build.
 #   tests/windows/run-tests.sh <windows build dir> <linux build dir> [jobs]
 set -eu
 win_build=$(cd "$1" && pwd)
@@ -47,4 +47,6 @@ done
 (cd "$win_build" && ctest --output-on-failure -j"$jobs" --repeat until-pass:2)
 
 "$here/console.sh" "$win_build/bin"
+"$here/help.sh" "$win_build/bin" "$linux_build/bin"
+"$here/zip.sh" "$win_build" "$linux_build"
 "$here/crosscheck.sh" "$linux_build/bin" "$win_build/bin"

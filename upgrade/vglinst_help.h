@@ -1,0 +1,7 @@
+// vglinst --help: the installer's help, as each host's build gives it.
+#pragma once
+
+#include <string>
+
+// The help text; windows: as the Windows build gives it.
+std::string VglinstHelp(bool windows);
