@@ -219,10 +219,10 @@ TEST_F(SetupPipe, ShowWritesTheSettingsWithTheMenusLabels) {
                 "(or name it with -C), or run vglsetup there first\n");
   WriteBytes(Maint(), "@ECHO OFF\r\n");
   const std::string config =
-      DosLines({LordUpper(), "358", "The Den", "Sysop \x8e", "Y", "0",
+      DosLines({LordStored(), "358", "The Den", "Sysop \x8e", "Y", "0",
                 "15,000,000", "N", "Y", "C:\\DOORS\\VGL"});
   WriteBytes(Config(), config);
-  const std::string rows = "Path to LORD: " + LordUpper() +
+  const std::string rows = "Path to LORD: " + LordStored() +
                            "\n"
                            "Your Name: Sysop \u00c4\n"
                            "BBS Name: The Den\n"
