@@ -122,3 +122,54 @@ int FileAppendReplacing(std::string_view dos_name, std::string_view text) {
 bool HostFileReadable(std::string_view dos_name) {
   return FileProbe(dos_name) == kDosOk;
 }
+
+int FileReadAt(std::string_view dos_name, long long offset, size_t size,
+               std::string& bytes) {
+  bytes.clear();
+  RecordFile file;
+  int rc = RecOpen(file, dos_name, 1, RecordMode::kReadOnly);
+  if (rc != kDosOk) return rc;
+  bytes.resize(size);
+  long got = 0;
+  rc = RecReadBlock(file, static_cast<long>(offset), static_cast<long>(size),
+                    reinterpret_cast<uint8_t*>(bytes.data()), got);
+  RecClose(file);
+  bytes.resize(rc == kDosOk ? static_cast<size_t>(got) : 0);
+  return rc;
+}
+
+int TextFileTail(std::string_view dos_name, long long& size,
+                 std::string& tail) {
+  size = 0;
+  tail.clear();
+  RecordFile file;
+  int rc = RecOpen(file, dos_name, 1, RecordMode::kReadOnly);
+  if (rc == kDosFileNotFound) return kDosOk;
+  if (rc != kDosOk) return rc;
+  long records = 0;
+  rc = RecCount(file, records, nullptr);
+  if (rc == kDosOk) {
+    size = records;
+    long from = std::max(0L, records - static_cast<long>(kTextTailBytes));
+    tail.resize(static_cast<size_t>(records - from));
+    long got = 0;
+    rc = RecReadBlock(file, from, records - from,
+                      reinterpret_cast<uint8_t*>(tail.data()), got);
+    if (rc == kDosOk && got != records - from) rc = kDosDiskRead;
+  }
+  RecClose(file);
+  if (rc != kDosOk) {
+    size = 0;
+    tail.clear();
+  }
+  return rc;
+}
+
+void TextAppendPlan(long long size, const std::string& tail,
+                    long long& write_at, std::string& prefix) {
+  TextFile file;
+  PlanAppend(file, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(),
+             size - static_cast<long long>(tail.size()));
+  write_at = file.cut_at >= 0 ? file.cut_at : size;
+  prefix = file.buffer;
+}

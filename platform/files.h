@@ -166,3 +166,26 @@ int FileRenameOver(std::string_view from_dos_name,
                    std::string_view to_dos_name);
 // Reads a whole file's bytes.
 int FileReadAll(std::string_view dos_name, std::string& contents);
+// Reads up to size bytes from offset on (fewer where the file ends).
+int FileReadAt(std::string_view dos_name, long long offset, size_t size,
+               std::string& bytes);
+
+// ---- Appends decided ahead of time. An append looks only at the file's size
+// and its last kTextTailBytes bytes (a Ctrl-Z there, an unended last line),
+// so that much tells where a later append will write and what it puts first.
+constexpr size_t kTextTailBytes = 129;
+// The file's size and last bytes; a missing file reads as empty.
+int TextFileTail(std::string_view dos_name, long long& size,
+                 std::string& tail);
+// Where an append to a file of size bytes that ends in tail writes
+// (write_at), and the line end it puts before the text (prefix).
+void TextAppendPlan(long long size, const std::string& tail,
+                    long long& write_at, std::string& prefix);
+
+// Makes everything written to the files reach the disk: on Linux one
+// syncfs of each file system they lie on, elsewhere each file synced.
+int SyncFilesWritten(const std::vector<std::string>& dos_names);
+
+// Names the host's current boot, so a program can tell whether the machine
+// was restarted (a power cut) since a file was written; "" when unknown.
+std::string HostBootId();
