@@ -322,12 +322,12 @@ struct FieldReader {
 
 // The fields of LORD's record that the run may assign, in layout order.
 constexpr AssignedField kPlayerFields[] = {
-    {72, 2},  {78, 2},  {80, 2},  {82, 21}, {103, 2}, {109, 4}, {113, 4},
-    {117, 2}, {119, 2}, {121, 2}, {123, 2}, {125, 2}, {127, 2}, {129, 2},
-    {131, 21}, {152, 2}, {154, 1}, {155, 1}, {156, 2}, {158, 4}, {162, 1},
-    {163, 1}, {166, 2}, {180, 2}, {210, 2}, {212, 2}, {214, 1}, {215, 1},
-    {216, 1}, {217, 1}, {218, 1}, {219, 1}, {227, 2}, {229, 2}, {231, 1},
-    {232, 1},
+    {72, 2},  {78, 2},  {80, 2},   {82, 21}, {103, 2}, {109, 4},
+    {113, 4}, {117, 2}, {119, 2},  {121, 2}, {123, 2}, {125, 2},
+    {127, 2}, {129, 2}, {131, 21}, {152, 2}, {154, 1}, {155, 1},
+    {156, 2}, {158, 4}, {162, 1},  {163, 1}, {166, 2}, {180, 2},
+    {210, 2}, {212, 2}, {214, 1},  {215, 1}, {216, 1}, {217, 1},
+    {218, 1}, {219, 1}, {227, 2},  {229, 2}, {231, 1}, {232, 1},
 };
 
 }  // namespace
@@ -472,8 +472,10 @@ std::vector<AssignedField> AssignedFields(const PlayerRecord& before,
   std::vector<AssignedField> fields;
   std::array<bool, kPlayerRecordSize> known{};
   for (const AssignedField& f : kPlayerFields) {
-    for (int i = 0; i < f.Size; ++i) known[static_cast<size_t>(f.Offset + i)] = true;
-    if (std::memcmp(before.Bytes.data() + f.Offset, after.Bytes.data() + f.Offset,
+    for (int i = 0; i < f.Size; ++i)
+      known[static_cast<size_t>(f.Offset + i)] = true;
+    if (std::memcmp(before.Bytes.data() + f.Offset,
+                    after.Bytes.data() + f.Offset,
                     static_cast<size_t>(f.Size)) != 0) {
       fields.push_back(f);
     }
@@ -504,20 +506,19 @@ bool ReadNightRecord(NightJournalReader& reader, NightRecord& record,
                      long long& at) {
   constexpr size_t kBlock = 65536;
   auto fill = [&](size_t want) {
-    size_t have = static_cast<size_t>(reader.BlockAt +
-                                      static_cast<long long>(reader.Block.size()) -
-                                      reader.Pos);
+    size_t have = static_cast<size_t>(
+        reader.BlockAt + static_cast<long long>(reader.Block.size()) -
+        reader.Pos);
     if (have >= want) return true;
     long long left = reader.Size - reader.Pos;
-    size_t read = static_cast<size_t>(
-        std::min<long long>(left, static_cast<long long>(std::max(want, kBlock))));
+    size_t read = static_cast<size_t>(std::min<long long>(
+        left, static_cast<long long>(std::max(want, kBlock))));
     if (read < want) return false;
     reader.Block.resize(read);
     long got = 0;
-    if (RecReadBlock(reader.File, static_cast<long>(reader.Pos),
-                     static_cast<long>(read),
-                     reinterpret_cast<uint8_t*>(reader.Block.data()),
-                     got) != kDosOk ||
+    if (RecReadBlock(
+            reader.File, static_cast<long>(reader.Pos), static_cast<long>(read),
+            reinterpret_cast<uint8_t*>(reader.Block.data()), got) != kDosOk ||
         static_cast<size_t>(got) < want) {
       reader.Block.clear();
       return false;
@@ -548,8 +549,7 @@ void CloseNightJournal(NightJournalReader& reader) {
 JournalForm PendingJournal() {
   if (!StoppedRunLeftWork()) return JournalForm::kNone;
   std::string head;
-  CheckJournalIo(FileReadAt(kJournalFileName, 0, 4096, head),
-                 kJournalFileName);
+  CheckJournalIo(FileReadAt(kJournalFileName, 0, 4096, head), kJournalFileName);
   if (head.size() >= 4 && std::memcmp(head.data(), kMagic, 4) == 0) {
     return JournalForm::kOld;
   }
@@ -563,19 +563,22 @@ JournalForm PendingJournal() {
   }
   // A header that did not reach the disk whole: the run that wrote it
   // changed nothing.
-  return head.size() < 4096 && NightRecordLength(
-                                   reinterpret_cast<const uint8_t*>(head.data()),
-                                   head.size()) > head.size()
-             ? JournalForm::kNight
-             : JournalForm::kUnknown;
+  if (head.size() < kNightHead &&
+      std::memcmp(head.data(), kNightMagic, std::min<size_t>(head.size(), 4)) ==
+          0) {
+    return JournalForm::kNight;
+  }
+  size_t whole = NightRecordLength(
+      reinterpret_cast<const uint8_t*>(head.data()), head.size());
+  return whole > head.size() ? JournalForm::kNight : JournalForm::kUnknown;
 }
 
 namespace {
 
 std::string_view EntryRealName(const std::string& list, long index) {
-  size_t at = static_cast<size_t>(index) * kWarnEntrySize + kWarnRealName.Offset;
-  return std::string_view(list.data() + at + 1,
-                          static_cast<uint8_t>(list[at]));
+  size_t at =
+      static_cast<size_t>(index) * kWarnEntrySize + kWarnRealName.Offset;
+  return std::string_view(list.data() + at + 1, static_cast<uint8_t>(list[at]));
 }
 
 }  // namespace
@@ -633,8 +636,9 @@ void LayPendingJournalOverList(std::string& list_bytes) {
     if (list_bytes.size() < where + kWarnEntrySize) {
       list_bytes.resize(where + kWarnEntrySize);
     }
-    list_bytes.replace(where, kWarnEntrySize,
-                       reinterpret_cast<const char*>(step.EntryAfter.Bytes.data()),
-                       kWarnEntrySize);
+    list_bytes.replace(
+        where, kWarnEntrySize,
+        reinterpret_cast<const char*>(step.EntryAfter.Bytes.data()),
+        kWarnEntrySize);
   }
 }

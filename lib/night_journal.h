@@ -128,7 +128,7 @@ struct NightRecord {
   NightHeader Header;
   NightStep Step;
   NightMessage Message;
-  int32_t Seq = 0;  // a mark's
+  int32_t Seq = 0;                  // a mark's
   int32_t Steps = 0, Messages = 0;  // the commit's
 };
 

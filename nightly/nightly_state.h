@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "lib/night_journal.h"
@@ -58,6 +59,31 @@ struct WarnListCache {
   bool FragmentLeft = false;
 };
 
+// The night's redo log as the run writes it (nightly/redo.h). While the
+// night is planned nothing is written but the journal: the steps, and every
+// message with the state of its file before it.
+struct NightPlan {
+  bool Planning = false;  // deciding the night: messages go to the journal
+  RecordFile File;        // VIGILORN.JNL
+  bool Open = false;
+  std::string Buffer;        // bytes not yet written, from Written on
+  long long Written = 0;     // bytes in the file
+  int32_t Steps = 0;         // step records so far
+  int32_t Messages = 0;      // message records so far
+  int32_t CurrentStep = -1;  // the step the messages in hand belong to
+  bool StepPending = false;  // the player in hand may still get a step:
+                             // his messages wait for it
+  std::vector<NightMessage> Waiting;
+  // Where the last message to each file lies in the journal: the state it
+  // leaves the file in is the next message's state before.
+  std::unordered_map<std::string, long long> LastMessage;
+  // Entry index -> where the journal holds the entry as the night leaves it.
+  std::unordered_map<long, long long> EntryAt;
+  // Log entries held back while the files are being changed, written after.
+  bool LogDeferred = false;
+  std::vector<std::vector<std::string>> DeferredLog;
+};
+
 struct NightlyState {
   NightlySettings Settings;
 
@@ -83,8 +109,7 @@ struct NightlyState {
   bool PlayerFileOpen = false;
   bool PlayerFileWritten = false;  // changed since the last sync
 
-  JournalWriter Journal;  // VIGILORN.JNL while the run changes files
-  int StepsSinceCheckpoint = 0;
+  NightPlan Plan;  // VIGILORN.JNL while the night is planned and applied
 
   TextFile Log;  // VIGILORN.LOG, open for the whole run
   bool LogOpen = false;
@@ -98,6 +123,7 @@ struct NightlyState {
   std::string NewsName;
   bool NewsOpen = false;
   bool NewsFailed = false;
+  bool NewsPlanned = false;  // a story of this digit went to the journal
 
   WarnListCache WarnList;
 };

@@ -74,7 +74,17 @@ bool TextEof(TextFile& file) {
   return file.at_eof || file.pos >= file.buffer.size();
 }
 
+void TextOpenMemory(TextFile& file) {
+  file = TextFile{};
+  file.mode = TextMode::kCreate;
+  file.memory = true;
+}
+
 int TextWrite(TextFile& file, std::string_view text) {
+  if (file.memory) {
+    file.buffer.append(text);
+    return kDosOk;
+  }
   if (file.handle < 0) return kDosFileNotOpen;
   if (file.mode == TextMode::kRead) return kDosNotOpenForOutput;
   // The lines reach the disk later; make sure at the first of them that

@@ -73,6 +73,7 @@ struct TextFile {
   long long cut_at = -1;
   std::string cut_tail;
   bool dry = false;             // opened in a dry run: output goes nowhere
+  bool memory = false;          // TextOpenMemory: output stays in buffer
   bool handle_checked = false;  // writing: the handle was seen to be good
 };
 
@@ -81,6 +82,9 @@ inline bool TextIsOpen(const TextFile& file) { return file.handle != -1; }
 
 // kCreate replaces any existing file; kAppend creates it when missing.
 int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode);
+// A text file that is no file: what is written to it collects in
+// file.buffer, for text that is made now and written later.
+void TextOpenMemory(TextFile& file);
 // Reads one line (without its end) into line. At end of file gives "" and 0.
 int TextReadLine(TextFile& file, std::string& line);
 // True when no further line can be read.
@@ -175,8 +179,7 @@ int FileReadAt(std::string_view dos_name, long long offset, size_t size,
 // so that much tells where a later append will write and what it puts first.
 constexpr size_t kTextTailBytes = 129;
 // The file's size and last bytes; a missing file reads as empty.
-int TextFileTail(std::string_view dos_name, long long& size,
-                 std::string& tail);
+int TextFileTail(std::string_view dos_name, long long& size, std::string& tail);
 // Where an append to a file of size bytes that ends in tail writes
 // (write_at), and the line end it puts before the text (prefix).
 void TextAppendPlan(long long size, const std::string& tail,

@@ -173,12 +173,29 @@ TEST(NightlyFailure, MailFileThatCannotBeOpenedIsToldAndTheRunGoesOn) {
   const std::vector<std::string> lines = {
       "Could not open " + d.Lord("Mail0.DAT") +
           ": Is a directory (DOS error 5).",
-      "The mail to player 0 was not written."};
+      "The mail to player 0 was not written; the next run writes it."};
   EXPECT_TRUE(Contains(r.out, lines[0] + "\n" + lines[1] + "\n")) << r.out;
-  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), WarnLogEntry(0, "Gus", 7) +
-                                                     LogEntryText(lines) +
-                                                     WarnLogEntry(1, "Ann", 7));
+  // A problem met while the files are written is logged after the night.
+  const std::string night_log = WarnLogEntry(0, "Gus", 7) +
+                                WarnLogEntry(1, "Ann", 7) + LogEntryText(lines);
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), night_log);
   EXPECT_EQ(ReadBytes(d.Lord("Mail1.DAT")), WarningMail(7, false));
+  // The mail waits in the journal; the next night, with the way clear,
+  // writes it once (nobody has played, so there is nothing else to do).
+  EXPECT_TRUE(PathExists(d.System("VIGILORN.JNL")));
+  rmdir(d.Lord("Mail0.DAT").c_str());
+  ProgramResult next = RunVigilorn(d.system);
+  EXPECT_EQ(next.exit_code, 0) << next.err;
+  EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")), WarningMail(7, false));
+  EXPECT_EQ(ReadBytes(d.Lord("Mail1.DAT")), WarningMail(7, false));
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+            night_log +
+                LogEntryText({"Messages that the nightly run of " +
+                              std::string(kRunDate) + ", at " + kRunClock +
+                              " could not write were written again: 0 still "
+                              "wait."}) +
+                QuietLogEntry());
   EXPECT_EQ(
       ReadBytes(d.System("VIGILORN.DAT")),
       RecordBytes(std::vector<WarnEntry>{MakeEntry("Gus", "Gus Real", 7, 50),
@@ -197,7 +214,8 @@ TEST(NightlyFailure, NewsFileThatCannotBeOpenedLeavesThePenaltyAndMail) {
   const std::vector<std::string> lines = {
       "Could not open " + d.Lord("LOGNOW.TXT") +
           ": Is a directory (DOS error 5).",
-      "The news of player 0's penalty was not written."};
+      "The news of player 0's penalty was not written; the next run writes "
+      "it."};
   EXPECT_TRUE(Contains(r.out, lines[0] + "\n" + lines[1] + "\n")) << r.out;
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
             PenaltyLogEntry(0, "Gus") + LogEntryText(lines));
@@ -336,7 +354,7 @@ TEST(NightlyScheduled, ExitCodeAndStandardErrorTellWhatHappened) {
        [](const NightlyDirs& d) {
          return "vigilorn: Could not open " + d.Lord("Mail0.DAT") +
                 ": Is a directory (DOS error 5). The mail to player 0 was not "
-                "written.\n";
+                "written; the next run writes it.\n";
        }},
       {"no CONFIG.DAT", players, 1,
        [](const NightlyDirs& d) {
