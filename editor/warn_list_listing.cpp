@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "editor/visible_range.h"
+#include "lib/night_journal.h"
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -55,6 +56,9 @@ int ListWarnList() {
                                " (DOS error " + std::to_string(error) + ")"));
     return 1;
   }
+  // A stopped nightly run's entries are shown as its finishing will leave
+  // them.
+  LayPendingJournalOverList(bytes);
   std::string listing = WarnListListing(bytes);
   std::fwrite(listing.data(), 1, listing.size(), stdout);
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
