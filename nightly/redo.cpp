@@ -588,6 +588,13 @@ void FinishJournal(bool dry, std::vector<StepPlan>* plans) {
     return;
   }
   r.SameBoot = !r.Header.BootId.empty() && r.Header.BootId == HostBootId();
+  if (!r.SameBoot) {
+    // A power cut may have kept a mark and lost what it marks: the files
+    // alone decide.
+    r.Begun.clear();
+    r.Done.clear();
+    r.MessageDone.clear();
+  }
   if (!r.Header.MessagesOnly) {
     int error = OpenPlayers(r);
     if (error == kDosFileNotFound || error == kDosPathNotFound) {

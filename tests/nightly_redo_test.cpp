@@ -1,0 +1,395 @@
+// The night as a redo log, stopped at every change it makes (killed, a
+// failed write, a power cut that loses what every file, or one file, had not
+// synced), then LORD plays as LORD does, then the rerun and one more night.
+// Compared with the same nights undisturbed: every record and entry, every
+// message at most once (exactly once where the files can tell), and the
+// night after it as after an undisturbed one.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "lib/night_journal.h"
+#include "tests/nightly_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FaultyVigilorn() { return BinDir() + "/../test-bin/vigilorn"; }
+
+// Every run of a sweep at the same frozen moment, so the log's dates and the
+// re-roll's seeds agree between the nights compared.
+ProgramResult RunNight(const NightlyDirs& d,
+                  std::map<std::string, std::string> env = {}) {
+  for (const auto& [k, v] : FakeTimeEnv()) env[k] = v;
+  if (env.count("VGL_BOOT_ID") == 0) env["VGL_BOOT_ID"] = "boot-1";
+  return RunProgram("/usr/bin/faketime",
+                    {"-f", std::string(kRunTime) + " x0", FaultyVigilorn()},
+                    d.system, "", env, 60);
+}
+
+constexpr int kPenalised = 1;  // the player whose penalty is due
+
+// A warning (player 0), a penalty (1) and a grace period (2); the penalised
+// player has unread mail, the news and the log hold earlier days.
+void MakeNight(const NightlyDirs& d, const std::string& penalties) {
+  d.WriteConfig({.penalties = penalties, .grace = "Y"});
+  PlayerRecord pen = MakePlayer("Pen", "Pen Real", 12, 20000000, 50);
+  PutInt16(pen.Bytes, kWeaponNumber, 13);
+  PutText(pen.Bytes, kWeaponName, "Niras's Teeth");
+  PutInt16(pen.Bytes, kStrength, 5000);
+  d.WritePlayers({MakePlayer("Wes", "Wes Real", 12, 20000000, 50), pen,
+                  MakePlayer("Gra", "Gra Real", 12, 20000000, 50)});
+  d.WriteEntries({MakeEntry("Wes", "Wes Real", 3, 49),
+                  MakeEntry("Pen", "Pen Real", 1, 49),
+                  MakeEntry("Gra", "Gra Real", 1, 49, 1, 0)});
+  WriteBytes(d.Lord("Mail1.DAT"), DosLines({"`2An old letter", ""}));
+  WriteBytes(d.Lord("LOGNOW.TXT"), DosLines({"`2Yesterday's news"}));
+  WriteBytes(d.System("VIGILORN.LOG"), LogEntryText({"An earlier night"}));
+}
+
+PlayerRecord RecordOf(const std::string& players, int index) {
+  PlayerRecord r;
+  std::copy_n(players.begin() + index * kPlayerRecordSize, kPlayerRecordSize,
+              r.Bytes.begin());
+  return r;
+}
+
+void PutRecordOf(const NightlyDirs& d, int index, const PlayerRecord& r) {
+  std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
+  players.replace(index * kPlayerRecordSize, kPlayerRecordSize,
+                  RecordBytes(r));
+  WriteBytes(d.Lord("PLAYER.DAT"), players);
+}
+
+// What LORD does between two nights, as LORD does it: a whole record read
+// and written back, a mail file read and emptied, the news rotated.
+struct LordPlay {
+  const char* what;
+  std::function<void(const NightlyDirs&)> play;
+  const char* file;  // the text file it changes, or nullptr
+};
+
+const LordPlay kLordPlays[] = {
+    {"gold and the day stamp",
+     [](const NightlyDirs& d) {
+       PlayerRecord r = RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised);
+       PutInt32(r.Bytes, kMoney, 4242);
+       PutInt16(r.Bytes, kPlayDayStamp, 51);
+       PutRecordOf(d, kPenalised, r);
+     },
+     nullptr},
+    {"a weapon bought again",
+     [](const NightlyDirs& d) {
+       PlayerRecord r = RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised);
+       PutInt16(r.Bytes, kWeaponNumber, 13);
+       PutText(r.Bytes, kWeaponName, "Niras's Teeth");
+       PutRecordOf(d, kPenalised, r);
+     },
+     nullptr},
+    {"nothing", [](const NightlyDirs&) {}, nullptr},
+    {"the mail read and emptied",
+     [](const NightlyDirs& d) { WriteBytes(d.Lord("Mail1.DAT"), ""); },
+     "Mail1.DAT"},
+    {"the news rotated",
+     [](const NightlyDirs& d) {
+       fs::rename(d.Lord("LOGNOW.TXT"), d.Lord("LOGOLD.TXT"));
+       WriteBytes(d.Lord("LOGNOW.TXT"), DosLines({"`2Today's news"}));
+     },
+     "LOGNOW.TXT"},
+};
+
+const char* const kTextFiles[] = {"lord/Mail0.DAT", "lord/Mail1.DAT",
+                                  "lord/Mail2.DAT", "lord/LOGNOW.TXT",
+                                  "lord/LOGOLD.TXT", "vigilorn/VIGILORN.LOG"};
+
+using Files = std::map<std::string, std::string>;
+
+Files Snapshot(const NightlyDirs& d) {
+  Files files;
+  for (const char* name : kTextFiles) {
+    std::string path = d.root.File(name);
+    files[name] = PathExists(path) ? ReadBytes(path) : "";
+  }
+  files["PLAYER.DAT"] = ReadBytes(d.Lord("PLAYER.DAT"));
+  files["VIGILORN.DAT"] = ReadBytes(d.System("VIGILORN.DAT"));
+  return files;
+}
+
+// Whether the journal a stopped run left was committed: from then on the
+// night is the journal's, before it the night never happened.
+bool Committed(const NightlyDirs& d, const std::string& list_before) {
+  if (!PathExists(d.System("VIGILORN.JNL"))) {
+    // Either done to the end, or given up before anything changed.
+    return ReadBytes(d.System("VIGILORN.DAT")) != list_before;
+  }
+  std::string j = ReadBytes(d.System("VIGILORN.JNL"));
+  size_t at = 0;
+  NightRecord record;
+  size_t length = 0;
+  while (DecodeNightRecord(reinterpret_cast<const uint8_t*>(j.data()) + at,
+                           j.size() - at, record, length)) {
+    if (record.Kind == NightRecordKind::kCommit) return true;
+    at += length;
+  }
+  return false;
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  if (part.empty()) return 0;
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// The log without the entries a rerun adds about the stopped run: the one
+// that says it was finished, and those naming what may be missing.
+std::string WithoutRedoEntries(std::string log, std::string* told) {
+  const std::string sep = CenteredLine(
+      "\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-"
+      "\x9d-\x9d-\x9d");
+  std::string kept;
+  size_t at = 0;
+  while (at < log.size()) {
+    size_t end = log.find(sep, at);
+    end = end == std::string::npos ? log.size() : end + sep.size();
+    std::string entry = log.substr(at, end - at);
+    if (entry.find("had stopped; this run finished it") != std::string::npos ||
+        entry.find("may be missing") != std::string::npos ||
+        entry.find("VIGILORN.JNL:") != std::string::npos ||
+        entry.find("the next run writes it") != std::string::npos ||
+        entry.find("could not write were written again") !=
+            std::string::npos) {
+      if (told != nullptr) *told += entry;
+    } else {
+      kept += entry;
+    }
+    at = end;
+  }
+  return kept;
+}
+
+// Where two byte strings first differ, for a short failure message.
+std::string FirstDifference(const std::string& got, const std::string& want) {
+  size_t i = 0;
+  while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+  auto around = [&](const std::string& s) {
+    return testing::PrintToString(s.substr(i, 60));
+  };
+  return "sizes " + std::to_string(got.size()) + " and " +
+         std::to_string(want.size()) + ", first difference at " +
+         std::to_string(i) + ": " + around(got) + " against " + around(want);
+}
+
+// The files equal; with earlier states, what each file gained since them.
+void ExpectSame(const Files& got, const Files& want,
+                const Files& got_before = {}, const Files& want_before = {}) {
+  for (const auto& [name, bytes] : want) {
+    std::string g = got.at(name), w = bytes;
+    bool grows = !got_before.empty() && name != "PLAYER.DAT" &&
+                 name != "VIGILORN.DAT";
+    if (grows) {
+      g = g.substr(std::min(g.size(), got_before.at(name).size()));
+      w = w.substr(std::min(w.size(), want_before.at(name).size()));
+    }
+    EXPECT_TRUE(g == w) << name << ": " << FirstDifference(g, w);
+  }
+}
+
+struct Sweep {
+  std::string penalties;
+  int lord;  // index in kLordPlays
+};
+
+class NightlyRedo : public testing::TestWithParam<Sweep> {};
+
+TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
+  const std::string penalties = GetParam().penalties;
+  const LordPlay& lord = kLordPlays[GetParam().lord];
+  // The undisturbed nights: the night, LORD, two more nights (A); and LORD
+  // first, then two nights (B), for a stop before the night was committed.
+  NightlyDirs a;
+  MakeNight(a, penalties);
+  std::string count_file = a.root.File("count");
+  ASSERT_EQ(RunNight(a, {{"VGL_FAULT_COUNT", count_file}}).exit_code, 0);
+  const int changes = std::stoi(ReadBytes(count_file));
+  const Files a1 = Snapshot(a);
+  lord.play(a);
+  const Files a_lord = Snapshot(a);
+  ASSERT_EQ(RunNight(a).exit_code, 0);
+  const Files a2 = Snapshot(a);
+  ASSERT_EQ(RunNight(a).exit_code, 0);
+  const Files a3 = Snapshot(a);
+  NightlyDirs b;
+  MakeNight(b, penalties);
+  lord.play(b);
+  ASSERT_EQ(RunNight(b).exit_code, 0);
+  const Files b2 = Snapshot(b);
+  ASSERT_EQ(RunNight(b).exit_code, 0);
+  const Files b3 = Snapshot(b);
+
+  NightlyDirs initial_dirs;
+  MakeNight(initial_dirs, penalties);
+  const Files initial = Snapshot(initial_dirs);
+  const PlayerRecord before = RecordOf(initial.at("PLAYER.DAT"), kPenalised);
+  const PlayerRecord after = RecordOf(a1.at("PLAYER.DAT"), kPenalised);
+  const std::vector<AssignedField> fields = AssignedFields(before, after);
+
+  std::vector<std::string> stops = {"kill", "enospc", "power"};
+  for (const char* file : {"PLAYER.DAT", "VIGILORN.DAT", "VIGILORN.JNL",
+                           "Mail1.DAT", "LOGNOW.TXT", "VIGILORN.LOG"}) {
+    stops.push_back(std::string("power=") + file);
+  }
+  int told_cases = 0;
+  for (const std::string& stop : stops) {
+    for (int k = 1; k <= changes; ++k) {
+      SCOPED_TRACE(stop + " at change " + std::to_string(k) + ", then LORD: " +
+                   lord.what);
+      std::string rerun_err;
+      NightlyDirs d;
+      MakeNight(d, penalties);
+      ProgramResult stopped =
+          RunNight(d, {{"VGL_FAULT", std::to_string(k) + ":" + stop}});
+      // faketime tells a kill as 1; a message that could not be written is
+      // told, and the night goes on (it waits for the next run).
+      if (stop != "enospc") ASSERT_NE(stopped.exit_code, 0);
+      const bool messages_wait = stopped.exit_code == 0;
+      const bool committed = Committed(d, initial.at("VIGILORN.DAT"));
+      const bool left_journal = PathExists(d.System("VIGILORN.JNL"));
+      const Files d0 = Snapshot(d);
+      lord.play(d);
+      bool power = stop.rfind("power", 0) == 0;
+      ProgramResult rerun =
+          RunNight(d, {{"VGL_BOOT_ID", power ? "boot-2" : "boot-1"}});
+      ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
+      SCOPED_TRACE("committed " + std::to_string(committed) + ", rerun said: " +
+                   rerun.err);
+      EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+      const Files d2 = Snapshot(d);
+      ASSERT_EQ(RunNight(d, {{"VGL_BOOT_ID", "boot-2"}}).exit_code, 0);
+      const Files d3 = Snapshot(d);
+
+      if (!committed) {
+        // The night never happened: the rerun is the night (a failure to
+        // write the journal told in the log aside).
+        Files without = d2;
+        std::string& log = without["vigilorn/VIGILORN.LOG"];
+        log = WithoutRedoEntries(log, nullptr);
+        ExpectSame(without, b2);
+        ExpectSame(d3, b3, d2, b2);
+        if (HasFailure()) return;
+        continue;
+      }
+      std::string told;
+      std::string log2 = WithoutRedoEntries(
+          d2.at("vigilorn/VIGILORN.LOG"), &told);
+      EXPECT_EQ(Occurrences(told, "had stopped; this run finished it"),
+                left_journal && !messages_wait ? 1 : 0)
+          << told;
+      // Records: the penalty exactly once. Where the stop came before the
+      // record's write, the step's fields are set on LORD's record; where
+      // the files cannot tell, LORD's record stays and the sysop is told.
+      std::string players = d2.at("PLAYER.DAT");
+      const bool written_before =
+          RecordOf(d0.at("PLAYER.DAT"), kPenalised).Bytes == after.Bytes;
+      PlayerRecord expected = RecordOf(a2.at("PLAYER.DAT"), kPenalised);
+      PlayerRecord got = RecordOf(players, kPenalised);
+      bool told_penalty = false;
+      if (!written_before) {
+        PlayerRecord lords = RecordOf(a_lord.at("PLAYER.DAT"), kPenalised);
+        // LORD played on the record without the penalty: LORD's, with the
+        // step's fields set (or, where it cannot tell, LORD's as it is).
+        PlayerRecord lord_first = RecordOf(initial.at("PLAYER.DAT"), kPenalised);
+        NightlyDirs scratch;
+        MakeNight(scratch, penalties);
+        lord.play(scratch);
+        lord_first = RecordOf(ReadBytes(scratch.Lord("PLAYER.DAT")), kPenalised);
+        expected = lord_first;
+        for (const AssignedField& f : fields) {
+          std::copy_n(after.Bytes.begin() + f.Offset, f.Size,
+                      expected.Bytes.begin() + f.Offset);
+        }
+        if (got.Bytes != expected.Bytes &&
+            told.find("penalty of player 1 (Pen Real)") != std::string::npos) {
+          ++told_cases;
+          told_penalty = true;
+          EXPECT_TRUE(power) << "only a power cut leaves the files unable to "
+                                "tell";
+          expected = lord_first;
+        }
+        (void)lords;
+      }
+      EXPECT_TRUE(got.Bytes == expected.Bytes) << FirstDifference(
+          RecordBytes(got), RecordBytes(expected));
+      for (int other : {0, 2}) {
+        EXPECT_TRUE(RecordOf(players, other).Bytes ==
+                    RecordOf(a2.at("PLAYER.DAT"), other).Bytes);
+      }
+      EXPECT_TRUE(d2.at("VIGILORN.DAT") == a2.at("VIGILORN.DAT"))
+          << FirstDifference(d2.at("VIGILORN.DAT"), a2.at("VIGILORN.DAT"));
+      // Messages: the files LORD left alone hold exactly what the
+      // undisturbed nights left; in the one LORD changed, each of the
+      // night's messages is there at most once, and one that is not is
+      // named in the log.
+      for (const char* name : kTextFiles) {
+        std::string mine = std::string(name) == "vigilorn/VIGILORN.LOG"
+                               ? log2
+                               : d2.at(name);
+        bool touched = lord.file != nullptr &&
+                       (std::string(name).ends_with(lord.file) ||
+                        std::string(name).ends_with("LOGOLD.TXT"));
+        if (!touched) {
+          EXPECT_TRUE(mine == a2.at(name))
+              << name << ": " << FirstDifference(mine, a2.at(name));
+          continue;
+        }
+        std::string sent =
+            a1.at(name).substr(std::min(initial.at(name).size(),
+                                        a1.at(name).size()));
+        std::string all = d2.at(name) + (std::string(name).ends_with("LOGNOW.TXT")
+                                             ? d2.at("lord/LOGOLD.TXT")
+                                             : "");
+        int n = Occurrences(all, sent);
+        EXPECT_LE(n, 1) << name;
+        if (n == 0 && !sent.empty()) {
+          EXPECT_NE(told.find("may be missing"), std::string::npos) << name;
+        }
+      }
+      // The next night does what it does after an undisturbed one.
+      Files d3_seen = d3;
+      if (told_penalty) {
+        // The record the sysop was told about stays as LORD left it; the
+        // next night leaves it alone too.
+        EXPECT_TRUE(d3.at("PLAYER.DAT") == d2.at("PLAYER.DAT"));
+        d3_seen["PLAYER.DAT"] = a3.at("PLAYER.DAT");
+      }
+      ExpectSame(d3_seen, a3, d2, a2);
+      if (HasFailure()) return;
+    }
+  }
+  RecordProperty("told", told_cases);
+}
+
+std::vector<Sweep> Sweeps() {
+  std::vector<Sweep> sweeps;
+  for (const char* penalties : {"358", "1", "9"}) {
+    for (int lord = 0; lord < static_cast<int>(std::size(kLordPlays)); ++lord) {
+      sweeps.push_back({penalties, lord});
+    }
+  }
+  return sweeps;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nights, NightlyRedo, testing::ValuesIn(Sweeps()),
+    [](const testing::TestParamInfo<Sweep>& info) {
+      return "Penalty" + info.param.penalties + "Lord" +
+             std::to_string(info.param.lord);
+    });
+
+}  // namespace
