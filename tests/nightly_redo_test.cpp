@@ -22,7 +22,7 @@ std::string FaultyVigilorn() { return BinDir() + "/../test-bin/vigilorn"; }
 // Every run of a sweep at the same frozen moment, so the log's dates and the
 // re-roll's seeds agree between the nights compared.
 ProgramResult RunNight(const NightlyDirs& d,
-                  std::map<std::string, std::string> env = {}) {
+                       std::map<std::string, std::string> env = {}) {
   for (const auto& [k, v] : FakeTimeEnv()) env[k] = v;
   if (env.count("VGL_BOOT_ID") == 0) env["VGL_BOOT_ID"] = "boot-1";
   return RunProgram("/usr/bin/faketime",
@@ -59,8 +59,7 @@ PlayerRecord RecordOf(const std::string& players, int index) {
 
 void PutRecordOf(const NightlyDirs& d, int index, const PlayerRecord& r) {
   std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
-  players.replace(index * kPlayerRecordSize, kPlayerRecordSize,
-                  RecordBytes(r));
+  players.replace(index * kPlayerRecordSize, kPlayerRecordSize, RecordBytes(r));
   WriteBytes(d.Lord("PLAYER.DAT"), players);
 }
 
@@ -101,8 +100,8 @@ const LordPlay kLordPlays[] = {
      "LOGNOW.TXT"},
 };
 
-const char* const kTextFiles[] = {"lord/Mail0.DAT", "lord/Mail1.DAT",
-                                  "lord/Mail2.DAT", "lord/LOGNOW.TXT",
+const char* const kTextFiles[] = {"lord/Mail0.DAT",  "lord/Mail1.DAT",
+                                  "lord/Mail2.DAT",  "lord/LOGNOW.TXT",
                                   "lord/LOGOLD.TXT", "vigilorn/VIGILORN.LOG"};
 
 using Files = std::map<std::string, std::string>;
@@ -163,8 +162,7 @@ std::string WithoutRedoEntries(std::string log, std::string* told) {
         entry.find("may be missing") != std::string::npos ||
         entry.find("VIGILORN.JNL:") != std::string::npos ||
         entry.find("the next run writes it") != std::string::npos ||
-        entry.find("could not write were written again") !=
-            std::string::npos) {
+        entry.find("could not write were written again") != std::string::npos) {
       if (told != nullptr) *told += entry;
     } else {
       kept += entry;
@@ -191,8 +189,8 @@ void ExpectSame(const Files& got, const Files& want,
                 const Files& got_before = {}, const Files& want_before = {}) {
   for (const auto& [name, bytes] : want) {
     std::string g = got.at(name), w = bytes;
-    bool grows = !got_before.empty() && name != "PLAYER.DAT" &&
-                 name != "VIGILORN.DAT";
+    bool grows =
+        !got_before.empty() && name != "PLAYER.DAT" && name != "VIGILORN.DAT";
     if (grows) {
       g = g.substr(std::min(g.size(), got_before.at(name).size()));
       w = w.substr(std::min(w.size(), want_before.at(name).size()));
@@ -248,8 +246,8 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
   int told_cases = 0;
   for (const std::string& stop : stops) {
     for (int k = 1; k <= changes; ++k) {
-      SCOPED_TRACE(stop + " at change " + std::to_string(k) + ", then LORD: " +
-                   lord.what);
+      SCOPED_TRACE(stop + " at change " + std::to_string(k) +
+                   ", then LORD: " + lord.what);
       std::string rerun_err;
       NightlyDirs d;
       MakeNight(d, penalties);
@@ -267,8 +265,8 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
       ProgramResult rerun =
           RunNight(d, {{"VGL_BOOT_ID", power ? "boot-2" : "boot-1"}});
       ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
-      SCOPED_TRACE("committed " + std::to_string(committed) + ", rerun said: " +
-                   rerun.err);
+      SCOPED_TRACE("committed " + std::to_string(committed) +
+                   ", rerun said: " + rerun.err);
       EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
       const Files d2 = Snapshot(d);
       ASSERT_EQ(RunNight(d, {{"VGL_BOOT_ID", "boot-2"}}).exit_code, 0);
@@ -286,8 +284,8 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
         continue;
       }
       std::string told;
-      std::string log2 = WithoutRedoEntries(
-          d2.at("vigilorn/VIGILORN.LOG"), &told);
+      std::string log2 =
+          WithoutRedoEntries(d2.at("vigilorn/VIGILORN.LOG"), &told);
       EXPECT_EQ(Occurrences(told, "had stopped; this run finished it"),
                 left_journal && !messages_wait ? 1 : 0)
           << told;
@@ -299,16 +297,17 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
           RecordOf(d0.at("PLAYER.DAT"), kPenalised).Bytes == after.Bytes;
       PlayerRecord expected = RecordOf(a2.at("PLAYER.DAT"), kPenalised);
       PlayerRecord got = RecordOf(players, kPenalised);
-      bool told_penalty = false;
       if (!written_before) {
         PlayerRecord lords = RecordOf(a_lord.at("PLAYER.DAT"), kPenalised);
         // LORD played on the record without the penalty: LORD's, with the
         // step's fields set (or, where it cannot tell, LORD's as it is).
-        PlayerRecord lord_first = RecordOf(initial.at("PLAYER.DAT"), kPenalised);
+        PlayerRecord lord_first =
+            RecordOf(initial.at("PLAYER.DAT"), kPenalised);
         NightlyDirs scratch;
         MakeNight(scratch, penalties);
         lord.play(scratch);
-        lord_first = RecordOf(ReadBytes(scratch.Lord("PLAYER.DAT")), kPenalised);
+        lord_first =
+            RecordOf(ReadBytes(scratch.Lord("PLAYER.DAT")), kPenalised);
         expected = lord_first;
         for (const AssignedField& f : fields) {
           std::copy_n(after.Bytes.begin() + f.Offset, f.Size,
@@ -317,15 +316,19 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
         if (got.Bytes != expected.Bytes &&
             told.find("penalty of player 1 (Pen Real)") != std::string::npos) {
           ++told_cases;
-          told_penalty = true;
           EXPECT_TRUE(power) << "only a power cut leaves the files unable to "
                                 "tell";
-          expected = lord_first;
+          // The record stays as LORD wrote it, and the rest of the night
+          // follows from that record, not the undisturbed one's.
+          EXPECT_TRUE(got.Bytes == lord_first.Bytes);
+          EXPECT_NE(rerun.err.find("may be missing"), std::string::npos);
+          if (HasFailure()) return;
+          continue;
         }
         (void)lords;
       }
-      EXPECT_TRUE(got.Bytes == expected.Bytes) << FirstDifference(
-          RecordBytes(got), RecordBytes(expected));
+      EXPECT_TRUE(got.Bytes == expected.Bytes)
+          << FirstDifference(RecordBytes(got), RecordBytes(expected));
       for (int other : {0, 2}) {
         EXPECT_TRUE(RecordOf(players, other).Bytes ==
                     RecordOf(a2.at("PLAYER.DAT"), other).Bytes);
@@ -337,37 +340,41 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
       // night's messages is there at most once, and one that is not is
       // named in the log.
       for (const char* name : kTextFiles) {
-        std::string mine = std::string(name) == "vigilorn/VIGILORN.LOG"
-                               ? log2
-                               : d2.at(name);
-        bool touched = lord.file != nullptr &&
-                       (std::string(name).ends_with(lord.file) ||
-                        std::string(name).ends_with("LOGOLD.TXT"));
+        std::string mine =
+            std::string(name) == "vigilorn/VIGILORN.LOG" ? log2 : d2.at(name);
+        bool touched =
+            lord.file != nullptr && (std::string(name).ends_with(lord.file) ||
+                                     std::string(name).ends_with("LOGOLD.TXT"));
         if (!touched) {
           EXPECT_TRUE(mine == a2.at(name))
               << name << ": " << FirstDifference(mine, a2.at(name));
           continue;
         }
-        std::string sent =
-            a1.at(name).substr(std::min(initial.at(name).size(),
-                                        a1.at(name).size()));
-        std::string all = d2.at(name) + (std::string(name).ends_with("LOGNOW.TXT")
-                                             ? d2.at("lord/LOGOLD.TXT")
-                                             : "");
+        std::string sent = a1.at(name).substr(
+            std::min(initial.at(name).size(), a1.at(name).size()));
+        std::string all =
+            d2.at(name) + (std::string(name).ends_with("LOGNOW.TXT")
+                               ? d2.at("lord/LOGOLD.TXT")
+                               : "");
         int n = Occurrences(all, sent);
         EXPECT_LE(n, 1) << name;
-        if (n == 0 && !sent.empty()) {
+        // Gone only where LORD took it away after it came (read, rotated)
+        // or where the log names it.
+        bool came = Occurrences(d0.at(name), sent) == 1;
+        if (n == 0 && !sent.empty() && !came) {
           EXPECT_NE(told.find("may be missing"), std::string::npos) << name;
         }
       }
       // The next night does what it does after an undisturbed one.
+      // The penalised record is checked above; the next night leaves it
+      // as it is.
       Files d3_seen = d3;
-      if (told_penalty) {
-        // The record the sysop was told about stays as LORD left it; the
-        // next night leaves it alone too.
-        EXPECT_TRUE(d3.at("PLAYER.DAT") == d2.at("PLAYER.DAT"));
-        d3_seen["PLAYER.DAT"] = a3.at("PLAYER.DAT");
-      }
+      EXPECT_TRUE(RecordOf(d3.at("PLAYER.DAT"), kPenalised).Bytes ==
+                  RecordOf(d2.at("PLAYER.DAT"), kPenalised).Bytes);
+      d3_seen["PLAYER.DAT"].replace(
+          kPenalised * kPlayerRecordSize, kPlayerRecordSize,
+          a3.at("PLAYER.DAT")
+              .substr(kPenalised * kPlayerRecordSize, kPlayerRecordSize));
       ExpectSame(d3_seen, a3, d2, a2);
       if (HasFailure()) return;
     }
@@ -385,11 +392,10 @@ std::vector<Sweep> Sweeps() {
   return sweeps;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Nights, NightlyRedo, testing::ValuesIn(Sweeps()),
-    [](const testing::TestParamInfo<Sweep>& info) {
-      return "Penalty" + info.param.penalties + "Lord" +
-             std::to_string(info.param.lord);
-    });
+INSTANTIATE_TEST_SUITE_P(Nights, NightlyRedo, testing::ValuesIn(Sweeps()),
+                         [](const testing::TestParamInfo<Sweep>& info) {
+                           return "Penalty" + info.param.penalties + "Lord" +
+                                  std::to_string(info.param.lord);
+                         });
 
 }  // namespace
