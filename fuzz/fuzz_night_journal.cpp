@@ -34,12 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t at = 0, records = 0;
   NightRecord record;
   size_t length = 0;
-  while (at < size &&
-         DecodeNightRecord(data + at, size - at, record, length)) {
+  while (at < size && DecodeNightRecord(data + at, size - at, record, length)) {
     FUZZ_CHECK(length > 0 && length <= size - at);
     std::string again = Encode(record);
-    FUZZ_CHECK(again == std::string(reinterpret_cast<const char*>(data + at),
-                                    length));
+    FUZZ_CHECK(again ==
+               std::string(reinterpret_cast<const char*>(data + at), length));
     at += length;
     ++records;
   }

@@ -103,6 +103,11 @@ void StateAfter(const NightMessage& m, int64_t& size, std::string& tail) {
   long long write_at = 0;
   std::string prefix;
   TextAppendPlan(m.SizeBefore, m.TailBefore, write_at, prefix);
+  if (m.Body.empty()) {
+    size = m.SizeBefore;  // an append of nothing leaves the file as it is
+    tail = m.TailBefore;
+    return;
+  }
   long long tail_from =
       m.SizeBefore - static_cast<long long>(m.TailBefore.size());
   std::string end =
@@ -431,7 +436,7 @@ void RedoMessage(Redo& r, const NightMessage& m) {
   TextAppendPlan(m.SizeBefore, m.TailBefore, write_at, prefix);
   if (error == 0 && (size != m.SizeBefore || tail != m.TailBefore)) {
     std::string there;
-    std::string expected = prefix + m.Body;
+    std::string expected = m.Body.empty() ? "" : prefix + m.Body;
     if (size == write_at + static_cast<long long>(expected.size()) &&
         FileReadAt(m.File, write_at, expected.size(), there) == 0 &&
         there == expected) {

@@ -47,6 +47,7 @@ void PlanAppend(TextFile& file, const uint8_t* tail, size_t size,
   // were its end; it gets the LF, so the CR does not join the line.
   if (end > 0 && tail[end - 1] != '\n') {
     file.buffer = tail[end - 1] == '\r' ? "\n" : "\r\n";
+    file.completion = file.buffer.size();
   }
 }
 
@@ -94,6 +95,7 @@ int TextWrite(TextFile& file, std::string_view text) {
     file.handle_checked = true;
   }
   file.buffer.append(text);
+  if (!text.empty()) file.completion = 0;
   if (file.buffer.size() >= kTextFlushAt) return FlushText(file);
   return kDosOk;
 }

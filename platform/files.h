@@ -72,8 +72,12 @@ struct TextFile {
   long long length = 0;
   long long cut_at = -1;
   std::string cut_tail;
-  bool dry = false;             // opened in a dry run: output goes nowhere
-  bool memory = false;          // TextOpenMemory: output stays in buffer
+  bool dry = false;     // opened in a dry run: output goes nowhere
+  bool memory = false;  // TextOpenMemory: output stays in buffer
+  // Appending: the bytes at the start of buffer that only end an unended
+  // last line; they are written only before text, so an append that gets
+  // no text leaves the file as it was.
+  size_t completion = 0;
   bool handle_checked = false;  // writing: the handle was seen to be good
 };
 
@@ -181,7 +185,8 @@ constexpr size_t kTextTailBytes = 129;
 // The file's size and last bytes; a missing file reads as empty.
 int TextFileTail(std::string_view dos_name, long long& size, std::string& tail);
 // Where an append to a file of size bytes that ends in tail writes
-// (write_at), and the line end it puts before the text (prefix).
+// (write_at), and the line end it puts before any text (prefix); an append
+// of no text writes nothing.
 void TextAppendPlan(long long size, const std::string& tail,
                     long long& write_at, std::string& prefix);
 

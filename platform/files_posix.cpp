@@ -516,6 +516,10 @@ int RefuseWriteProtected(const std::string& path) {
 // that LORD or the sysop reads.
 int FlushText(TextFile& file) {
   if (file.buffer.empty()) return kDosOk;
+  if (file.completion == file.buffer.size()) {
+    file.buffer.clear();  // no text came: the file stays as it was
+    return kDosOk;
+  }
   long long before = file.length;
   int err = 0;
   if (file.cut_at >= 0 && !file.dry) {

@@ -253,6 +253,10 @@ int FileProbe(std::string_view dos_name) {
 
 int FlushText(TextFile& file) {
   if (file.buffer.empty()) return kDosOk;
+  if (file.completion == file.buffer.size()) {
+    file.buffer.clear();  // no text came: the file stays as it was
+    return kDosOk;
+  }
   HANDLE h = AsHandle(file.handle);
   long long before = file.length;
   DWORD err = 0;

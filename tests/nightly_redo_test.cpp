@@ -399,3 +399,148 @@ INSTANTIATE_TEST_SUITE_P(Nights, NightlyRedo, testing::ValuesIn(Sweeps()),
                          });
 
 }  // namespace
+
+namespace {
+
+// A night stopped right after its journal was committed, before any file
+// changed: changes 1 to 3 are the journal's write, its sync and its
+// directory's sync.
+constexpr int kFirstChangeAfterCommit = 4;
+
+void StopAfterCommit(const NightlyDirs& d) {
+  ASSERT_NE(RunNight(d, {{"VGL_FAULT",
+                          std::to_string(kFirstChangeAfterCommit) + ":kill"}})
+                .exit_code,
+            0);
+  ASSERT_TRUE(Committed(d, ""));
+  ASSERT_TRUE(PathExists(d.System("VIGILORN.JNL")));
+}
+
+bool HasZeroOrNamelessEntry(const std::string& list) {
+  for (size_t at = 0; at + kWarnEntrySize <= list.size();
+       at += kWarnEntrySize) {
+    if (list[at + kWarnRealName.Offset] == '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The files a stopped run's journal was made for have changed: what can be
+// checked is redone, the rest is skipped and told, and no later run is
+// blocked.
+TEST(NightlyRedoFiles, ChangedFilesAreCheckedBeforeAnythingIsRedone) {
+  struct Case {
+    const char* what;
+    std::function<void(const NightlyDirs&)> change;
+    const char* told;  // on standard error
+    bool aside;        // the journal is put aside as VIGILORN.BAD
+  };
+  const Case cases[] = {
+      {"another player at the penalised one's record",
+       [](const NightlyDirs& d) {
+         PutRecordOf(d, kPenalised, MakePlayer("New", "New Real", 12, 100, 60));
+       },
+       "The step for player 1 (Pen Real) of the nightly run of 03/07/2026, "
+       "at 1:45p was not redone:",
+       false},
+      {"PLAYER.DAT shorter (a new game)",
+       [](const NightlyDirs& d) {
+         std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
+         WriteBytes(d.Lord("PLAYER.DAT"),
+                    players.substr(0, 2 * kPlayerRecordSize));
+       },
+       "holds 2 players now, not 3 (a new game?). Nothing of it was redone; "
+       "it was put aside as VIGILORN.BAD.",
+       true},
+      {"PLAYER.DAT gone",
+       [](const NightlyDirs& d) { fs::remove(d.Lord("PLAYER.DAT")); },
+       "PLAYER.DAT is gone. Nothing of it was redone; it was put aside as "
+       "VIGILORN.BAD.",
+       true},
+      {"VIGILORN.DAT removed",
+       [](const NightlyDirs& d) { fs::remove(d.System("VIGILORN.DAT")); },
+       "had stopped; this run finished it: 3 steps redone, 0 skipped.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NightlyDirs d;
+    MakeNight(d, "358");
+    StopAfterCommit(d);
+    c.change(d);
+    ProgramResult rerun = RunNight(d);
+    EXPECT_NE(rerun.err.find(c.told), std::string::npos) << rerun.err;
+    EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+    EXPECT_EQ(PathExists(d.System("VIGILORN.BAD")), c.aside);
+    if (PathExists(d.System("VIGILORN.DAT"))) {
+      EXPECT_FALSE(HasZeroOrNamelessEntry(ReadBytes(d.System("VIGILORN.DAT"))));
+    }
+    // Told once: the next run has nothing of it to say.
+    ProgramResult next = RunNight(d);
+    EXPECT_EQ(next.err.find("VIGILORN.JNL"), std::string::npos) << next.err;
+    EXPECT_EQ(next.err.find("was not redone"), std::string::npos) << next.err;
+  }
+}
+
+// A list removed while a journal waited, at every point of the stopped
+// run: each entry is found or appended by its RealName, never put behind
+// entries of zeros.
+TEST(NightlyRedoFiles, ARemovedListGetsNoEntryOfZeros) {
+  NightlyDirs reference;
+  MakeNight(reference, "1");
+  std::string count_file = reference.root.File("count");
+  ASSERT_EQ(RunNight(reference, {{"VGL_FAULT_COUNT", count_file}}).exit_code,
+            0);
+  const int changes = std::stoi(ReadBytes(count_file));
+  for (int k = kFirstChangeAfterCommit; k <= changes; ++k) {
+    SCOPED_TRACE("kill at change " + std::to_string(k));
+    NightlyDirs d;
+    MakeNight(d, "1");
+    RunNight(d, {{"VGL_FAULT", std::to_string(k) + ":kill"}});
+    fs::remove(d.System("VIGILORN.DAT"));
+    ASSERT_EQ(RunNight(d).exit_code, 0);
+    std::string list = PathExists(d.System("VIGILORN.DAT"))
+                           ? ReadBytes(d.System("VIGILORN.DAT"))
+                           : "";
+    EXPECT_FALSE(HasZeroOrNamelessEntry(list));
+    for (const char* name : {"Wes Real", "Pen Real", "Gra Real"}) {
+      EXPECT_LE(Occurrences(list, std::string(1, '\x08') + name), 1) << name;
+    }
+  }
+}
+
+// While a stopped night waits for the next nightly run, the editor and the
+// installer change nothing; the listing shows the entries as finishing the
+// night will leave them.
+TEST(NightlyRedoFiles, OnlyTheNightlyRunFinishesAStoppedNight) {
+  NightlyDirs undisturbed;
+  MakeNight(undisturbed, "358");
+  ASSERT_EQ(RunNight(undisturbed).exit_code, 0);
+  ProgramResult listed_undisturbed =
+      RunProgram(BinDir() + "/vgledit", {"--list"}, undisturbed.system, "");
+
+  NightlyDirs d;
+  MakeNight(d, "358");
+  StopAfterCommit(d);
+  const std::string list = ReadBytes(d.System("VIGILORN.DAT"));
+  for (const char* program : {"vgledit", "vglinst"}) {
+    SCOPED_TRACE(program);
+    ProgramResult r = RunProgram(BinDir() + "/" + program, {}, d.system, "");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.out.find("A Nightly Run Stopped Before It Was Finished; The "
+                         "Next Nightly Run Finishes It."),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err, std::string(program) + ": " + d.System("VIGILORN.JNL") +
+                         ": a nightly run stopped before it was finished, and "
+                         "only the next nightly run (vigilorn) finishes it; "
+                         "nothing was changed\n");
+    EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
+    EXPECT_TRUE(PathExists(d.System("VIGILORN.JNL")));
+  }
+  ProgramResult listed =
+      RunProgram(BinDir() + "/vgledit", {"--list"}, d.system, "");
+  EXPECT_EQ(listed.exit_code, 0);
+  EXPECT_EQ(listed.out, listed_undisturbed.out);
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
+}
