@@ -428,13 +428,26 @@ void RedoMessage(Redo& r, const NightMessage& m) {
     r.Pending.push_back(m);  // behind one that could not be written
     return;
   }
-  long long size = 0;
-  std::string tail;
-  int error = TextFileTail(m.File, size, tail);
   long long write_at = 0;
   std::string prefix;
   TextAppendPlan(m.SizeBefore, m.TailBefore, write_at, prefix);
+  // The file opened to append tells its state as it is opened; one that
+  // must be there is looked at first, so a look never makes it.
+  long long size = 0;
+  std::string tail;
+  TextFile file;
+  bool opened = false;
+  int error = 0;
+  if (!r.Dry && (m.SizeBefore == 0 || FileProbe(m.File) == kDosOk)) {
+    error = TextOpen(file, m.File, TextMode::kAppend);
+    opened = error == 0;
+    size = file.length;
+    tail = file.tail;
+  } else {
+    error = TextFileTail(m.File, size, tail);
+  }
   if (error == 0 && (size != m.SizeBefore || tail != m.TailBefore)) {
+    if (opened) TextClose(file);  // nothing was written to it
     std::string there;
     std::string expected = m.Body.empty() ? "" : prefix + m.Body;
     if (size == write_at + static_cast<long long>(expected.size()) &&
@@ -452,12 +465,6 @@ void RedoMessage(Redo& r, const NightMessage& m) {
   if (r.Dry) {
     if (error == 0) TallyText(m.File, "message", "messages");
     return;
-  }
-  TextFile file;
-  bool opened = false;
-  if (error == 0) {
-    error = TextOpen(file, m.File, TextMode::kAppend);
-    opened = error == 0;
   }
   if (error == 0) error = TextWrite(file, m.Body);
   if (opened) {

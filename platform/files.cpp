@@ -34,6 +34,7 @@ void ForgetTextFile(TextFile& file) {
 void PlanAppend(TextFile& file, const uint8_t* tail, size_t size,
                 long long from) {
   if (size == 0) return;  // an end that cannot be read is left as it is
+  file.tail.assign(reinterpret_cast<const char*>(tail), size);
   size_t search_from = size > 128 ? size - 128 : 0;
   const void* z = std::memchr(tail + search_from, kCtrlZ, size - search_from);
   size_t end = z != nullptr

@@ -78,6 +78,8 @@ struct TextFile {
   // last line; they are written only before text, so an append that gets
   // no text leaves the file as it was.
   size_t completion = 0;
+  std::string tail;  // appending: the file's last bytes at the open (at
+                     // most kTextTailBytes), as TextFileTail gives them
   bool handle_checked = false;  // writing: the handle was seen to be good
 };
 

@@ -204,6 +204,11 @@ struct Sweep {
   int lord;  // index in kLordPlays
 };
 
+void PrintTo(const Sweep& sweep, std::ostream* out) {
+  *out << "penalty " << sweep.penalties
+       << ", LORD: " << kLordPlays[sweep.lord].what;
+}
+
 class NightlyRedo : public testing::TestWithParam<Sweep> {};
 
 TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
