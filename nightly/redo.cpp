@@ -258,6 +258,17 @@ struct Redo {
   long ListCount = 0;
   RecordFile* Marks = nullptr;  // the journal, open for its marks
   RecordFile OwnMarks;
+  std::string MarksWaiting;  // marks of done work, written together
+  // Text files kept open after a message, the most recently used last: a
+  // file this run has just appended to stands as the run left it, so its
+  // next message needs no look at it.
+  struct KeptText {
+    std::string Name;
+    TextFile File;
+    int64_t Size = 0;
+    std::string Tail;
+  };
+  std::vector<KeptText> Kept;
   int Redone = 0, SkippedCount = 0;
   std::vector<StepPlan> Plans;  // the dry run's
 };
@@ -280,13 +291,30 @@ void NoteWritten(Redo& r, const std::string& dos_name) {
   if (r.WrittenSet.insert(dos_name).second) r.Written.push_back(dos_name);
 }
 
+void FlushMarks(Redo& r) {
+  if (r.MarksWaiting.empty()) return;
+  // Not synced: a mark is believed only in the boot that wrote it.
+  CheckIo(RecWriteBytes(*r.Marks,
+                        reinterpret_cast<const uint8_t*>(r.MarksWaiting.data()),
+                        r.MarksWaiting.size()),
+          "SaveJournal", kJournalFileName);
+  r.MarksWaiting.clear();
+}
+
+// A step's marks of done work go out together, before the next step
+// begins; the mark that a step begins goes out before its record is
+// written.
 void Mark(Redo& r, NightRecordKind kind, int32_t seq) {
   if (r.Dry) return;
-  std::string mark = EncodeNightMark(kind, seq);
-  // Not synced: a mark is believed only in the boot that wrote it.
-  CheckIo(RecWriteBytes(*r.Marks, reinterpret_cast<const uint8_t*>(mark.data()),
-                        mark.size()),
-          "SaveJournal", kJournalFileName);
+  r.MarksWaiting += EncodeNightMark(kind, seq);
+  if (kind == NightRecordKind::kBegun) FlushMarks(r);
+}
+
+constexpr size_t kKeptTexts = 4;
+
+void CloseKept(Redo& r) {
+  for (Redo::KeptText& k : r.Kept) TextClose(k.File);
+  r.Kept.clear();
 }
 
 bool FieldIs(const PlayerRecord& record, const PlayerRecord& image,
@@ -359,6 +387,7 @@ long PlaceEntry(Redo& r, const NightStep& step) {
 }
 
 void RedoStep(Redo& r, const NightStep& step) {
+  FlushMarks(r);
   size_t seq = static_cast<size_t>(step.Seq);
   if (seq < r.Done.size() && r.Done[seq]) return;
   int error = OpenPlayers(r);
@@ -420,6 +449,26 @@ void RedoStep(Redo& r, const NightStep& step) {
   }
 }
 
+// A message that could not be written was taken back whole; it waits, with
+// what follows it in the file, for the next run.
+void MessageFailed(Redo& r, const NightMessage& m, int error, bool opened) {
+  int host_error = LastHostError();
+  std::string reason = ErrorReason(error);
+  SetLastHostError(host_error);
+  bool log = ResolvePath(m.File) == ResolvePath("VIGILORN.LOG");
+  std::vector<std::string> lines = {
+      std::string(opened ? "Could not write " : "Could not open ") +
+          ResolvePath(m.File) + ": " + reason + ".",
+      m.What + " was not written; the next run writes it."};
+  if (log) {
+    ShowProblem(lines);  // the log cannot hold the news of its own failure
+  } else {
+    Tell(r, lines);
+  }
+  r.Waiting.insert(m.File);
+  r.Pending.push_back(m);
+}
+
 void RedoMessage(Redo& r, const NightMessage& m) {
   size_t seq = static_cast<size_t>(m.Seq);
   if (seq < r.MessageDone.size() && r.MessageDone[seq]) return;
@@ -427,6 +476,27 @@ void RedoMessage(Redo& r, const NightMessage& m) {
   if (r.Waiting.count(m.File) != 0) {
     r.Pending.push_back(m);  // behind one that could not be written
     return;
+  }
+  auto kept =
+      std::find_if(r.Kept.begin(), r.Kept.end(),
+                   [&](const Redo::KeptText& k) { return k.Name == m.File; });
+  if (kept != r.Kept.end()) {
+    Redo::KeptText k = std::move(*kept);
+    r.Kept.erase(kept);
+    if (k.Size == m.SizeBefore && k.Tail == m.TailBefore) {
+      int error = TextWrite(k.File, m.Body);
+      if (error == 0) error = TextFlush(k.File);
+      if (error == 0) {
+        StateAfter(m, k.Size, k.Tail);
+        r.Kept.push_back(std::move(k));
+        Mark(r, NightRecordKind::kMessageDone, m.Seq);
+        return;
+      }
+      TextClose(k.File);
+      MessageFailed(r, m, error, true);
+      return;
+    }
+    TextClose(k.File);  // looked at afresh below
   }
   long long write_at = 0;
   std::string prefix;
@@ -467,36 +537,30 @@ void RedoMessage(Redo& r, const NightMessage& m) {
     return;
   }
   if (error == 0) error = TextWrite(file, m.Body);
-  if (opened) {
-    int closed = TextClose(file);
-    if (error == 0) error = closed;
-  }
+  if (error == 0) error = TextFlush(file);
+  if (error != 0 && opened) TextClose(file);
   if (error != 0) {
-    // Taken back whole; it waits, with what follows it in the file.
-    int host_error = LastHostError();
-    std::string reason = ErrorReason(error);
-    SetLastHostError(host_error);
-    bool log = ResolvePath(m.File) == ResolvePath("VIGILORN.LOG");
-    std::vector<std::string> lines = {
-        std::string(opened ? "Could not write " : "Could not open ") +
-            ResolvePath(m.File) + ": " + reason + ".",
-        m.What + " was not written; the next run writes it."};
-    if (log) {
-      ShowProblem(lines);  // the log cannot hold the news of its own failure
-    } else {
-      Tell(r, lines);
-    }
-    r.Waiting.insert(m.File);
-    r.Pending.push_back(m);
+    MessageFailed(r, m, error, opened);
     return;
   }
   NoteWritten(r, m.File);
   Mark(r, NightRecordKind::kMessageDone, m.Seq);
+  Redo::KeptText k;
+  k.Name = m.File;
+  k.File = std::move(file);
+  StateAfter(m, k.Size, k.Tail);
+  r.Kept.push_back(std::move(k));
+  if (r.Kept.size() > kKeptTexts) {
+    TextClose(r.Kept.front().File);
+    r.Kept.erase(r.Kept.begin());
+  }
 }
 
 // The files the night wrote reach the disk; then the journal goes, or, with
 // messages that wait, is replaced by one that holds just them.
 void EndRedo(Redo& r) {
+  CloseKept(r);
+  if (!r.Dry) FlushMarks(r);
   if (r.PlayersOpen) RecClose(r.Players);
   if (r.ListOpen) CheckIo(RecClose(r.List), "SaveWarning", kWarnFileName);
   if (r.Dry) return;
