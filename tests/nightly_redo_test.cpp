@@ -549,3 +549,35 @@ TEST(NightlyRedoFiles, OnlyTheNightlyRunFinishesAStoppedNight) {
   EXPECT_EQ(listed.out, listed_undisturbed.out);
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
 }
+
+// A journal of the older form ("VJS1"), left by a stop before the night
+// became a redo log, is finished by the rules it was written for: a record
+// as the step found it is rolled forward with its entry.
+TEST(NightlyRedoFiles, AnOlderJournalIsFinishedAsItWasWrittenFor) {
+  NightlyDirs d;
+  MakeNight(d, "3");
+  const std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
+  JournalStep step;
+  step.EntryIndex = kPenalised;
+  step.EntryBefore = MakeEntry("Pen", "Pen Real", 1, 49);
+  step.EntryAfter = MakeEntry("Pen", "Pen Real", 8, 50);
+  step.PlayerIndex = kPenalised;
+  step.PlayerPath = d.Lord("PLAYER.DAT");
+  step.PlayerBefore = RecordOf(players, kPenalised);
+  step.PlayerAfter = step.PlayerBefore;
+  PutInt16(step.PlayerAfter.Bytes, kStrength, 1000);
+  WriteBytes(d.System("VIGILORN.JNL"), EncodeJournalStep(step));
+  ProgramResult r = RunNight(d);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+  EXPECT_TRUE(RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised).Bytes ==
+              step.PlayerAfter.Bytes);
+  // The entry as the step left it: the night that follows has nothing to
+  // do for him (he has not played since).
+  std::string list = ReadBytes(d.System("VIGILORN.DAT"));
+  EXPECT_EQ(list.substr(kPenalised * kWarnEntrySize, kWarnEntrySize),
+            RecordBytes(step.EntryAfter));
+  EXPECT_FALSE(PathExists(d.Lord("Mail1.DAT")) &&
+               ReadBytes(d.Lord("Mail1.DAT")).find("penalized") !=
+                   std::string::npos);
+}
