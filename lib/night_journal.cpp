@@ -131,45 +131,6 @@ std::vector<JournalStep> DecodeJournal(const std::string& bytes) {
   return steps;
 }
 
-void AppendJournalStep(JournalWriter& journal, const JournalStep& step) {
-  if (!journal.Open) {
-    CheckIo(RecOpen(journal.File, kJournalFileName, 1, RecordMode::kCreate),
-            "SaveWarning", kJournalFileName);
-    journal.Open = true;
-  }
-  std::string bytes = EncodeJournalStep(step);
-  CheckIo(RecWriteBytes(journal.File,
-                        reinterpret_cast<const uint8_t*>(bytes.data()),
-                        bytes.size()),
-          "SaveWarning", kJournalFileName);
-  CheckIo(RecSync(journal.File), "SaveWarning", kJournalFileName);
-}
-
-void MarkJournalStepDone(JournalWriter& journal, int32_t entry_index) {
-  std::string mark(kDoneMagic, sizeof kDoneMagic);
-  PutLe(mark, static_cast<uint32_t>(entry_index), 4);
-  // Not synced: the mark matters after a stop, when the system still has
-  // what was written; after a power cut the step is judged by PLAYER.DAT.
-  CheckIo(
-      RecWriteBytes(journal.File, reinterpret_cast<const uint8_t*>(mark.data()),
-                    mark.size()),
-      "SaveWarning", kJournalFileName);
-}
-
-void ClearJournal(JournalWriter& journal) {
-  if (!journal.Open) return;
-  CheckIo(RecSeek(journal.File, 0), "SaveWarning", kJournalFileName);
-  CheckIo(RecTruncate(journal.File), "SaveWarning", kJournalFileName);
-  CheckIo(RecSync(journal.File), "SaveWarning", kJournalFileName);
-}
-
-void RemoveJournal(JournalWriter& journal) {
-  if (!journal.Open) return;
-  journal.Open = false;
-  CheckIo(RecClose(journal.File), "SaveWarning", kJournalFileName);
-  CheckIo(FileDelete(kJournalFileName), "SaveWarning", kJournalFileName);
-}
-
 bool StoppedRunLeftWork() {
   int probe = FileProbe(kJournalFileName);
   if (probe == kDosFileNotFound || probe == kDosPathNotFound) return false;

@@ -209,21 +209,6 @@ enum class StepFinish {
              // the step is taken again on LORD's record
 };
 
-// The nightly run's open journal.
-struct JournalWriter {
-  RecordFile File;
-  bool Open = false;
-};
-
-// Appends a step and syncs it, creating the journal on first use; then
-// the caller writes the two records and calls MarkJournalStepDone.
-void AppendJournalStep(JournalWriter& journal, const JournalStep& step);
-void MarkJournalStepDone(JournalWriter& journal, int32_t entry_index);
-// Empties the journal once the caller has synced both files.
-void ClearJournal(JournalWriter& journal);
-// Closes and removes the journal once the caller has synced both files.
-void RemoveJournal(JournalWriter& journal);
-
 struct StepPlan {
   JournalStep Step;
   StepFinish Finish = StepFinish::kForward;
@@ -239,8 +224,8 @@ std::vector<JournalStep> DecodeJournal(const std::string& bytes);
 bool StoppedRunLeftWork();
 // What finishing the journal would do, without writing anything.
 std::vector<StepPlan> PlanStoppedRun();
-// Finishes the steps of a stopped run, syncs VIGILORN.DAT and PLAYER.DAT and
-// removes the journal; nothing when there is none. Called by every program
-// that writes VIGILORN.DAT, once it holds the lock and before anything else.
-// A failure ends the program with the run-time error report.
+// Finishes the steps of an older journal, syncs VIGILORN.DAT and PLAYER.DAT
+// and removes it; nothing when there is none. The nightly run calls it,
+// once it holds the lock and before anything else. A failure ends the
+// program with the run-time error report.
 void FinishStoppedRun();

@@ -260,7 +260,9 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
           RunNight(d, {{"VGL_FAULT", std::to_string(k) + ":" + stop}});
       // faketime tells a kill as 1; a message that could not be written is
       // told, and the night goes on (it waits for the next run).
-      if (stop != "enospc") ASSERT_NE(stopped.exit_code, 0);
+      if (stop != "enospc") {
+        ASSERT_NE(stopped.exit_code, 0);
+      }
       const bool messages_wait = stopped.exit_code == 0;
       const bool committed = Committed(d, initial.at("VIGILORN.DAT"));
       const bool left_journal = PathExists(d.System("VIGILORN.JNL"));
