@@ -507,10 +507,14 @@ void CloseNightJournal(NightJournalReader& reader) {
   reader.Block.clear();
 }
 
+// A header's most: its texts at their longest.
+constexpr size_t kNightHeaderMost = 9 + 3 * 256 + 2 * 65537 + 5 + 4;
+
 JournalForm PendingJournal() {
   if (!StoppedRunLeftWork()) return JournalForm::kNone;
   std::string head;
-  CheckJournalIo(FileReadAt(kJournalFileName, 0, 4096, head), kJournalFileName);
+  CheckJournalIo(FileReadAt(kJournalFileName, 0, kNightHeaderMost, head),
+                 kJournalFileName);
   if (head.size() >= 4 && std::memcmp(head.data(), kMagic, 4) == 0) {
     return JournalForm::kOld;
   }
@@ -519,19 +523,29 @@ JournalForm PendingJournal() {
   if (DecodeNightRecord(reinterpret_cast<const uint8_t*>(head.data()),
                         head.size(), record, length) &&
       record.Kind == NightRecordKind::kHeader) {
-    return record.Header.MessagesOnly ? JournalForm::kMessagesOnly
-                                      : JournalForm::kNight;
+    if (record.Header.MessagesOnly) return JournalForm::kMessagesOnly;
+    // Committed only when its commit is there, behind every step.
+    NightJournalReader reader;
+    CheckJournalIo(OpenNightJournal(reader), kJournalFileName);
+    long long at = 0;
+    bool committed = false;
+    while (!committed && ReadNightRecord(reader, record, at)) {
+      committed = record.Kind == NightRecordKind::kCommit;
+    }
+    CloseNightJournal(reader);
+    return committed ? JournalForm::kNight : JournalForm::kUncommitted;
   }
   // A header that did not reach the disk whole: the run that wrote it
   // changed nothing.
   if (head.size() < kNightHead &&
       std::memcmp(head.data(), kNightMagic, std::min<size_t>(head.size(), 4)) ==
           0) {
-    return JournalForm::kNight;
+    return JournalForm::kUncommitted;
   }
   size_t whole = NightRecordLength(
       reinterpret_cast<const uint8_t*>(head.data()), head.size());
-  return whole > head.size() ? JournalForm::kNight : JournalForm::kUnknown;
+  return whole > head.size() ? JournalForm::kUncommitted
+                             : JournalForm::kUnknown;
 }
 
 namespace {

@@ -174,7 +174,9 @@ void CloseNightJournal(NightJournalReader& reader);
 // What kind of journal is there.
 enum class JournalForm {
   kNone,          // no journal
-  kNight,         // a redo log ("VJN2")
+  kNight,         // a redo log ("VJN2"), committed
+  kUncommitted,   // a redo log whose run stopped while it planned: nothing
+                  // was changed, and the next nightly run removes it
   kMessagesOnly,  // a redo log of messages alone, left to be written
   kOld,           // the older journal ("VJS1")
   kUnknown,       // not a journal this version can read

@@ -51,7 +51,8 @@ bool TakeProgramLock(const char* program_name) {
 
 bool StoppedNightPending() {
   JournalForm form = PendingJournal();
-  if (form == JournalForm::kNone || form == JournalForm::kMessagesOnly) {
+  if (form == JournalForm::kNone || form == JournalForm::kMessagesOnly ||
+      form == JournalForm::kUncommitted) {
     return false;
   }
   LetterClassWriteLn(

@@ -12,5 +12,6 @@ bool TakeProgramLock(const char* program_name);
 // changed every file it meant to (VIGILORN.JNL holds steps). Only the next
 // nightly run finishes it, so the caller changes nothing and ends with exit
 // code 1; this says so on the screen and on standard error. A journal of
-// messages alone, that wait for LORD's files, keeps nobody out.
+// messages alone, that wait for LORD's files, keeps nobody out, nor one of a
+// night that stopped before it changed anything.
 bool StoppedNightPending();

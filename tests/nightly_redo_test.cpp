@@ -550,6 +550,17 @@ TEST(NightlyRedoFiles, OnlyTheNightlyRunFinishesAStoppedNight) {
   EXPECT_EQ(listed.exit_code, 0);
   EXPECT_EQ(listed.out, listed_undisturbed.out);
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
+
+  // A night stopped before its commit changed nothing: it keeps nobody out.
+  NightlyDirs planned;
+  MakeNight(planned, "358");
+  RunNight(planned, {{"VGL_FAULT", "1:kill"}});
+  ASSERT_TRUE(PathExists(planned.System("VIGILORN.JNL")));
+  ProgramResult editor =
+      RunProgram(BinDir() + "/vgledit", {}, planned.system, "\x1b");
+  EXPECT_EQ(editor.exit_code, 0) << editor.err;
+  EXPECT_EQ(editor.err.find("a nightly run stopped"), std::string::npos)
+      << editor.err;
 }
 
 // A journal of the older form ("VJS1"), left by a stop before the night
