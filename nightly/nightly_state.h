@@ -48,8 +48,7 @@ struct WarnListCache {
   bool ReaderOpen = false;
   RecordFile File;  // open for writing once the list is written
   bool FileOpen = false;
-  bool OnDisk = false;   // the file is there (a new list is made on write)
-  bool Written = false;  // changed since the last sync
+  bool OnDisk = false;  // the file is there (a new list is made on write)
   // What a real run knows the file to hold, so a write need not read the
   // bytes it replaces first: the entry last read or written, the whole
   // entries the file holds, and whether a trailing fragment lies behind them.
@@ -107,7 +106,6 @@ struct NightlyState {
   std::string PlayerHostPath;  // the same, as the host names it
   RecordFile PlayerFile;
   bool PlayerFileOpen = false;
-  bool PlayerFileWritten = false;  // changed since the last sync
 
   NightPlan Plan;  // VIGILORN.JNL while the night is planned and applied
 

@@ -148,7 +148,6 @@ void WriteEntry(long index, const char* routine) {
     error = RecWrite(list.File, record);
   }
   CheckIo(error, routine, kWarnFileName);
-  list.Written = true;
   if (list.File.dry) {
     list.Kept[index] = Night.Entry;
   } else {
@@ -217,13 +216,6 @@ bool GracePeriodDue() {
 }
 
 void SaveWarning(long index) { WriteEntry(index, "SaveWarning"); }
-
-void SyncWarnList() {
-  WarnListCache& list = List();
-  if (!list.Written) return;
-  CheckIo(RecSync(list.File), "SaveWarning", kWarnFileName);
-  list.Written = false;
-}
 
 void CloseWarnList() {
   WarnListCache& list = List();

@@ -594,3 +594,26 @@ TEST(NightlyRedoFiles, AnOlderJournalIsFinishedAsItWasWrittenFor) {
                ReadBytes(d.Lord("Mail1.DAT")).find("penalized") !=
                    std::string::npos);
 }
+
+// A field the penalty sets to the value it already had is never written
+// again: LORD's record stays as LORD wrote it, after a kill and after a
+// power cut alike.
+TEST(NightlyRedoFiles, AFieldAlreadyAtItsValueIsNeverWrittenAgain) {
+  for (const char* boot : {"boot-1", "boot-2"}) {
+    SCOPED_TRACE(boot);
+    NightlyDirs d;
+    MakeNight(d, "3");
+    PlayerRecord pen = RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised);
+    PutInt16(pen.Bytes, kStrength, 1000);  // what penalty 3 sets
+    PutRecordOf(d, kPenalised, pen);
+    StopAfterCommit(d);
+    PutInt16(pen.Bytes, kStrength, 1234);  // LORD: he trained since
+    PutInt32(pen.Bytes, kMoney, 77);
+    PutRecordOf(d, kPenalised, pen);
+    ProgramResult rerun = RunNight(d, {{"VGL_BOOT_ID", boot}});
+    EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
+    EXPECT_EQ(rerun.err.find("may be missing"), std::string::npos);
+    EXPECT_TRUE(RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised).Bytes ==
+                pen.Bytes);
+  }
+}
