@@ -7,6 +7,7 @@
 
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
+#include "nightly/redo.h"
 #include "platform/errors.h"
 
 namespace {
@@ -33,6 +34,7 @@ void ReadListEntry(long index, WarnEntry& entry) {
     entry = kept->second;
     return;
   }
+  if (PlannedEntry(index, entry)) return;
   entry.Bytes.fill(0);
   // A real run's writes are in the file; a dry run's never are, so the file
   // holds only what it held at the start.
@@ -146,7 +148,6 @@ void WriteEntry(long index, const char* routine) {
     error = RecWrite(list.File, record);
   }
   CheckIo(error, routine, kWarnFileName);
-  list.Written = true;
   if (list.File.dry) {
     list.Kept[index] = Night.Entry;
   } else {
@@ -215,13 +216,6 @@ bool GracePeriodDue() {
 }
 
 void SaveWarning(long index) { WriteEntry(index, "SaveWarning"); }
-
-void SyncWarnList() {
-  WarnListCache& list = List();
-  if (!list.Written) return;
-  CheckIo(RecSync(list.File), "SaveWarning", kWarnFileName);
-  list.Written = false;
-}
 
 void CloseWarnList() {
   WarnListCache& list = List();
