@@ -9,17 +9,19 @@
 // does not hold, appends one mail to the player's Mail<n>.DAT and one entry
 // to VIGILORN.LOG.
 //
-// To keep the comparison fair it also syncs as often as vigilorn's crash
-// safety does: before each processed player's records it writes a step of
-// the journal's size to VIGILORN.JNL and fsyncs it, and every 64 players and
-// at the end it fsyncs both VIGILORN.DAT and PLAYER.DAT (and starts the
-// journal over), then removes the journal. Like vigilorn's, each log entry
-// reaches the file as it is made.
+// To keep the comparison fair it does the night as vigilorn does, as one
+// redo log: first every step and message is written to VIGILORN.JNL (of
+// the sizes vigilorn's records have, 64 KiB at a time), the journal is
+// synced and its directory too; then the entries and the messages are
+// written; then one syncfs of each file system written, and the journal is
+// removed (its directory synced). DaysLeft is put little-endian, as in
+// the file, whatever the host's byte order.
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -35,6 +37,9 @@ namespace {
 constexpr size_t kPlayerSize = kPlayerRecordSize, kEntrySize = kWarnEntrySize;
 constexpr size_t kBlock = 65536;
 constexpr size_t kMailBytes = 737, kLogBytes = 188;
+// A journal step of a warning, and a message's record without its file's
+// name and its text.
+constexpr size_t kStepBytes = 1085, kMessageBytes = 210;
 
 [[noreturn]] void Die(const char* what) {
   perror(what);
@@ -102,59 +107,88 @@ int main(int argc, char** argv) {
   std::vector<std::string> made;  // new entries' names, kept for the index
   made.reserve(players.size() / kPlayerSize);
 
-  int journal = Open("VIGILORN.JNL", O_WRONLY | O_CREAT | O_TRUNC);
-  int log = Open("VIGILORN.LOG", O_WRONLY | O_CREAT | O_APPEND);
-  // A warning's mail and log entry, and its journal step (its fixed part
-  // and the host path of PLAYER.DAT), each of the size vigilorn writes.
-  const std::string mail(kMailBytes, 'm');
-  const std::string entry_log(kLogBytes, 'l');
-  const std::string step(540 + (lord + "/PLAYER.DAT").size(), 's');
-  int steps = 0;
-  auto sync_both = [&] {
-    if (fsync(list_fd) != 0 || fsync(players_fd) != 0) Die("fsync");
+  // The night planned: what each step writes, kept only as the journal.
+  struct Step {
+    size_t player, index;
+    char entry[kEntrySize];
   };
+  std::vector<Step> steps;
+  steps.reserve(players.size() / kPlayerSize);
   for (size_t p = 0; p + kPlayerSize <= players.size(); p += kPlayerSize) {
     const char* player = players.data() + p;
     if (Int32(player, kExperience.Offset) <= threshold) continue;
     std::string_view real = Text(player, kPlayerRealName.Offset);
-    char entry[kEntrySize] = {0};
-    size_t index;
+    Step step{p / kPlayerSize, 0, {0}};
+    char* entry = step.entry;
     auto found = first.find(real);
     bool known = found != first.end();
     if (known) {
-      index = found->second;
-      memcpy(entry, list.data() + index * kEntrySize, kEntrySize);
+      step.index = found->second;
+      memcpy(entry, list.data() + step.index * kEntrySize, kEntrySize);
     } else {
-      index = entries++;
+      step.index = entries++;
       std::string_view n = Text(player, kPlayerName.Offset);
       entry[kWarnName.Offset] = static_cast<char>(n.size());
       memcpy(entry + kWarnName.Offset + 1, n.data(), n.size());
       entry[kWarnRealName.Offset] = static_cast<char>(real.size());
       memcpy(entry + kWarnRealName.Offset + 1, real.data(), real.size());
       made.emplace_back(real);
-      first.emplace(made.back(), index);
+      first.emplace(made.back(), step.index);
     }
     int16_t days = static_cast<int16_t>(known ? 4 : 7);
-    memcpy(entry + kDaysLeft.Offset, &days, 2);
+    entry[kDaysLeft.Offset] = static_cast<char>(days & 0xFF);
+    entry[kDaysLeft.Offset + 1] = static_cast<char>((days >> 8) & 0xFF);
     memcpy(entry + kLastDayStamp.Offset, player + kPlayDayStamp.Offset, 2);
-    WriteAt(journal, step.data(), step.size(),
-            static_cast<off_t>(steps * step.size()));
-    if (fsync(journal) != 0) Die("fsync");
-    WriteAt(list_fd, entry, kEntrySize, static_cast<off_t>(index * kEntrySize));
-    int m = Open(lord + "/Mail" + std::to_string(p / kPlayerSize) + ".DAT",
+    steps.push_back(step);
+  }
+  // The journal: a step, its mail and its log entry for each player, of
+  // the sizes vigilorn's records have, written in blocks, synced once.
+  const std::string mail_name = lord + "/Mail";
+  const std::string step_record(kStepBytes, 's');
+  const std::string mail_record(kMessageBytes + mail_name.size() + kMailBytes,
+                                'm');
+  const std::string log_record(kMessageBytes + kLogBytes, 'l');
+  int journal = Open("VIGILORN.JNL", O_WRONLY | O_CREAT | O_TRUNC);
+  std::string block;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    block += step_record;
+    block += mail_record;
+    block += log_record;
+    if (block.size() >= kBlock) {
+      Append(journal, block);
+      block.clear();
+    }
+  }
+  Append(journal, block);
+  if (fsync(journal) != 0) Die("fsync");
+  int dir = Open(".", O_RDONLY | O_DIRECTORY);
+  if (fsync(dir) != 0) Die("fsync");
+  // The files changed from it.
+  const std::string mail(kMailBytes, 'm');
+  const std::string entry_log(kLogBytes, 'l');
+  int log = Open("VIGILORN.LOG", O_WRONLY | O_CREAT | O_APPEND);
+  for (const Step& step : steps) {
+    WriteAt(list_fd, step.entry, kEntrySize,
+            static_cast<off_t>(step.index * kEntrySize));
+    int m = Open(mail_name + std::to_string(step.player) + ".DAT",
                  O_WRONLY | O_CREAT | O_APPEND);
     Append(m, mail);
     close(m);
     Append(log, entry_log);
-    if (++steps == 64) {
-      sync_both();
-      steps = 0;
-    }
   }
-  sync_both();
+  // One sync of each file system written: the Vigilorn directory's, and
+  // LORD's when it is another.
+  if (syncfs(list_fd) != 0) Die("syncfs");
+  struct stat here, there;
+  if (fstat(list_fd, &here) != 0 || fstat(players_fd, &there) != 0) {
+    Die("fstat");
+  }
+  if (here.st_dev != there.st_dev && syncfs(players_fd) != 0) Die("syncfs");
   close(log);
   close(journal);
   unlink("VIGILORN.JNL");
+  if (fsync(dir) != 0) Die("fsync");
+  close(dir);
   close(list_fd);
   close(players_fd);
   return 0;

@@ -3,7 +3,6 @@
 #include "editor/vgledit_help.h"
 #include "editor/warn_list_listing.h"
 #include "lib/console.h"
-#include "lib/night_journal.h"
 #include "lib/program_lock.h"
 #include "platform/program.h"
 
@@ -21,8 +20,8 @@ int main(int argc, char** argv) {
   // under the editor, whose entries would otherwise be written back stale.
   if (!TakeProgramLock("vgledit")) return 1;
   WarnIfTerminalTooSmall();
-  // A nightly run that stopped half way is finished before the list is
-  // read, so the editor never shows or keeps an entry it was changing.
-  FinishStoppedRun();
+  // A nightly run that stopped half way is the next nightly run's to
+  // finish: the editor would show, and keep, entries it was changing.
+  if (StoppedNightPending()) return 1;
   return EditWarningList() ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "editor/visible_range.h"
 #include "lib/config_lines.h"
 #include "lib/console.h"
+#include "lib/night_journal.h"
 #include "lib/unreadable_file.h"
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
@@ -80,6 +81,24 @@ int ListWarnList(bool plain) {
                 " cannot be read: " + LastHostErrorText() + " (DOS error " +
                 std::to_string(config) + ")");
     return 1;
+  }
+  JournalForm pending = PendingJournal();
+  if (pending == JournalForm::kNight || pending == JournalForm::kOld) {
+    // A stopped nightly run's entries are shown as its finishing will leave
+    // them; for that (rare) listing the list is read whole.
+    std::string bytes;
+    int error = FileReadAll(kWarnFileName, bytes);
+    if (error != 0 && error != kDosFileNotFound && error != kDosPathNotFound) {
+      TellProblem(AbsoluteHostPath(kWarnFileName) +
+                  " cannot be read: " + LastHostErrorText() + " (DOS error " +
+                  std::to_string(error) + ")");
+      return 1;
+    }
+    LayPendingJournalOverList(bytes);
+    return WriteOut(WarnListListing(bytes, plain)) &&
+                   std::fflush(stdout) == 0 && !std::ferror(stdout)
+               ? 0
+               : 1;
   }
   RecordFile file;
   int error =

@@ -58,6 +58,51 @@ WARN_LIST = warn_entry("Seth", "Seth Able", 3, 39)
 MAINT_WITH_BLOCK = text("@echo off", "lordcfg /m", "C:", "CD C:\\VGL",
                         "VIGILORN.EXE", "C:", "CD C:\\LORD")
 
+def fnv1a(data):
+    h = 2166136261
+    for b in data:
+        h = ((h ^ b) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+def s8(b):
+    return bytes([len(b)]) + b
+
+
+def s16(b):
+    return struct.pack("<H", len(b)) + b
+
+
+def night_record(kind, fields):
+    head = b"VJN2" + kind + struct.pack("<I", 13 + len(fields)) + fields
+    return head + struct.pack("<I", fnv1a(head))
+
+
+def night_header(messages_only=0):
+    return night_record(b"H", s8(b"03/07/2026") + s8(b"1:45p") + s8(b"boot") +
+                        s16(b"LORD") + s16(b"LORD/PLAYER.DAT") +
+                        struct.pack("<I", 2) + bytes([messages_only]))
+
+
+def night_step(seq, index, real, entry_index, before, after, players=None):
+    fields = struct.pack("<ii", seq, index) + s8(real) + \
+        struct.pack("<i", entry_index) + b"\0" + before + after
+    if players is None:
+        return night_record(b"S", fields + b"\0")
+    return night_record(b"S", fields + b"\1" + players[0] + players[1])
+
+
+def night_message(seq, step, file, body, size=0, tail=b""):
+    return night_record(b"M", struct.pack("<ii", seq, step) + s16(file) +
+                        s8(b"The mail to player 0") +
+                        struct.pack("<q", size) + s8(tail) +
+                        struct.pack("<I", len(body)) + body)
+
+
+def night_mark(kind, seq):
+    return night_record(kind, struct.pack("<i", seq))
+
+
 SEEDS = {
     "fuzz_text_file": {
         "config": CONFIG,
@@ -104,6 +149,24 @@ SEEDS = {
                              WARN_LIST[:262] + WARN_LIST[:262].replace(
                                  b"\x04Seth", b"\x04Gone"), PLAYERS),
         "empty_list": parts(text("C:\\LORD"), b"", b""),
+    },
+    "fuzz_night_journal": {
+        "a_night": night_header() +
+        night_step(0, 0, b"Seth Able", 1, warn_entry("Seth", "Seth Able", 1, 39),
+                   warn_entry("Seth", "Seth Able", 8, 40),
+                   (PLAYERS[:236], PLAYERS[236:])) +
+        night_message(0, 0, b"LORD\\Mail0.DAT", text("`2A penalty"), 5,
+                      b"old\r\n") +
+        night_record(b"C", struct.pack("<ii", 1, 1)) + night_mark(b"A", 0) +
+        night_mark(b"D", 0) + night_mark(b"E", 0),
+        "new_entry": night_header() +
+        night_step(0, 1, b"Violet", 3, b"\0" * 518,
+                   warn_entry("Violet", "Violet", 7, 12)) +
+        night_record(b"C", struct.pack("<ii", 1, 0)),
+        "messages_only": night_header(1) +
+        night_message(0, -1, b"VIGILORN.LOG", text("", "entry"), 0) +
+        night_record(b"C", struct.pack("<ii", 0, 1)),
+        "torn": (night_header() + night_mark(b"D", 0))[:-3],
     },
     "fuzz_maint_batch": {
         "remove": parts(b"C:\\VGL", b"\0", MAINT_WITH_BLOCK),

@@ -1,12 +1,50 @@
-// The nightly run's journal, VIGILORN.JNL in the Vigilorn directory. Before
-// the run changes a warning entry (and, for a penalty, the player record
-// with it) it appends one step to the journal and syncs it: the entry's
-// place as it was and as it will be, and the player record as it was and as
-// it will be. A run that ends well syncs both files and removes the
-// journal. A journal found at the next start belongs to a run that stopped:
-// FinishStoppedRun finishes each step in it, so every step is applied
-// exactly once.
+// The nightly run's journal, VIGILORN.JNL in the Vigilorn directory: the
+// night as a redo log. The run first decides the whole night without
+// changing a file and writes every step of it to the journal, with all it
+// will write: the warning entry before and after, the player record before
+// and after (the fields a penalty assigns are where the two differ), and
+// every message with the state of its file before it. The journal is synced
+// once (and its directory); only then are the files changed, step by step,
+// each step and message followed by a mark (not synced). Then each file
+// system written is synced and the journal removed. A journal found at the
+// next nightly start is redone (nightly/redo.h); the other programs leave a
+// journal alone and wait for the nightly run.
 //
+// Every record of the journal, little-endian:
+// Offset Size Field
+//      0    4 "VJN2"
+//      4    1 Kind: 'H' header, 'S' step, 'M' message, 'C' commit,
+//             'A' step begun, 'D' step done, 'E' message done
+//      5    4 Length: the record's bytes, these and the checksum included
+//      9    n the kind's fields (below)
+//    9+n    4 FNV-1a of every byte before it
+// A record whose checksum fails, and everything behind it, was torn by a
+// stop and is dropped.
+//
+// Fields (s8: a length byte and that many bytes; s16: two length bytes):
+// 'H' header, first  | s8 Date, s8 Time (when the run started, as the log
+//                    | shows them); s8 BootId (HostBootId at the run);
+//                    | s16 LordPath (line 1 of CONFIG.DAT); s16 PlayerPath
+//                    | (PLAYER.DAT as the host names it); 4 PlayerRecords
+//                    | (whole records of PLAYER.DAT then); 1 Flags (1: the
+//                    | journal holds messages only, left over from a run
+//                    | that could not write them)
+// 'S' step           | 4 Seq; 4 PlayerIndex; s8 RealName; 4 EntryIndex;
+//                    | 1 NewEntry; 518 EntryBefore; 518 EntryAfter;
+//                    | 1 PlayerChanged; then only when PlayerChanged:
+//                    | 236 PlayerBefore, 236 PlayerAfter
+// 'M' message        | 4 Seq; 4 StepSeq (-1: of no step); s16 File (the
+//                    | name as the run opens it); s8 What (how a report
+//                    | names it); 8 SizeBefore; s8 TailBefore (the file's
+//                    | last bytes, at most 129); 4 n, n Body (the text; an
+//                    | append puts it where the file's state says)
+// 'C' commit, last   | 4 Steps; 4 Messages
+// 'A', 'D', 'E' mark | 4 Seq of the step or message
+// The header comes first and the commit closes the night: a journal
+// without its commit was never acted on and is simply removed.
+//
+// The older journal, "VJS1", a stop before this form left behind, is still
+// finished the way it was written for (FinishStoppedRun below):
 // One step, little-endian:
 // Offset Size Field
 //      0    4 "VJS1"
@@ -40,6 +78,120 @@
 #include "platform/files.h"
 
 constexpr const char* kJournalFileName = "VIGILORN.JNL";
+// Where a journal that cannot be used at all is put aside.
+constexpr const char* kBadJournalFileName = "VIGILORN.BAD";
+
+// ---- The redo log ("VJN2").
+
+enum class NightRecordKind : char {
+  kHeader = 'H',
+  kStep = 'S',
+  kMessage = 'M',
+  kCommit = 'C',
+  kBegun = 'A',
+  kStepDone = 'D',
+  kMessageDone = 'E',
+};
+
+struct NightHeader {
+  std::string Date, Time;  // when the run started
+  std::string BootId;      // HostBootId() at the run
+  std::string LordPath;    // as CONFIG.DAT gives it
+  std::string PlayerPath;  // PLAYER.DAT as the host names it
+  int32_t PlayerRecords = 0;
+  bool MessagesOnly = false;
+};
+
+struct NightStep {
+  int32_t Seq = 0;
+  int32_t PlayerIndex = 0;
+  std::string RealName;  // the player's, to find his record again
+  int32_t EntryIndex = 0;
+  bool NewEntry = false;  // the step makes the entry
+  WarnEntry EntryBefore, EntryAfter;
+  bool PlayerChanged = false;
+  PlayerRecord PlayerBefore, PlayerAfter;  // only when PlayerChanged
+};
+
+struct NightMessage {
+  int32_t Seq = 0;
+  int32_t StepSeq = -1;  // -1: a message of no step
+  std::string File;      // as the run opens it
+  std::string What;      // "the mail to player 3"
+  int64_t SizeBefore = 0;
+  std::string TailBefore;  // at most kTextTailBytes
+  std::string Body;
+};
+
+struct NightRecord {
+  NightRecordKind Kind = NightRecordKind::kHeader;
+  NightHeader Header;
+  NightStep Step;
+  NightMessage Message;
+  int32_t Seq = 0;                  // a mark's
+  int32_t Steps = 0, Messages = 0;  // the commit's
+};
+
+std::string EncodeNightHeader(const NightHeader& header);
+std::string EncodeNightStep(const NightStep& step);
+std::string EncodeNightMessage(const NightMessage& message);
+std::string EncodeNightCommit(int32_t steps, int32_t messages);
+std::string EncodeNightMark(NightRecordKind kind, int32_t seq);
+// The record at the start of bytes, and its length; false for bytes that
+// hold no whole, sound record (torn, damaged, or not a record at all).
+bool DecodeNightRecord(const uint8_t* bytes, size_t size, NightRecord& record,
+                       size_t& length);
+// The length of the record at the start of bytes as its header says, or 0
+// when the bytes do not start a record (too few of them to tell included).
+size_t NightRecordLength(const uint8_t* bytes, size_t size);
+
+// The part of a record a penalty assigns: a field of the player record.
+struct AssignedField {
+  int Offset = 0;
+  int Size = 0;
+};
+// The fields where before and after differ, by LORD's record layout (a byte
+// outside every known field is a field of its own).
+std::vector<AssignedField> AssignedFields(const PlayerRecord& before,
+                                          const PlayerRecord& after);
+
+// Reads a journal one record at a time, a block at a time.
+struct NightJournalReader {
+  RecordFile File;
+  long long Size = 0;
+  long long Pos = 0;  // of the next record
+  std::string Block;  // bytes from BlockAt on
+  long long BlockAt = 0;
+};
+// Opens the journal to read; 0 or the DOS error.
+int OpenNightJournal(NightJournalReader& reader);
+// The next sound record, and where it starts; false at the end or at a torn
+// record.
+bool ReadNightRecord(NightJournalReader& reader, NightRecord& record,
+                     long long& at);
+void CloseNightJournal(NightJournalReader& reader);
+
+// What kind of journal is there.
+enum class JournalForm {
+  kNone,          // no journal
+  kNight,         // a redo log ("VJN2"), committed
+  kUncommitted,   // a redo log whose run stopped while it planned: nothing
+                  // was changed, and the next nightly run removes it
+  kMessagesOnly,  // a redo log of messages alone, left to be written
+  kOld,           // the older journal ("VJS1")
+  kUnknown,       // not a journal this version can read
+};
+// A journal that cannot be read ends the program with the run-time error
+// report.
+JournalForm PendingJournal();
+// The entries of VIGILORN.DAT (list_bytes, the whole file) as finishing the
+// pending journal would leave them, without writing anything.
+void LayPendingJournalOverList(std::string& list_bytes);
+// Where a step's entry goes in a list (list, its whole entries as bytes):
+// at its index when the entry there is the player's, or when the list ends
+// right in front of it; else the first entry with its RealName, or a new
+// one at the end. Never beyond the end, so no entry is ever made of zeros.
+long PlaceNightEntry(const std::string& list, const NightStep& step);
 
 struct JournalStep {
   int32_t EntryIndex = 0;
@@ -59,21 +211,6 @@ enum class StepFinish {
              // the step is taken again on LORD's record
 };
 
-// The nightly run's open journal.
-struct JournalWriter {
-  RecordFile File;
-  bool Open = false;
-};
-
-// Appends a step and syncs it, creating the journal on first use; then
-// the caller writes the two records and calls MarkJournalStepDone.
-void AppendJournalStep(JournalWriter& journal, const JournalStep& step);
-void MarkJournalStepDone(JournalWriter& journal, int32_t entry_index);
-// Empties the journal once the caller has synced both files.
-void ClearJournal(JournalWriter& journal);
-// Closes and removes the journal once the caller has synced both files.
-void RemoveJournal(JournalWriter& journal);
-
 struct StepPlan {
   JournalStep Step;
   StepFinish Finish = StepFinish::kForward;
@@ -89,8 +226,8 @@ std::vector<JournalStep> DecodeJournal(const std::string& bytes);
 bool StoppedRunLeftWork();
 // What finishing the journal would do, without writing anything.
 std::vector<StepPlan> PlanStoppedRun();
-// Finishes the steps of a stopped run, syncs VIGILORN.DAT and PLAYER.DAT and
-// removes the journal; nothing when there is none. Called by every program
-// that writes VIGILORN.DAT, once it holds the lock and before anything else.
-// A failure ends the program with the run-time error report.
+// Finishes the steps of an older journal, syncs VIGILORN.DAT and PLAYER.DAT
+// and removes it; nothing when there is none. The nightly run calls it,
+// once it holds the lock and before anything else. A failure ends the
+// program with the run-time error report.
 void FinishStoppedRun();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lib/console.h"
+#include "lib/night_journal.h"
 #include "platform/errors.h"
 #include "platform/lock.h"
 #include "platform/problems.h"
@@ -46,4 +47,20 @@ bool TakeProgramLock(const char* program_name) {
   (void)program_name;  // the line's name is the program's own
   TellProblem(plain);
   return false;
+}
+
+bool StoppedNightPending() {
+  JournalForm form = PendingJournal();
+  if (form == JournalForm::kNone || form == JournalForm::kMessagesOnly ||
+      form == JournalForm::kUncommitted) {
+    return false;
+  }
+  LetterClassWriteLn(
+      "A Nightly Run Stopped Before It Was Finished; The Next Nightly Run "
+      "Finishes It.",
+      12);
+  TellProblem(AbsoluteHostPath(kJournalFileName) +
+              ": a nightly run stopped before it was finished, and only the "
+              "next nightly run (vigilorn) finishes it; nothing was changed");
+  return true;
 }

@@ -7,3 +7,11 @@
 // the screen and on standard error, and gives false: the caller ends with
 // exit code 1, having changed nothing.
 bool TakeProgramLock(const char* program_name);
+
+// Once the lock is held: true when a nightly run stopped before it had
+// changed every file it meant to (VIGILORN.JNL holds steps). Only the next
+// nightly run finishes it, so the caller changes nothing and ends with exit
+// code 1; this says so on the screen and on standard error. A journal of
+// messages alone, that wait for LORD's files, keeps nobody out, nor one of a
+// night that stopped before it changed anything.
+bool StoppedNightPending();

@@ -8,6 +8,7 @@
 #include "nightly/news.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
+#include "nightly/redo.h"
 #include "nightly/warn_list.h"
 
 static constexpr const char* kSeparator =
@@ -55,17 +56,26 @@ std::string PenaltyNoticeLine(char digit, bool and_flag) {
   }
 }
 
+static std::string MailWhat() {
+  return "The mail to player " + IntToStr(Night.PlayerIndex);
+}
+
 // A mail that could not be written is told once, with what is left of it.
 static void MailFailed(int error, const char* what) {
   Night.MailFailed = true;
-  ReportFileFailure(error, what, Night.MailName, Night.MailOpen,
-                    "The mail to player " + IntToStr(Night.PlayerIndex));
+  ReportFileFailure(error, what, Night.MailName, Night.MailOpen, MailWhat());
 }
 
 void OpenPlayerMail() {
   Night.MailName =
       Night.Settings.LordPath + "\\Mail" + IntToStr(Night.PlayerIndex) + ".DAT";
   Night.MailFailed = false;
+  if (Night.Plan.Planning) {
+    // The message is made now and written with the night's other changes.
+    TextOpenMemory(Night.Mail);
+    Night.MailOpen = true;
+    return;
+  }
   int error = TextOpen(Night.Mail, Night.MailName, TextMode::kAppend);
   if (error != 0) {
     Night.MailOpen = false;
@@ -77,6 +87,12 @@ void OpenPlayerMail() {
 
 void ClosePlayerMail() {
   if (!Night.MailOpen) return;
+  if (Night.Mail.memory) {
+    PlanMessage(Night.MailName, MailWhat(), Night.Mail.buffer);
+    Night.Mail = TextFile();
+    Night.MailOpen = false;
+    return;
+  }
   int error = TextClose(Night.Mail);
   if (error != 0 && !Night.MailFailed) MailFailed(error, "Could not write");
   if (DryRun() && error == 0 && !Night.MailFailed) {

@@ -8,6 +8,7 @@
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
+#include "nightly/redo.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -119,6 +120,12 @@ void OpenNews() {
   Night.NewsFailed = false;
   if (!LordHasMaintBatch()) return;
   Night.NewsName = Night.Settings.LordPath + "\\LOGNOW.TXT";
+  if (Night.Plan.Planning) {
+    TextOpenMemory(Night.News);
+    Night.NewsOpen = true;
+    Night.NewsPlanned = false;
+    return;
+  }
   int error = TextOpen(Night.News, Night.NewsName, TextMode::kAppend);
   if (error != 0) {
     NewsFailed(error, "Could not open");
@@ -133,12 +140,35 @@ void WriteNewsStory(std::string_view story) {
   if (error == 0)
     error = WriteWrapped(Night.News, CutText(std::string(story)), 71);
   if (error == 0) error = TextWriteLine(Night.News, kNewsFooter);
+  if (Night.News.memory) {
+    // Each story is a message of its own, written with the night.
+    PlanMessage(
+        Night.NewsName,
+        "The news of player " + IntToStr(Night.PlayerIndex) + "'s penalty",
+        Night.News.buffer);
+    Night.News.buffer.clear();
+    Night.NewsPlanned = true;
+    return;
+  }
   if (error != 0) NewsFailed(error, "Could not write");
   if (error == 0 && DryRun()) TallyText(Night.NewsName, "story", "stories");
 }
 
 void CloseNews() {
   if (!Night.NewsOpen) return;
+  if (Night.News.memory) {
+    // Opened for a digit without a story, the news is still made when it
+    // is missing, as an append that writes nothing makes it.
+    if (!Night.NewsPlanned) {
+      PlanMessage(
+          Night.NewsName,
+          "The news of player " + IntToStr(Night.PlayerIndex) + "'s penalty",
+          "");
+    }
+    Night.News = TextFile();
+    Night.NewsOpen = false;
+    return;
+  }
   int error = TextClose(Night.News);
   if (error != 0 && !Night.NewsFailed) NewsFailed(error, "Could not write");
   Night.NewsOpen = false;

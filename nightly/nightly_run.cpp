@@ -19,6 +19,7 @@
 #include "nightly/penalties.h"
 #include "nightly/player_file.h"
 #include "nightly/problems.h"
+#include "nightly/redo.h"
 #include "nightly/run_log.h"
 #include "nightly/settings.h"
 #include "nightly/steps.h"
@@ -143,6 +144,7 @@ void ScanPlayers() {
         // over one that LORD wrote meanwhile.
         Night.PlayerBefore = Night.Player;
         ProcessPlayer();
+        Night.Plan.CurrentStep = -1;
       }
     }
     // A file cut short under the scan ends it.
@@ -184,6 +186,7 @@ void ProcessPlayer() {
   auto& player = Night.Player.Bytes;
   auto& entry = Night.Entry.Bytes;
   Night.NewEntry = false;
+  if (!DryRun()) StartPlayerMessages();
 
   EnsureWarnFile();
   std::string real_name = GetText(player, kPlayerRealName);
@@ -329,9 +332,9 @@ static int RunNight() {
   }
   if (locked != LockResult::kTaken) return SkipNight(locked, wait);
   if (!DryRun()) {
-    FinishStoppedRun();
+    FinishStoppedNight();
   } else if (StoppedRunLeftWork()) {
-    ShowStoppedRunPlan(PlanStoppedRun());
+    ShowStoppedRunPlan(PlanStoppedNight());
   }
   int config = FileProbe(kConfigFileName);
   if (config != kDosOk && config != kDosFileNotFound &&
@@ -403,8 +406,15 @@ static int RunNight() {
   Night.Processed = 0;
   Night.NewEntry = false;
   if (CheckPlayerFile()) {
+    if (!DryRun()) {
+      // The whole night is decided before any file changes: what the run
+      // would write goes to the journal, the log's entries included.
+      CloseRunLog();
+      StartPlanningNight();
+    }
     ScanPlayers();
     EndSteps();
+    OpenRunLog();
     ClosePlayerFile();
   }
   CloseWarnList();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "lib/night_journal.h"
@@ -47,8 +48,7 @@ struct WarnListCache {
   bool ReaderOpen = false;
   RecordFile File;  // open for writing once the list is written
   bool FileOpen = false;
-  bool OnDisk = false;   // the file is there (a new list is made on write)
-  bool Written = false;  // changed since the last sync
+  bool OnDisk = false;  // the file is there (a new list is made on write)
   // What a real run knows the file to hold, so a write need not read the
   // bytes it replaces first: the entry last read or written, the whole
   // entries the file holds, and whether a trailing fragment lies behind them.
@@ -56,6 +56,31 @@ struct WarnListCache {
   WarnEntry Known;
   long FileEnd = 0;
   bool FragmentLeft = false;
+};
+
+// The night's redo log as the run writes it (nightly/redo.h). While the
+// night is planned nothing is written but the journal: the steps, and every
+// message with the state of its file before it.
+struct NightPlan {
+  bool Planning = false;  // deciding the night: messages go to the journal
+  RecordFile File;        // VIGILORN.JNL
+  bool Open = false;
+  std::string Buffer;        // bytes not yet written, from Written on
+  long long Written = 0;     // bytes in the file
+  int32_t Steps = 0;         // step records so far
+  int32_t Messages = 0;      // message records so far
+  int32_t CurrentStep = -1;  // the step the messages in hand belong to
+  bool StepPending = false;  // the player in hand may still get a step:
+                             // his messages wait for it
+  std::vector<NightMessage> Waiting;
+  // Where the last message to each file lies in the journal: the state it
+  // leaves the file in is the next message's state before.
+  std::unordered_map<std::string, long long> LastMessage;
+  // Entry index -> where the journal holds the entry as the night leaves it.
+  std::unordered_map<long, long long> EntryAt;
+  // Log entries held back while the files are being changed, written after.
+  bool LogDeferred = false;
+  std::vector<std::vector<std::string>> DeferredLog;
 };
 
 struct NightlyState {
@@ -81,10 +106,8 @@ struct NightlyState {
   std::string PlayerHostPath;  // the same, as the host names it
   RecordFile PlayerFile;
   bool PlayerFileOpen = false;
-  bool PlayerFileWritten = false;  // changed since the last sync
 
-  JournalWriter Journal;  // VIGILORN.JNL while the run changes files
-  int StepsSinceCheckpoint = 0;
+  NightPlan Plan;  // VIGILORN.JNL while the night is planned and applied
 
   TextFile Log;  // VIGILORN.LOG, open for the whole run
   bool LogOpen = false;
@@ -100,6 +123,7 @@ struct NightlyState {
   bool NewsFailed = false;
   bool BatchUnreadableTold = false;  // a MAINT.BAT there but unreadable,
                                      // told once a run
+  bool NewsPlanned = false;  // a story of this digit went to the journal
 
   WarnListCache WarnList;
 };

@@ -34,13 +34,6 @@ void SavePlayer(int index) {
   CheckIo(RecSeek(Night.PlayerFile, index), "SavePlayer", "PLAYER.DAT");
   CheckIo(RecWrite(Night.PlayerFile, Night.Player.Bytes.data()), "SavePlayer",
           "PLAYER.DAT");
-  Night.PlayerFileWritten = true;
-}
-
-void SyncPlayerFile() {
-  if (!Night.PlayerFileWritten) return;
-  CheckIo(RecSync(Night.PlayerFile), "SavePlayer", "PLAYER.DAT");
-  Night.PlayerFileWritten = false;
 }
 
 void ClosePlayerFile() {

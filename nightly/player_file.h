@@ -18,7 +18,4 @@ int ReadPlayers(long first, long count, uint8_t* records, long& got);
 // run-time error report; records written before stay written.
 void SavePlayer(int index);
 
-// Makes the records written so far reach the disk.
-void SyncPlayerFile();
-
 void ClosePlayerFile();

@@ -7,6 +7,7 @@
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
+#include "nightly/redo.h"
 
 static constexpr const char* kLogName = "VIGILORN.LOG";
 
@@ -33,6 +34,7 @@ static void GiveUpLog(int error) {
 }
 
 void OpenRunLog() {
+  if (Night.LogOpen) return;
   int error = TextOpen(Night.Log, kLogName, TextMode::kAppend);
   if (error != 0) {
     ShowProblem({"Could not open " + std::string(kLogName) + ": " +
@@ -41,9 +43,23 @@ void OpenRunLog() {
     return;
   }
   Night.LogOpen = true;
+  // What a finished stopped run or the night's changes had to tell.
+  if (!Night.Plan.LogDeferred) WriteDeferredLog();
 }
 
 void LogEntry(const std::vector<std::string>& lines) {
+  if (Night.Plan.LogDeferred) {
+    Night.Plan.DeferredLog.push_back(lines);
+    return;
+  }
+  if (Night.Plan.Planning) {
+    // Written with the night's other changes, in the same order.
+    std::string entry = "\r\n";
+    for (const auto& line : lines) entry += CenterText(CutText(line)) + "\r\n";
+    entry += CenterText(LogSeparator()) + "\r\n";
+    PlanMessage(kLogName, "An entry of the run log", entry);
+    return;
+  }
   if (!Night.LogOpen) return;
   int error = TextWriteLine(Night.Log, "");
   for (const auto& line : lines) {

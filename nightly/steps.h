@@ -1,14 +1,11 @@
-// A player's countdown step reaches the disk as one change: the journal
-// first (synced), then the player record (when the step changed it) and the
-// entry, then the journal's done mark. Every 64 steps, and at the end of the
-// run, both files are synced and the journal emptied; a run that ends well
-// leaves no journal.
+// A player's countdown step: in a real run it goes to the night's redo log
+// (nightly/redo.h), and the files change from there once the whole night is
+// planned; a dry run keeps it in memory.
 #pragma once
 
-// Writes the step of the player in hand: Night.Entry at Night.EntryIndex
-// and, when it differs from Night.PlayerBefore, Night.Player at
-// Night.PlayerIndex.
+// The step of the player in hand: Night.Entry at Night.EntryIndex and, when
+// it differs from Night.PlayerBefore, Night.Player at Night.PlayerIndex.
 void CommitStep();
 
-// Syncs both files and removes the journal, at the end of the run.
+// At the end of the scan: commits the night and changes the files.
 void EndSteps();

@@ -4,13 +4,10 @@
 #include "nightly/warn_list.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "lib/numbers.h"
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
-#include "nightly/problems.h"
-#include "nightly/run_log.h"
+#include "nightly/redo.h"
 #include "platform/errors.h"
 
 namespace {
@@ -37,6 +34,7 @@ void ReadListEntry(long index, WarnEntry& entry) {
     entry = kept->second;
     return;
   }
+  if (PlannedEntry(index, entry)) return;
   entry.Bytes.fill(0);
   // A real run's writes are in the file; a dry run's never are, so the file
   // holds only what it held at the start.
@@ -72,28 +70,23 @@ HasName EntryHasName(std::string_view name) {
 static_assert(kMaxWarnEntries <= static_cast<int64_t>(kNameIndexMaxNames));
 
 // Ends the run on a list it cannot hold: entries is how many it holds, and
-// the entry for the player at player_index (-1: none yet) would have been
-// one more. What the run wrote before stays written.
-[[noreturn]] void StopOnListLength(int64_t entries, long player_index) {
+// adding tells that a player needs one more. The night is still being
+// planned, so nothing was written.
+[[noreturn]] void StopOnListLength(int64_t entries, bool adding) {
   std::string holds = "it holds " + std::to_string(entries) + " entries";
-  ReportProblem(
-      {std::string(player_index < 0 ? "Could not read "
-                                    : "Could not add an entry to ") +
+  GiveUpNight(
+      {std::string(adding ? "Could not add an entry to " : "Could not read ") +
            AbsoluteHostPath(kWarnFileName) + ":",
-       player_index < 0
-           ? holds + ", more than the " + std::to_string(kMaxWarnEntries) +
-                 " a warning list can hold.  Nothing was done."
-           : holds + ", the most a warning list can hold.  The players from " +
-                 IntToStr(static_cast<int32_t>(player_index)) +
-                 " on were not processed."});
-  CloseRunLog();
-  std::exit(1);
+       (adding ? holds + ", the most a warning list can hold."
+               : holds + ", more than the " + std::to_string(kMaxWarnEntries) +
+                     " a warning list can hold.") +
+           "  Nothing was done."});
 }
 
 void IndexEntry(long index, std::string_view name, const HasName& has_name) {
   if (!NameIndexAdd(List().FirstIndex, name, static_cast<uint32_t>(index),
                     has_name)) {
-    StopOnListLength(index, Night.PlayerIndex);
+    StopOnListLength(index, true);
   }
 }
 
@@ -114,7 +107,7 @@ void LoadWarnList() {
   int64_t entries = 0, fragment = 0;
   if (error == 0) error = RecCount(list.Reader, entries, &fragment);
   CheckIo(error, "FindWarnEntry", kWarnFileName);
-  if (entries > kMaxWarnEntries) StopOnListLength(entries, -1);
+  if (entries > kMaxWarnEntries) StopOnListLength(entries, false);
   list.FileCount = static_cast<long>(entries);
   list.FileEnd = list.FileCount;
   list.FragmentLeft = fragment > 0;
@@ -189,7 +182,6 @@ void WriteEntry(long index, const char* routine) {
     error = RecWrite(list.File, record);
   }
   CheckIo(error, routine, kWarnFileName);
-  list.Written = true;
   if (list.File.dry) {
     list.Kept[index] = Night.Entry;
   } else {
@@ -244,7 +236,7 @@ long AppendWarnEntry() {
   if (!List().Loaded) LoadWarnList();
   WarnListCache& list = List();
   if (list.Count >= kMaxWarnEntries) {
-    StopOnListLength(list.Count, Night.PlayerIndex);
+    StopOnListLength(list.Count, true);
   }
   InitWarnEntry();
   long index = list.Count;
@@ -262,13 +254,6 @@ bool GracePeriodDue() {
 }
 
 void SaveWarning(long index) { WriteEntry(index, "SaveWarning"); }
-
-void SyncWarnList() {
-  WarnListCache& list = List();
-  if (!list.Written) return;
-  CheckIo(RecSync(list.File), "SaveWarning", kWarnFileName);
-  list.Written = false;
-}
 
 void CloseWarnList() {
   WarnListCache& list = List();

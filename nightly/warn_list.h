@@ -33,8 +33,5 @@ bool GracePeriodDue();
 // Writes Night.Entry at index, into the file and the kept copy.
 void SaveWarning(long index);
 
-// Syncs what the run wrote to the list.
-void SyncWarnList();
-
 // Closes the file when the run has written to it, and forgets the kept copy.
 void CloseWarnList();

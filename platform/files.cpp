@@ -34,6 +34,7 @@ void ForgetTextFile(TextFile& file) {
 void PlanAppend(TextFile& file, const uint8_t* tail, size_t size,
                 long long from) {
   if (size == 0) return;  // an end that cannot be read is left as it is
+  file.tail.assign(reinterpret_cast<const char*>(tail), size);
   size_t search_from = size > 128 ? size - 128 : 0;
   const void* z = std::memchr(tail + search_from, kCtrlZ, size - search_from);
   size_t end = z != nullptr
@@ -47,6 +48,7 @@ void PlanAppend(TextFile& file, const uint8_t* tail, size_t size,
   // were its end; it gets the LF, so the CR does not join the line.
   if (end > 0 && tail[end - 1] != '\n') {
     file.buffer = tail[end - 1] == '\r' ? "\n" : "\r\n";
+    file.completion = file.buffer.size();
   }
 }
 
@@ -74,7 +76,17 @@ bool TextEof(TextFile& file) {
   return file.at_eof || file.pos >= file.buffer.size();
 }
 
+void TextOpenMemory(TextFile& file) {
+  file = TextFile{};
+  file.mode = TextMode::kCreate;
+  file.memory = true;
+}
+
 int TextWrite(TextFile& file, std::string_view text) {
+  if (file.memory) {
+    file.buffer.append(text);
+    return kDosOk;
+  }
   if (file.handle < 0) return kDosFileNotOpen;
   if (file.mode == TextMode::kRead) return kDosNotOpenForOutput;
   // The lines reach the disk later; make sure at the first of them that
@@ -84,6 +96,7 @@ int TextWrite(TextFile& file, std::string_view text) {
     file.handle_checked = true;
   }
   file.buffer.append(text);
+  if (!text.empty()) file.completion = 0;
   if (file.buffer.size() >= kTextFlushAt) return FlushText(file);
   return kDosOk;
 }
@@ -121,4 +134,55 @@ int FileAppendReplacing(std::string_view dos_name, std::string_view text) {
 
 bool HostFileReadable(std::string_view dos_name) {
   return FileProbe(dos_name) == kDosOk;
+}
+
+int FileReadAt(std::string_view dos_name, long long offset, size_t size,
+               std::string& bytes) {
+  bytes.clear();
+  RecordFile file;
+  int rc = RecOpen(file, dos_name, 1, RecordMode::kReadOnly);
+  if (rc != kDosOk) return rc;
+  bytes.resize(size);
+  long got = 0;
+  rc = RecReadBlock(file, static_cast<long>(offset), static_cast<long>(size),
+                    reinterpret_cast<uint8_t*>(bytes.data()), got);
+  RecClose(file);
+  bytes.resize(rc == kDosOk ? static_cast<size_t>(got) : 0);
+  return rc;
+}
+
+int TextFileTail(std::string_view dos_name, long long& size,
+                 std::string& tail) {
+  size = 0;
+  tail.clear();
+  RecordFile file;
+  int rc = RecOpen(file, dos_name, 1, RecordMode::kReadOnly);
+  if (rc == kDosFileNotFound) return kDosOk;
+  if (rc != kDosOk) return rc;
+  long records = 0;
+  rc = RecCount(file, records, nullptr);
+  if (rc == kDosOk) {
+    size = records;
+    long from = std::max(0L, records - static_cast<long>(kTextTailBytes));
+    tail.resize(static_cast<size_t>(records - from));
+    long got = 0;
+    rc = RecReadBlock(file, from, records - from,
+                      reinterpret_cast<uint8_t*>(tail.data()), got);
+    if (rc == kDosOk && got != records - from) rc = kDosDiskRead;
+  }
+  RecClose(file);
+  if (rc != kDosOk) {
+    size = 0;
+    tail.clear();
+  }
+  return rc;
+}
+
+void TextAppendPlan(long long size, const std::string& tail,
+                    long long& write_at, std::string& prefix) {
+  TextFile file;
+  PlanAppend(file, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(),
+             size - static_cast<long long>(tail.size()));
+  write_at = file.cut_at >= 0 ? file.cut_at : size;
+  prefix = file.buffer;
 }

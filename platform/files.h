@@ -81,7 +81,14 @@ struct TextFile {
   long long length = 0;
   long long cut_at = -1;
   std::string cut_tail;
-  bool dry = false;             // opened in a dry run: output goes nowhere
+  bool dry = false;     // opened in a dry run: output goes nowhere
+  bool memory = false;  // TextOpenMemory: output stays in buffer
+  // Appending: the bytes at the start of buffer that only end an unended
+  // last line; they are written only before text, so an append that gets
+  // no text leaves the file as it was.
+  size_t completion = 0;
+  std::string tail;  // appending: the file's last bytes at the open (at
+                     // most kTextTailBytes), as TextFileTail gives them
   bool handle_checked = false;  // writing: the handle was seen to be good
 };
 
@@ -90,6 +97,9 @@ inline bool TextIsOpen(const TextFile& file) { return file.handle != -1; }
 
 // kCreate replaces any existing file; kAppend creates it when missing.
 int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode);
+// A text file that is no file: what is written to it collects in
+// file.buffer, for text that is made now and written later.
+void TextOpenMemory(TextFile& file);
 // Reads one line (without its end) into line. At end of file gives "" and 0.
 int TextReadLine(TextFile& file, std::string& line);
 // True when no further line can be read.
@@ -175,3 +185,26 @@ int FileRenameOver(std::string_view from_dos_name,
                    std::string_view to_dos_name);
 // Reads a whole file's bytes.
 int FileReadAll(std::string_view dos_name, std::string& contents);
+// Reads up to size bytes from offset on (fewer where the file ends).
+int FileReadAt(std::string_view dos_name, long long offset, size_t size,
+               std::string& bytes);
+
+// ---- Appends decided ahead of time. An append looks only at the file's size
+// and its last kTextTailBytes bytes (a Ctrl-Z there, an unended last line),
+// so that much tells where a later append will write and what it puts first.
+constexpr size_t kTextTailBytes = 129;
+// The file's size and last bytes; a missing file reads as empty.
+int TextFileTail(std::string_view dos_name, long long& size, std::string& tail);
+// Where an append to a file of size bytes that ends in tail writes
+// (write_at), and the line end it puts before any text (prefix); an append
+// of no text writes nothing.
+void TextAppendPlan(long long size, const std::string& tail,
+                    long long& write_at, std::string& prefix);
+
+// Makes everything written to the files reach the disk: on Linux one
+// syncfs of each file system they lie on, elsewhere each file synced.
+int SyncFilesWritten(const std::vector<std::string>& dos_names);
+
+// Names the host's current boot, so a program can tell whether the machine
+// was restarted (a power cut) since a file was written; "" when unknown.
+std::string HostBootId();

@@ -551,6 +551,7 @@ int WriteFully(int fd, const char* data, size_t size, off_t offset) {
   while (size > 0) {
     size_t chunk = size;
     int fault = FaultPoint(FaultOp::kWrite, &chunk);
+    NoteFileChange(fd);
     if (fault != 0 && chunk == size) return fault;
     ssize_t n =
         offset < 0 ? write(fd, data, chunk) : pwrite(fd, data, chunk, offset);
@@ -570,12 +571,15 @@ int WriteFully(int fd, const char* data, size_t size, off_t offset) {
 int SyncFd(int fd) {
   int fault = FaultPoint(FaultOp::kSync, nullptr);
   if (fault != 0) return fault;
-  return Retrying([&] { return fsync(fd); }) == 0 ? 0 : errno;
+  if (Retrying([&] { return fsync(fd); }) != 0) return errno;
+  NoteFileSynced(fd);
+  return 0;
 }
 
 int TruncateFd(int fd, off_t length) {
   int fault = FaultPoint(FaultOp::kTruncate, nullptr);
   if (fault != 0) return fault;
+  NoteFileChange(fd);
   return Retrying([&] { return ftruncate(fd, length); }) == 0 ? 0 : errno;
 }
 
@@ -687,6 +691,10 @@ int RefuseWriteProtected(const std::string& path) {
 // that LORD or the sysop reads.
 int FlushText(TextFile& file) {
   if (file.buffer.empty()) return kDosOk;
+  if (file.completion == file.buffer.size()) {
+    file.buffer.clear();  // no text came: the file stays as it was
+    return kDosOk;
+  }
   long long before = file.length;
   int err = 0;
   if (file.cut_at >= 0 && !file.dry) {
@@ -1191,6 +1199,44 @@ int FileRenameOver(std::string_view from_dos_name,
                 to_listed ? &to_dir : nullptr);
   err = SyncDirectoryOf(to);
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+}
+
+int SyncFilesWritten(const std::vector<std::string>& dos_names) {
+  if (FilesDryRun()) return kDosOk;
+  std::vector<dev_t> synced;
+  for (const std::string& name : dos_names) {
+    std::string path = ResolvePath(name);
+    int fd = OpenRetrying(path, O_RDONLY);
+    if (fd < 0) return OpenFailure(errno, path);
+    struct stat st;
+    int err = fstat(fd, &st) == 0 ? 0 : errno;
+    if (err == 0 &&
+        std::find(synced.begin(), synced.end(), st.st_dev) == synced.end()) {
+      err = FaultPoint(FaultOp::kSync, nullptr);
+#ifdef __linux__
+      // One call for everything on the file system: the files, their
+      // directories, and files made since.
+      if (err == 0 && Retrying([&] { return syncfs(fd); }) != 0) err = errno;
+#else
+      if (err == 0) sync();
+#endif
+      if (err == 0) {
+        synced.push_back(st.st_dev);
+        NoteAllSynced();
+      }
+    }
+    close(fd);
+    if (err != 0) return Failure(err, HostOp::kWrite);
+  }
+  return kDosOk;
+}
+
+std::string HostBootId() {
+  if (const char* test = TestBootId()) return test;
+  std::string id;
+  if (FileReadAll("/proc/sys/kernel/random/boot_id", id) != kDosOk) return "";
+  while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+  return id;
 }
 
 int FileReadAll(std::string_view dos_name, std::string& contents) {

@@ -253,6 +253,10 @@ int FileProbe(std::string_view dos_name) {
 
 int FlushText(TextFile& file) {
   if (file.buffer.empty()) return kDosOk;
+  if (file.completion == file.buffer.size()) {
+    file.buffer.clear();  // no text came: the file stays as it was
+    return kDosOk;
+  }
   HANDLE h = AsHandle(file.handle);
   long long before = file.length;
   DWORD err = 0;
@@ -597,6 +601,33 @@ int FileRenameOver(std::string_view from_dos_name,
   if (err != 0) return Failure(err, HostOp::kWrite);
   err = MoveOver(from, to, true);
   return err == 0 ? kDosOk : Failure(err, HostOp::kOpen);
+}
+
+int SyncFilesWritten(const std::vector<std::string>& dos_names) {
+  if (FilesDryRun()) return kDosOk;
+  // Windows has no sync of a whole volume for a program without rights
+  // over it: each file is flushed.
+  for (const std::string& name : dos_names) {
+    RecordFile file;
+    int rc = RecOpen(file, name, 1, RecordMode::kReadWrite);
+    if (rc == kDosOk) rc = RecSync(file);
+    RecClose(file);
+    if (rc != kDosOk) return rc;
+  }
+  return kDosOk;
+}
+
+std::string HostBootId() {
+  if (const char* test = TestBootId()) return test;
+  // The moment of the boot, to the minute: the time now less the time
+  // since the boot.
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t;
+  t.LowPart = now.dwLowDateTime;
+  t.HighPart = now.dwHighDateTime;
+  unsigned long long boot_ms = t.QuadPart / 10000 - GetTickCount64();
+  return "boot-" + std::to_string(boot_ms / 60000);
 }
 
 int FileReadAll(std::string_view dos_name, std::string& contents) {

@@ -4,3 +4,8 @@
 int FaultPoint(FaultOp, size_t*) { return 0; }
 
 int LockWaitSeconds() { return 60; }
+
+void NoteFileChange(int) {}
+void NoteFileSynced(int) {}
+void NoteAllSynced() {}
+const char* TestBootId() { return nullptr; }

@@ -141,6 +141,9 @@ void HostRestoreTerminal() {
 }
 
 void HostInstallSignalHandlers() {
+  // A file at the host's size limit must be an ordinary failed write, told
+  // and handled, not a signal that ends the program without a word.
+  signal(SIGXFSZ, SIG_IGN);
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = OnSignal;

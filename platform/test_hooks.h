@@ -14,6 +14,17 @@ enum class FaultOp { kWrite, kSync, kRename, kTruncate, kRemove };
 // write: that much is written, then the call fails with the errno).
 int FaultPoint(FaultOp op, size_t* size);
 
+// The power cut of test builds (POSIX): the file layer tells, before each
+// write or truncate of fd, and after each sync, so the writes since a
+// file's last sync can be lost at a chosen point.
+void NoteFileChange(int fd);
+void NoteFileSynced(int fd);
+void NoteAllSynced();  // a whole file system was synced
+
+// Test builds: the boot the tests say the machine is in (VGL_BOOT_ID), or
+// nullptr for the host's own.
+const char* TestBootId();
+
 // How long the nightly run waits for another program's lock, in seconds.
 int LockWaitSeconds();
 

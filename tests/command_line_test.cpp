@@ -61,11 +61,11 @@ TEST(CommandLine, EachProgramPrintsTheHelpOfItsHost) {
   }
   // The programs that tell how the night is started speak of the host's
   // own schedulers, the nightly run with a line that uses -C.
-  for (const std::string text : {VigilornHelp(false), VglsetupHelp(false)}) {
+  for (const std::string& text : {VigilornHelp(false), VglsetupHelp(false)}) {
     EXPECT_TRUE(Has(text, "cron") && Has(text, "systemd"));
     EXPECT_FALSE(Has(text, "Task Scheduler"));
   }
-  for (const std::string text : {VigilornHelp(true), VglsetupHelp(true)}) {
+  for (const std::string& text : {VigilornHelp(true), VglsetupHelp(true)}) {
     EXPECT_TRUE(Has(text, "MAINT.BAT") && Has(text, "Task Scheduler"));
     EXPECT_FALSE(Has(text, "cron") || Has(text, "systemd"));
   }

@@ -33,6 +33,15 @@ void WriteLongList(const NightlyDirs& d, int64_t entries,
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The last entry's bytes of a list too long to read whole in a test.
+std::string LastEntry(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(-kWarnEntrySize, std::ios::end);
+  std::string bytes(kWarnEntrySize, '\0');
+  in.read(bytes.data(), kWarnEntrySize);
+  return bytes;
+}
+
 int64_t SizeOf(const std::string& path) {
   return static_cast<int64_t>(std::filesystem::file_size(path));
 }
@@ -107,14 +116,22 @@ TEST(LongList, AtTheBoundIsReadAndNotMadeLonger) {
                   MakePlayer("Violet", "Violet Real", 12, 20000000, 40)});
   WriteLongList(d, kBound - 1, {MakeEntry("Barak", "Barak Real", 7, 39)});
   const std::string list = d.System("VIGILORN.DAT");
+  const std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
 
+  // The night is planned in full before anything is written: Barak's
+  // countdown is not written either.
   ProgramResult night = RunVigilorn(d.system);
   EXPECT_EQ(night.exit_code, 1);
   EXPECT_EQ(night.err, "vigilorn: Could not add an entry to " + list +
                            ": it holds 1048576 entries, the most a warning "
-                           "list can hold.  The players from 1 on were not "
-                           "processed.\n");
+                           "list can hold.  Nothing was done.\n");
   EXPECT_EQ(SizeOf(list), kBound * kWarnEntrySize);
+  EXPECT_EQ(LastEntry(list),
+            RecordBytes(MakeEntry("Barak", "Barak Real", 7, 39)));
+  EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), players);
+  EXPECT_EQ(
+      Listing(d.system),
+      (std::vector<std::string>{"CONFIG.DAT", "VIGILORN.DAT", "VIGILORN.LOG"}));
 
   // The editor lists it whole.
   ProgramResult listing = RunEditor(d, {"--list"});

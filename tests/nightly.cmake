@@ -20,6 +20,7 @@ set_target_properties(vigilorn_faulty PROPERTIES OUTPUT_NAME vigilorn
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-bin)
 
 add_executable(nightly_fault_tests nightly_support.cpp nightly_faults_test.cpp
+               nightly_redo_test.cpp
                nightly_dry_run_test.cpp)
 target_link_libraries(nightly_fault_tests vgl_test_support vgl_lib
                       vgl_fault_hooks GTest::gtest_main)

@@ -203,12 +203,29 @@ TEST(NightlyFailure, MailFileThatCannotBeOpenedIsToldAndTheRunGoesOn) {
   const std::vector<std::string> lines = {
       "Could not open " + d.Lord("Mail0.DAT") +
           ": Is a directory (DOS error 5).",
-      "The mail to player 0 was not written."};
+      "The mail to player 0 was not written; the next run writes it."};
   EXPECT_TRUE(Contains(r.out, lines[0] + "\n" + lines[1] + "\n")) << r.out;
-  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), WarnLogEntry(0, "Gus", 7) +
-                                                     LogEntryText(lines) +
-                                                     WarnLogEntry(1, "Ann", 7));
+  // A problem met while the files are written is logged after the night.
+  const std::string night_log = WarnLogEntry(0, "Gus", 7) +
+                                WarnLogEntry(1, "Ann", 7) + LogEntryText(lines);
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), night_log);
   EXPECT_EQ(ReadBytes(d.Lord("Mail1.DAT")), WarningMail(7, false));
+  // The mail waits in the journal; the next night, with the way clear,
+  // writes it once (nobody has played, so there is nothing else to do).
+  EXPECT_TRUE(PathExists(d.System("VIGILORN.JNL")));
+  rmdir(d.Lord("Mail0.DAT").c_str());
+  ProgramResult next = RunVigilorn(d.system);
+  EXPECT_EQ(next.exit_code, 0) << next.err;
+  EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")), WarningMail(7, false));
+  EXPECT_EQ(ReadBytes(d.Lord("Mail1.DAT")), WarningMail(7, false));
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+            night_log +
+                LogEntryText({"Messages that the nightly run of " +
+                              std::string(kRunDate) + ", at " + kRunClock +
+                              " could not write were written again: 0 still "
+                              "wait."}) +
+                QuietLogEntry());
   EXPECT_EQ(
       ReadBytes(d.System("VIGILORN.DAT")),
       RecordBytes(std::vector<WarnEntry>{MakeEntry("Gus", "Gus Real", 7, 50),
@@ -227,7 +244,8 @@ TEST(NightlyFailure, NewsFileThatCannotBeOpenedLeavesThePenaltyAndMail) {
   const std::vector<std::string> lines = {
       "Could not open " + d.Lord("LOGNOW.TXT") +
           ": Is a directory (DOS error 5).",
-      "The news of player 0's penalty was not written."};
+      "The news of player 0's penalty was not written; the next run writes "
+      "it."};
   EXPECT_TRUE(Contains(r.out, lines[0] + "\n" + lines[1] + "\n")) << r.out;
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
             PenaltyLogEntry(0, "Gus") + LogEntryText(lines));
@@ -366,7 +384,7 @@ TEST(NightlyScheduled, ExitCodeAndStandardErrorTellWhatHappened) {
        [](const NightlyDirs& d) {
          return "vigilorn: Could not open " + d.Lord("Mail0.DAT") +
                 ": Is a directory (DOS error 5). The mail to player 0 was not "
-                "written.\n";
+                "written; the next run writes it.\n";
        }},
       {"no CONFIG.DAT", players, 1,
        [](const NightlyDirs& d) {
@@ -405,6 +423,77 @@ TEST(NightlyScheduled, ExitCodeAndStandardErrorTellWhatHappened) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err(d));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The night's journal cannot be made (the Vigilorn directory is read-only):
+// nothing is sent or changed, the sysop is told, and the run ends as a
+// failed write. The next run, with the directory writable, runs the night.
+TEST(NightlyFailure, AJournalThatCannotBeMadeSendsAndChangesNothing) {
+  SKIP_UNLESS_POSIX_HOST("file modes");
+  NightlyDirs d;
+  d.WriteConfig({.penalties = "3"});
+  PlayerRecord gus = MakePlayer("Gus", "Gus Real", 12, 20000000, 50);
+  d.WritePlayers({gus});
+  d.WriteEntries({MakeEntry("Gus", "Gus Real", 1, 49)});
+  WriteBytes(d.System("VIGILORN.LOG"), "");
+  const std::string list = ReadBytes(d.System("VIGILORN.DAT"));
+  chmod(d.system.c_str(), 0555);
+  ProgramResult r = RunVigilornUnprivileged(d);
+  chmod(d.system.c_str(), 0755);
+  EXPECT_EQ(r.exit_code, 5);
+  const std::vector<std::string> lines = {
+      "Could not write " + d.System("VIGILORN.JNL") +
+          ": Permission denied (DOS error 5).",
+      "Nothing was sent or changed; the next run runs the night."};
+  EXPECT_EQ(r.err, "vigilorn: " + lines[0] + " " + lines[1] +
+                       "\nRuntime error 5 at SaveJournal (VIGILORN.JNL).\n"
+                       "Permission denied\n");
+  EXPECT_TRUE(Contains(r.out, lines[0] + "\n" + lines[1] + "\n")) << r.out;
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
+  EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(gus));
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
+  EXPECT_FALSE(PathExists(d.Lord("Mail0.DAT")));
+  EXPECT_FALSE(PathExists(d.Lord("LOGNOW.TXT")));
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+  ProgramResult next = RunVigilorn(d.system);
+  EXPECT_EQ(next.exit_code, 0) << next.err;
+  EXPECT_EQ(
+      ReadBytes(d.Lord("Mail0.DAT")),
+      PenaltyMail({"`$      You have had your strength decreased"}, true));
+}
+
+// A log at the host's file-size limit is an ordinary failed write: told on
+// the screen and standard error (not in the log it cannot take), the night
+// goes on, and its entries wait for a run that can write them.
+TEST(NightlyFailure, ALogAtTheFileSizeLimitIsToldAndTheNightGoesOn) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+  const std::string full(100 * 1024, 'x');
+  WriteBytes(d.System("VIGILORN.LOG"), full);
+  std::vector<std::string> args = {"-c", "ulimit -f 100 && exec \"$@\"", "sh",
+                                   "/usr/bin/faketime"};
+  for (const auto& arg : FakeTimeArgs(kRunTime)) args.push_back(arg);
+  ProgramResult r = RunProgram("/bin/sh", args, d.system, "", FakeTimeEnv());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, std::string("vigilorn: Could not write VIGILORN.LOG") +
+                       ": File too large (DOS error 101). An entry of the run "
+                       "log was not written; the next run writes it.\n");
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), full);
+  EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")), WarningMail(7, false));
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
+            RecordBytes(MakeEntry("Gus", "Gus Real", 7, 50)));
+  // Room again: the entry is written once, by the next run.
+  WriteBytes(d.System("VIGILORN.LOG"), "");
+  ProgramResult next = RunVigilorn(d.system);
+  EXPECT_EQ(next.exit_code, 0) << next.err;
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")).find(WarnLogEntry(0, "Gus", 7)),
+            std::string::npos)
+      << "the log was emptied since, so the entry is not sent again";
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // VGLINST: brings an earlier installation's warning list and CONFIG.DAT up
 // to version 3.0 and adds the system's block to LORD's MAINT.BAT.
 #include "lib/console.h"
-#include "lib/night_journal.h"
 #include "lib/program_lock.h"
 #include "platform/program.h"
 #include "upgrade/installer.h"
@@ -13,8 +12,8 @@ int main(int argc, char** argv) {
   // a list in the middle of its conversion.
   if (!TakeProgramLock("vglinst")) return 1;
   WarnIfTerminalTooSmall();
-  // A nightly run that stopped halfway left steps to finish in VIGILORN.DAT;
-  // they are finished before the list is read.
-  FinishStoppedRun();
+  // A nightly run that stopped halfway left steps to finish in VIGILORN.DAT
+  // that only the next nightly run finishes.
+  if (StoppedNightPending()) return 1;
   return RunInstaller();
 }

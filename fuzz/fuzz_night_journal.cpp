@@ -1,0 +1,65 @@
+// The nightly run's redo log, VIGILORN.JNL, over any bytes: every record
+// decodes or is refused, a decoded record encodes back to exactly its
+// bytes, the reader of the file finds the same records as the decoder, and
+// laying the journal over a warning list never makes an entry of zeros in
+// front of the list's end.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "lib/night_journal.h"
+
+namespace {
+
+std::string Encode(const NightRecord& r) {
+  switch (r.Kind) {
+    case NightRecordKind::kHeader:
+      return EncodeNightHeader(r.Header);
+    case NightRecordKind::kStep:
+      return EncodeNightStep(r.Step);
+    case NightRecordKind::kMessage:
+      return EncodeNightMessage(r.Message);
+    case NightRecordKind::kCommit:
+      return EncodeNightCommit(r.Steps, r.Messages);
+    default:
+      return EncodeNightMark(r.Kind, r.Seq);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FreshScratchDir();
+  QuietConsole();
+  size_t at = 0, records = 0;
+  NightRecord record;
+  size_t length = 0;
+  while (at < size && DecodeNightRecord(data + at, size - at, record, length)) {
+    FUZZ_CHECK(length > 0 && length <= size - at);
+    std::string again = Encode(record);
+    FUZZ_CHECK(again ==
+               std::string(reinterpret_cast<const char*>(data + at), length));
+    at += length;
+    ++records;
+  }
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  FUZZ_CHECK(WriteHostFile(kJournalFileName, bytes));
+  NightJournalReader reader;
+  FUZZ_CHECK(OpenNightJournal(reader) == 0);
+  size_t read = 0;
+  long long where = 0;
+  while (ReadNightRecord(reader, record, where)) ++read;
+  CloseNightJournal(reader);
+  FUZZ_CHECK(read == records);
+  std::string list(3 * kWarnEntrySize, 'x');
+  LayPendingJournalOverList(list);
+  FUZZ_CHECK(list.size() % kWarnEntrySize == 0);
+  for (size_t i = 0; i < 3 * kWarnEntrySize && i < list.size(); ++i) {
+    // An entry laid over the list is written whole, in place or behind it.
+    if (list.compare(i / kWarnEntrySize * kWarnEntrySize, kWarnEntrySize,
+                     std::string(kWarnEntrySize, '\0')) == 0) {
+      FUZZ_CHECK(false);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,619 @@
+// The night as a redo log, stopped at every change it makes (killed, a
+// failed write, a power cut that loses what every file, or one file, had not
+// synced), then LORD plays as LORD does, then the rerun and one more night.
+// Compared with the same nights undisturbed: every record and entry, every
+// message at most once (exactly once where the files can tell), and the
+// night after it as after an undisturbed one.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "lib/night_journal.h"
+#include "tests/nightly_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FaultyVigilorn() { return BinDir() + "/../test-bin/vigilorn"; }
+
+// Every run of a sweep at the same frozen moment, so the log's dates and the
+// re-roll's seeds agree between the nights compared.
+ProgramResult RunNight(const NightlyDirs& d,
+                       std::map<std::string, std::string> env = {}) {
+  for (const auto& [k, v] : FakeTimeEnv()) env[k] = v;
+  if (env.count("VGL_BOOT_ID") == 0) env["VGL_BOOT_ID"] = "boot-1";
+  return RunProgram("/usr/bin/faketime",
+                    {"-f", std::string(kRunTime) + " x0", FaultyVigilorn()},
+                    d.system, "", env, 60);
+}
+
+constexpr int kPenalised = 1;  // the player whose penalty is due
+
+// A warning (player 0), a penalty (1) and a grace period (2); the penalised
+// player has unread mail, the news and the log hold earlier days.
+void MakeNight(const NightlyDirs& d, const std::string& penalties) {
+  d.WriteConfig({.penalties = penalties, .grace = "Y"});
+  PlayerRecord pen = MakePlayer("Pen", "Pen Real", 12, 20000000, 50);
+  PutInt16(pen.Bytes, kWeaponNumber, 13);
+  PutText(pen.Bytes, kWeaponName, "Niras's Teeth");
+  PutInt16(pen.Bytes, kStrength, 5000);
+  d.WritePlayers({MakePlayer("Wes", "Wes Real", 12, 20000000, 50), pen,
+                  MakePlayer("Gra", "Gra Real", 12, 20000000, 50)});
+  d.WriteEntries({MakeEntry("Wes", "Wes Real", 3, 49),
+                  MakeEntry("Pen", "Pen Real", 1, 49),
+                  MakeEntry("Gra", "Gra Real", 1, 49, 1, 0)});
+  WriteBytes(d.Lord("Mail1.DAT"), DosLines({"`2An old letter", ""}));
+  WriteBytes(d.Lord("LOGNOW.TXT"), DosLines({"`2Yesterday's news"}));
+  WriteBytes(d.System("VIGILORN.LOG"), LogEntryText({"An earlier night"}));
+}
+
+PlayerRecord RecordOf(const std::string& players, int index) {
+  PlayerRecord r;
+  std::copy_n(players.begin() + index * kPlayerRecordSize, kPlayerRecordSize,
+              r.Bytes.begin());
+  return r;
+}
+
+void PutRecordOf(const NightlyDirs& d, int index, const PlayerRecord& r) {
+  std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
+  players.replace(index * kPlayerRecordSize, kPlayerRecordSize, RecordBytes(r));
+  WriteBytes(d.Lord("PLAYER.DAT"), players);
+}
+
+// What LORD does between two nights, as LORD does it: a whole record read
+// and written back, a mail file read and emptied, the news rotated.
+struct LordPlay {
+  const char* what;
+  std::function<void(const NightlyDirs&)> play;
+  const char* file;  // the text file it changes, or nullptr
+};
+
+const LordPlay kLordPlays[] = {
+    {"gold and the day stamp",
+     [](const NightlyDirs& d) {
+       PlayerRecord r = RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised);
+       PutInt32(r.Bytes, kMoney, 4242);
+       PutInt16(r.Bytes, kPlayDayStamp, 51);
+       PutRecordOf(d, kPenalised, r);
+     },
+     nullptr},
+    {"a weapon bought again",
+     [](const NightlyDirs& d) {
+       PlayerRecord r = RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised);
+       PutInt16(r.Bytes, kWeaponNumber, 13);
+       PutText(r.Bytes, kWeaponName, "Niras's Teeth");
+       PutRecordOf(d, kPenalised, r);
+     },
+     nullptr},
+    {"nothing", [](const NightlyDirs&) {}, nullptr},
+    {"the mail read and emptied",
+     [](const NightlyDirs& d) { WriteBytes(d.Lord("Mail1.DAT"), ""); },
+     "Mail1.DAT"},
+    {"the news rotated",
+     [](const NightlyDirs& d) {
+       fs::rename(d.Lord("LOGNOW.TXT"), d.Lord("LOGOLD.TXT"));
+       WriteBytes(d.Lord("LOGNOW.TXT"), DosLines({"`2Today's news"}));
+     },
+     "LOGNOW.TXT"},
+};
+
+const char* const kTextFiles[] = {"lord/Mail0.DAT",  "lord/Mail1.DAT",
+                                  "lord/Mail2.DAT",  "lord/LOGNOW.TXT",
+                                  "lord/LOGOLD.TXT", "vigilorn/VIGILORN.LOG"};
+
+using Files = std::map<std::string, std::string>;
+
+Files Snapshot(const NightlyDirs& d) {
+  Files files;
+  for (const char* name : kTextFiles) {
+    std::string path = d.root.File(name);
+    files[name] = PathExists(path) ? ReadBytes(path) : "";
+  }
+  files["PLAYER.DAT"] = ReadBytes(d.Lord("PLAYER.DAT"));
+  files["VIGILORN.DAT"] = ReadBytes(d.System("VIGILORN.DAT"));
+  return files;
+}
+
+// Whether the journal a stopped run left was committed: from then on the
+// night is the journal's, before it the night never happened.
+bool Committed(const NightlyDirs& d, const std::string& list_before) {
+  if (!PathExists(d.System("VIGILORN.JNL"))) {
+    // Either done to the end, or given up before anything changed.
+    return ReadBytes(d.System("VIGILORN.DAT")) != list_before;
+  }
+  std::string j = ReadBytes(d.System("VIGILORN.JNL"));
+  size_t at = 0;
+  NightRecord record;
+  size_t length = 0;
+  while (DecodeNightRecord(reinterpret_cast<const uint8_t*>(j.data()) + at,
+                           j.size() - at, record, length)) {
+    if (record.Kind == NightRecordKind::kCommit) return true;
+    at += length;
+  }
+  return false;
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  if (part.empty()) return 0;
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// The log without the entries a rerun adds about the stopped run: the one
+// that says it was finished, and those naming what may be missing.
+std::string WithoutRedoEntries(std::string log, std::string* told) {
+  const std::string sep = CenteredLine(
+      "\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-"
+      "\x9d-\x9d-\x9d");
+  std::string kept;
+  size_t at = 0;
+  while (at < log.size()) {
+    size_t end = log.find(sep, at);
+    end = end == std::string::npos ? log.size() : end + sep.size();
+    std::string entry = log.substr(at, end - at);
+    if (entry.find("had stopped; this run finished it") != std::string::npos ||
+        entry.find("may be missing") != std::string::npos ||
+        entry.find("VIGILORN.JNL:") != std::string::npos ||
+        entry.find("the next run writes it") != std::string::npos ||
+        entry.find("could not write were written again") != std::string::npos) {
+      if (told != nullptr) *told += entry;
+    } else {
+      kept += entry;
+    }
+    at = end;
+  }
+  return kept;
+}
+
+// Where two byte strings first differ, for a short failure message.
+std::string FirstDifference(const std::string& got, const std::string& want) {
+  size_t i = 0;
+  while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+  auto around = [&](const std::string& s) {
+    return testing::PrintToString(s.substr(i, 60));
+  };
+  return "sizes " + std::to_string(got.size()) + " and " +
+         std::to_string(want.size()) + ", first difference at " +
+         std::to_string(i) + ": " + around(got) + " against " + around(want);
+}
+
+// The files equal; with earlier states, what each file gained since them.
+void ExpectSame(const Files& got, const Files& want,
+                const Files& got_before = {}, const Files& want_before = {}) {
+  for (const auto& [name, bytes] : want) {
+    std::string g = got.at(name), w = bytes;
+    bool grows =
+        !got_before.empty() && name != "PLAYER.DAT" && name != "VIGILORN.DAT";
+    if (grows) {
+      g = g.substr(std::min(g.size(), got_before.at(name).size()));
+      w = w.substr(std::min(w.size(), want_before.at(name).size()));
+    }
+    EXPECT_TRUE(g == w) << name << ": " << FirstDifference(g, w);
+  }
+}
+
+struct Sweep {
+  std::string penalties;
+  int lord;  // index in kLordPlays
+};
+
+void PrintTo(const Sweep& sweep, std::ostream* out) {
+  *out << "penalty " << sweep.penalties
+       << ", LORD: " << kLordPlays[sweep.lord].what;
+}
+
+class NightlyRedo : public testing::TestWithParam<Sweep> {};
+
+TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
+  const std::string penalties = GetParam().penalties;
+  const LordPlay& lord = kLordPlays[GetParam().lord];
+  // The undisturbed nights: the night, LORD, two more nights (A); and LORD
+  // first, then two nights (B), for a stop before the night was committed.
+  NightlyDirs a;
+  MakeNight(a, penalties);
+  std::string count_file = a.root.File("count");
+  ASSERT_EQ(RunNight(a, {{"VGL_FAULT_COUNT", count_file}}).exit_code, 0);
+  const int changes = std::stoi(ReadBytes(count_file));
+  const Files a1 = Snapshot(a);
+  lord.play(a);
+  const Files a_lord = Snapshot(a);
+  ASSERT_EQ(RunNight(a).exit_code, 0);
+  const Files a2 = Snapshot(a);
+  ASSERT_EQ(RunNight(a).exit_code, 0);
+  const Files a3 = Snapshot(a);
+  NightlyDirs b;
+  MakeNight(b, penalties);
+  lord.play(b);
+  ASSERT_EQ(RunNight(b).exit_code, 0);
+  const Files b2 = Snapshot(b);
+  ASSERT_EQ(RunNight(b).exit_code, 0);
+  const Files b3 = Snapshot(b);
+
+  NightlyDirs initial_dirs;
+  MakeNight(initial_dirs, penalties);
+  const Files initial = Snapshot(initial_dirs);
+  const PlayerRecord before = RecordOf(initial.at("PLAYER.DAT"), kPenalised);
+  const PlayerRecord after = RecordOf(a1.at("PLAYER.DAT"), kPenalised);
+  const std::vector<AssignedField> fields = AssignedFields(before, after);
+
+  std::vector<std::string> stops = {"kill", "enospc", "power"};
+  for (const char* file : {"PLAYER.DAT", "VIGILORN.DAT", "VIGILORN.JNL",
+                           "Mail1.DAT", "LOGNOW.TXT", "VIGILORN.LOG"}) {
+    stops.push_back(std::string("power=") + file);
+  }
+  int told_cases = 0;
+  for (const std::string& stop : stops) {
+    for (int k = 1; k <= changes; ++k) {
+      SCOPED_TRACE(stop + " at change " + std::to_string(k) +
+                   ", then LORD: " + lord.what);
+      std::string rerun_err;
+      NightlyDirs d;
+      MakeNight(d, penalties);
+      ProgramResult stopped =
+          RunNight(d, {{"VGL_FAULT", std::to_string(k) + ":" + stop}});
+      // faketime tells a kill as 1; a message that could not be written is
+      // told, and the night goes on (it waits for the next run).
+      if (stop != "enospc") {
+        ASSERT_NE(stopped.exit_code, 0);
+      }
+      const bool messages_wait = stopped.exit_code == 0;
+      const bool committed = Committed(d, initial.at("VIGILORN.DAT"));
+      const bool left_journal = PathExists(d.System("VIGILORN.JNL"));
+      const Files d0 = Snapshot(d);
+      lord.play(d);
+      bool power = stop.rfind("power", 0) == 0;
+      ProgramResult rerun =
+          RunNight(d, {{"VGL_BOOT_ID", power ? "boot-2" : "boot-1"}});
+      ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
+      SCOPED_TRACE("committed " + std::to_string(committed) +
+                   ", rerun said: " + rerun.err);
+      EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+      const Files d2 = Snapshot(d);
+      ASSERT_EQ(RunNight(d, {{"VGL_BOOT_ID", "boot-2"}}).exit_code, 0);
+      const Files d3 = Snapshot(d);
+
+      if (!committed) {
+        // The night never happened: the rerun is the night (a failure to
+        // write the journal told in the log aside).
+        Files without = d2;
+        std::string& log = without["vigilorn/VIGILORN.LOG"];
+        log = WithoutRedoEntries(log, nullptr);
+        ExpectSame(without, b2);
+        ExpectSame(d3, b3, d2, b2);
+        if (HasFailure()) return;
+        continue;
+      }
+      std::string told;
+      std::string log2 =
+          WithoutRedoEntries(d2.at("vigilorn/VIGILORN.LOG"), &told);
+      EXPECT_EQ(Occurrences(told, "had stopped; this run finished it"),
+                left_journal && !messages_wait ? 1 : 0)
+          << told;
+      // Records: the penalty exactly once. Where the stop came before the
+      // record's write, the step's fields are set on LORD's record; where
+      // the files cannot tell, LORD's record stays and the sysop is told.
+      std::string players = d2.at("PLAYER.DAT");
+      const bool written_before =
+          RecordOf(d0.at("PLAYER.DAT"), kPenalised).Bytes == after.Bytes;
+      PlayerRecord expected = RecordOf(a2.at("PLAYER.DAT"), kPenalised);
+      PlayerRecord got = RecordOf(players, kPenalised);
+      if (!written_before) {
+        PlayerRecord lords = RecordOf(a_lord.at("PLAYER.DAT"), kPenalised);
+        // LORD played on the record without the penalty: LORD's, with the
+        // step's fields set (or, where it cannot tell, LORD's as it is).
+        PlayerRecord lord_first =
+            RecordOf(initial.at("PLAYER.DAT"), kPenalised);
+        NightlyDirs scratch;
+        MakeNight(scratch, penalties);
+        lord.play(scratch);
+        lord_first =
+            RecordOf(ReadBytes(scratch.Lord("PLAYER.DAT")), kPenalised);
+        expected = lord_first;
+        for (const AssignedField& f : fields) {
+          std::copy_n(after.Bytes.begin() + f.Offset, f.Size,
+                      expected.Bytes.begin() + f.Offset);
+        }
+        if (got.Bytes != expected.Bytes &&
+            told.find("penalty of player 1 (Pen Real)") != std::string::npos) {
+          ++told_cases;
+          EXPECT_TRUE(power) << "only a power cut leaves the files unable to "
+                                "tell";
+          // The record stays as LORD wrote it, and the rest of the night
+          // follows from that record, not the undisturbed one's.
+          EXPECT_TRUE(got.Bytes == lord_first.Bytes);
+          EXPECT_NE(rerun.err.find("may be missing"), std::string::npos);
+          if (HasFailure()) return;
+          continue;
+        }
+        (void)lords;
+      }
+      EXPECT_TRUE(got.Bytes == expected.Bytes)
+          << FirstDifference(RecordBytes(got), RecordBytes(expected));
+      for (int other : {0, 2}) {
+        EXPECT_TRUE(RecordOf(players, other).Bytes ==
+                    RecordOf(a2.at("PLAYER.DAT"), other).Bytes);
+      }
+      EXPECT_TRUE(d2.at("VIGILORN.DAT") == a2.at("VIGILORN.DAT"))
+          << FirstDifference(d2.at("VIGILORN.DAT"), a2.at("VIGILORN.DAT"));
+      // Messages: the files LORD left alone hold exactly what the
+      // undisturbed nights left; in the one LORD changed, each of the
+      // night's messages is there at most once, and one that is not is
+      // named in the log.
+      for (const char* name : kTextFiles) {
+        std::string mine =
+            std::string(name) == "vigilorn/VIGILORN.LOG" ? log2 : d2.at(name);
+        bool touched =
+            lord.file != nullptr && (std::string(name).ends_with(lord.file) ||
+                                     std::string(name).ends_with("LOGOLD.TXT"));
+        if (!touched) {
+          EXPECT_TRUE(mine == a2.at(name))
+              << name << ": " << FirstDifference(mine, a2.at(name));
+          continue;
+        }
+        std::string sent = a1.at(name).substr(
+            std::min(initial.at(name).size(), a1.at(name).size()));
+        std::string all =
+            d2.at(name) + (std::string(name).ends_with("LOGNOW.TXT")
+                               ? d2.at("lord/LOGOLD.TXT")
+                               : "");
+        int n = Occurrences(all, sent);
+        EXPECT_LE(n, 1) << name;
+        // Gone only where LORD took it away after it came (read, rotated)
+        // or where the log names it.
+        bool came = Occurrences(d0.at(name), sent) == 1;
+        if (n == 0 && !sent.empty() && !came) {
+          EXPECT_NE(told.find("may be missing"), std::string::npos) << name;
+        }
+      }
+      // The next night does what it does after an undisturbed one.
+      // The penalised record is checked above; the next night leaves it
+      // as it is.
+      Files d3_seen = d3;
+      EXPECT_TRUE(RecordOf(d3.at("PLAYER.DAT"), kPenalised).Bytes ==
+                  RecordOf(d2.at("PLAYER.DAT"), kPenalised).Bytes);
+      d3_seen["PLAYER.DAT"].replace(
+          kPenalised * kPlayerRecordSize, kPlayerRecordSize,
+          a3.at("PLAYER.DAT")
+              .substr(kPenalised * kPlayerRecordSize, kPlayerRecordSize));
+      ExpectSame(d3_seen, a3, d2, a2);
+      if (HasFailure()) return;
+    }
+  }
+  RecordProperty("told", told_cases);
+}
+
+std::vector<Sweep> Sweeps() {
+  std::vector<Sweep> sweeps;
+  for (const char* penalties : {"358", "1", "9"}) {
+    for (int lord = 0; lord < static_cast<int>(std::size(kLordPlays)); ++lord) {
+      sweeps.push_back({penalties, lord});
+    }
+  }
+  return sweeps;
+}
+
+INSTANTIATE_TEST_SUITE_P(Nights, NightlyRedo, testing::ValuesIn(Sweeps()),
+                         [](const testing::TestParamInfo<Sweep>& info) {
+                           return "Penalty" + info.param.penalties + "Lord" +
+                                  std::to_string(info.param.lord);
+                         });
+
+}  // namespace
+
+namespace {
+
+// A night stopped right after its journal was committed, before any file
+// changed: changes 1 to 3 are the journal's write, its sync and its
+// directory's sync.
+constexpr int kFirstChangeAfterCommit = 4;
+
+void StopAfterCommit(const NightlyDirs& d) {
+  ASSERT_NE(RunNight(d, {{"VGL_FAULT",
+                          std::to_string(kFirstChangeAfterCommit) + ":kill"}})
+                .exit_code,
+            0);
+  ASSERT_TRUE(Committed(d, ""));
+  ASSERT_TRUE(PathExists(d.System("VIGILORN.JNL")));
+}
+
+bool HasZeroOrNamelessEntry(const std::string& list) {
+  for (size_t at = 0; at + kWarnEntrySize <= list.size();
+       at += kWarnEntrySize) {
+    if (list[at + kWarnRealName.Offset] == '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The files a stopped run's journal was made for have changed: what can be
+// checked is redone, the rest is skipped and told, and no later run is
+// blocked.
+TEST(NightlyRedoFiles, ChangedFilesAreCheckedBeforeAnythingIsRedone) {
+  struct Case {
+    const char* what;
+    std::function<void(const NightlyDirs&)> change;
+    const char* told;  // on standard error
+    bool aside;        // the journal is put aside as VIGILORN.BAD
+  };
+  const Case cases[] = {
+      {"another player at the penalised one's record",
+       [](const NightlyDirs& d) {
+         PutRecordOf(d, kPenalised, MakePlayer("New", "New Real", 12, 100, 60));
+       },
+       "The step for player 1 (Pen Real) of the nightly run of 03/07/2026, "
+       "at 1:45p was not redone:",
+       false},
+      {"PLAYER.DAT shorter (a new game)",
+       [](const NightlyDirs& d) {
+         std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
+         WriteBytes(d.Lord("PLAYER.DAT"),
+                    players.substr(0, 2 * kPlayerRecordSize));
+       },
+       "holds 2 players now, not 3 (a new game?). Nothing of it was redone; "
+       "it was put aside as VIGILORN.BAD.",
+       true},
+      {"PLAYER.DAT gone",
+       [](const NightlyDirs& d) { fs::remove(d.Lord("PLAYER.DAT")); },
+       "PLAYER.DAT is gone. Nothing of it was redone; it was put aside as "
+       "VIGILORN.BAD.",
+       true},
+      {"VIGILORN.DAT removed",
+       [](const NightlyDirs& d) { fs::remove(d.System("VIGILORN.DAT")); },
+       "had stopped; this run finished it: 3 steps redone, 0 skipped.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NightlyDirs d;
+    MakeNight(d, "358");
+    StopAfterCommit(d);
+    c.change(d);
+    ProgramResult rerun = RunNight(d);
+    EXPECT_NE(rerun.err.find(c.told), std::string::npos) << rerun.err;
+    EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+    EXPECT_EQ(PathExists(d.System("VIGILORN.BAD")), c.aside);
+    if (PathExists(d.System("VIGILORN.DAT"))) {
+      EXPECT_FALSE(HasZeroOrNamelessEntry(ReadBytes(d.System("VIGILORN.DAT"))));
+    }
+    // Told once: the next run has nothing of it to say.
+    ProgramResult next = RunNight(d);
+    EXPECT_EQ(next.err.find("VIGILORN.JNL"), std::string::npos) << next.err;
+    EXPECT_EQ(next.err.find("was not redone"), std::string::npos) << next.err;
+  }
+}
+
+// A list removed while a journal waited, at every point of the stopped
+// run: each entry is found or appended by its RealName, never put behind
+// entries of zeros.
+TEST(NightlyRedoFiles, ARemovedListGetsNoEntryOfZeros) {
+  NightlyDirs reference;
+  MakeNight(reference, "1");
+  std::string count_file = reference.root.File("count");
+  ASSERT_EQ(RunNight(reference, {{"VGL_FAULT_COUNT", count_file}}).exit_code,
+            0);
+  const int changes = std::stoi(ReadBytes(count_file));
+  for (int k = kFirstChangeAfterCommit; k <= changes; ++k) {
+    SCOPED_TRACE("kill at change " + std::to_string(k));
+    NightlyDirs d;
+    MakeNight(d, "1");
+    RunNight(d, {{"VGL_FAULT", std::to_string(k) + ":kill"}});
+    fs::remove(d.System("VIGILORN.DAT"));
+    ASSERT_EQ(RunNight(d).exit_code, 0);
+    std::string list = PathExists(d.System("VIGILORN.DAT"))
+                           ? ReadBytes(d.System("VIGILORN.DAT"))
+                           : "";
+    EXPECT_FALSE(HasZeroOrNamelessEntry(list));
+    for (const char* name : {"Wes Real", "Pen Real", "Gra Real"}) {
+      EXPECT_LE(Occurrences(list, std::string(1, '\x08') + name), 1) << name;
+    }
+  }
+}
+
+// While a stopped night waits for the next nightly run, the editor and the
+// installer change nothing; the listing shows the entries as finishing the
+// night will leave them.
+TEST(NightlyRedoFiles, OnlyTheNightlyRunFinishesAStoppedNight) {
+  NightlyDirs undisturbed;
+  MakeNight(undisturbed, "358");
+  ASSERT_EQ(RunNight(undisturbed).exit_code, 0);
+  ProgramResult listed_undisturbed =
+      RunProgram(BinDir() + "/vgledit", {"--list"}, undisturbed.system, "");
+
+  NightlyDirs d;
+  MakeNight(d, "358");
+  StopAfterCommit(d);
+  const std::string list = ReadBytes(d.System("VIGILORN.DAT"));
+  for (const char* program : {"vgledit", "vglinst"}) {
+    SCOPED_TRACE(program);
+    ProgramResult r = RunProgram(BinDir() + "/" + program, {}, d.system, "");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.out.find("A Nightly Run Stopped Before It Was Finished; The "
+                         "Next Nightly Run Finishes It."),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.err, std::string(program) + ": " + d.System("VIGILORN.JNL") +
+                         ": a nightly run stopped before it was finished, and "
+                         "only the next nightly run (vigilorn) finishes it; "
+                         "nothing was changed\n");
+    EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
+    EXPECT_TRUE(PathExists(d.System("VIGILORN.JNL")));
+  }
+  ProgramResult listed =
+      RunProgram(BinDir() + "/vgledit", {"--list"}, d.system, "");
+  EXPECT_EQ(listed.exit_code, 0);
+  EXPECT_EQ(listed.out, listed_undisturbed.out);
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
+
+  // A night stopped before its commit changed nothing: it keeps nobody out.
+  NightlyDirs planned;
+  MakeNight(planned, "358");
+  RunNight(planned, {{"VGL_FAULT", "1:kill"}});
+  ASSERT_TRUE(PathExists(planned.System("VIGILORN.JNL")));
+  ProgramResult editor =
+      RunProgram(BinDir() + "/vgledit", {}, planned.system, "\x1b");
+  EXPECT_EQ(editor.exit_code, 0) << editor.err;
+  EXPECT_EQ(editor.err.find("a nightly run stopped"), std::string::npos)
+      << editor.err;
+}
+
+// A journal of the older form ("VJS1"), left by a stop before the night
+// became a redo log, is finished by the rules it was written for: a record
+// as the step found it is rolled forward with its entry.
+TEST(NightlyRedoFiles, AnOlderJournalIsFinishedAsItWasWrittenFor) {
+  NightlyDirs d;
+  MakeNight(d, "3");
+  const std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
+  JournalStep step;
+  step.EntryIndex = kPenalised;
+  step.EntryBefore = MakeEntry("Pen", "Pen Real", 1, 49);
+  step.EntryAfter = MakeEntry("Pen", "Pen Real", 8, 50);
+  step.PlayerIndex = kPenalised;
+  step.PlayerPath = d.Lord("PLAYER.DAT");
+  step.PlayerBefore = RecordOf(players, kPenalised);
+  step.PlayerAfter = step.PlayerBefore;
+  PutInt16(step.PlayerAfter.Bytes, kStrength, 1000);
+  WriteBytes(d.System("VIGILORN.JNL"), EncodeJournalStep(step));
+  ProgramResult r = RunNight(d);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+  EXPECT_TRUE(RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised).Bytes ==
+              step.PlayerAfter.Bytes);
+  // The entry as the step left it: the night that follows has nothing to
+  // do for him (he has not played since).
+  std::string list = ReadBytes(d.System("VIGILORN.DAT"));
+  EXPECT_EQ(list.substr(kPenalised * kWarnEntrySize, kWarnEntrySize),
+            RecordBytes(step.EntryAfter));
+  EXPECT_FALSE(PathExists(d.Lord("Mail1.DAT")) &&
+               ReadBytes(d.Lord("Mail1.DAT")).find("penalized") !=
+                   std::string::npos);
+}
+
+// A field the penalty sets to the value it already had is never written
+// again: LORD's record stays as LORD wrote it, after a kill and after a
+// power cut alike.
+TEST(NightlyRedoFiles, AFieldAlreadyAtItsValueIsNeverWrittenAgain) {
+  for (const char* boot : {"boot-1", "boot-2"}) {
+    SCOPED_TRACE(boot);
+    NightlyDirs d;
+    MakeNight(d, "3");
+    PlayerRecord pen = RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised);
+    PutInt16(pen.Bytes, kStrength, 1000);  // what penalty 3 sets
+    PutRecordOf(d, kPenalised, pen);
+    StopAfterCommit(d);
+    PutInt16(pen.Bytes, kStrength, 1234);  // LORD: he trained since
+    PutInt32(pen.Bytes, kMoney, 77);
+    PutRecordOf(d, kPenalised, pen);
+    ProgramResult rerun = RunNight(d, {{"VGL_BOOT_ID", boot}});
+    EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
+    EXPECT_EQ(rerun.err.find("may be missing"), std::string::npos);
+    EXPECT_TRUE(RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised).Bytes ==
+                pen.Bytes);
+  }
+}
