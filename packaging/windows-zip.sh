@@ -20,6 +20,9 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git -C "$src" log -1 --format=%ct 2>/dev/null ||
     stat -c %Y "$src/CMakeLists.txt")
 fi
+# Exported: strip dates the programs' PE headers by it too (else by the
+# clock, and two zips made a second apart differ).
+export SOURCE_DATE_EPOCH
 programs="vigilorn vglsetup vgledit vglinst vglconv"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
