@@ -20,8 +20,7 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git -C "$src" log -1 --format=%ct 2>/dev/null ||
     stat -c %Y "$src/CMakeLists.txt")
 fi
-# Exported: strip dates the programs' PE headers by it too (else by the
-# clock, and two zips made a second apart differ).
+# strip stamps a PE image with the time it runs unless told this one.
 export SOURCE_DATE_EPOCH
 programs="vigilorn vglsetup vgledit vglinst vglconv"
 stage=$(mktemp -d)

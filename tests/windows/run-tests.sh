@@ -42,9 +42,11 @@ for exe in "$win_build"/bin/*.exe; do
 done
 
 # Wine itself now and then fails to start a process when many start at
-# once; a test that failed is run once more, so only a repeated failure
-# counts.
-(cd "$win_build" && ctest --output-on-failure -j"$jobs" --repeat until-pass:2)
+# once, or leaves one hanging; a test that failed or outlived its two
+# minutes (the slowest takes about 25 seconds) is run once more, so only a
+# repeated failure counts.
+(cd "$win_build" &&
+  ctest --output-on-failure -j"$jobs" --timeout 120 --repeat until-pass:2)
 
 "$here/console.sh" "$win_build/bin"
 "$here/help.sh" "$win_build/bin" "$linux_build/bin"
