@@ -6,7 +6,12 @@
 # README.TXT (their help and manual pages as text) and LICENSE.TXT.
 # make package: build the Debian package (vigilorn_VERSION_ARCH.deb) in
 # build-package/, a Release build without the tests, with dpkg-buildflags'
-# hardening; the same bytes on every run of the same commit.
+# hardening; the same bytes on every run of the same commit. ARCH=arm64,
+# armhf or s390x cross-builds it for that architecture in
+# build-package-ARCH/.
+# make cross-test: the armhf and s390x builds' whole suites under
+# qemu-user, their nights compared with the native build's, and the arm64
+# package built and run (part of make test).
 # make bench: build, then run vigilorn and the floor of the same night side
 # by side (bench/night_compare.cpp; TMPDIR chooses the file system).
 # make fuzz: build the libFuzzer targets with clang and run each for
@@ -16,14 +21,27 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 WINDOWS_BUILD ?= build-win
 FUZZ_BUILD ?= build-fuzz
+NATIVE_ARCH := $(shell dpkg --print-architecture 2>/dev/null || echo amd64)
+ARCH ?= $(NATIVE_ARCH)
+ifeq ($(ARCH),$(NATIVE_ARCH))
 PACKAGE_BUILD ?= build-package
+else
+PACKAGE_BUILD ?= build-package-$(ARCH)
+endif
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
+# A cross build needs its compiler, and the target's C and C++ runtimes
+# as multiarch packages (for qemu-user, and for dpkg-shlibdeps to read the
+# package's dependencies from).
+CROSS_PACKAGES_arm64 = g++-aarch64-linux-gnu libc6:arm64 libstdc++6:arm64
+CROSS_PACKAGES_armhf = g++-arm-linux-gnueabihf libc6:armhf libstdc++6:armhf
+CROSS_PACKAGES_s390x = g++-s390x-linux-gnu libc6:s390x libstdc++6:s390x
 TEST_PACKAGES = tmux faketime systemd groff man-db dpkg-dev \
-  mingw-w64 wine wine64 googletest zip unzip lintian binutils
+  mingw-w64 wine wine64 googletest zip unzip lintian binutils qemu-user \
+  $(CROSS_PACKAGES_arm64) $(CROSS_PACKAGES_armhf) $(CROSS_PACKAGES_s390x)
 
 .PHONY: all build test sanitize-test windows windows-test windows-zip demo \
-  package bench fuzz deps clean
+  package bench fuzz deps clean cross-test
 
 all: build
 
@@ -58,8 +76,17 @@ windows-zip: windows build
 	./packaging/windows-zip.sh $(WINDOWS_BUILD) $(BUILD) \
 	  $(WINDOWS_BUILD)/vigilorn-windows.zip
 
+# The cross builds' tests under qemu-user (tests/cross/run-tests.sh): the
+# whole suite on armhf (32-bit) and s390x (big-endian), with the ten nights
+# of the demo compared with the native build's; arm64's package is built,
+# looked into and its programs run.
+cross-test: deps build
+	./tests/cross/run-tests.sh armhf build-armhf $(BUILD) $(JOBS)
+	./tests/cross/run-tests.sh s390x build-s390x $(BUILD) $(JOBS)
+	./tests/cross/package.sh arm64 build-arm64/package
+
 # The plain build's run comes last, so the output ends with its summary.
-test: deps sanitize-test windows-test build
+test: deps sanitize-test windows-test cross-test build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 demo: build
@@ -68,8 +95,8 @@ demo: build
 # A fresh configuration every time, so two runs of the same commit give the
 # same .deb (packaging/build-deb.sh).
 package:
-	@./tools/ensure-packages.sh dpkg-dev
-	JOBS=$(JOBS) ./packaging/build-deb.sh . $(PACKAGE_BUILD)
+	@./tools/ensure-packages.sh dpkg-dev $(CROSS_PACKAGES_$(ARCH))
+	ARCH=$(ARCH) JOBS=$(JOBS) ./packaging/build-deb.sh . $(PACKAGE_BUILD)
 
 bench: build
 	$(BUILD)/bin/night_compare
@@ -82,4 +109,4 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) \
-	  $(PACKAGE_BUILD)
+	  $(PACKAGE_BUILD) build-package-* build-armhf build-s390x build-arm64

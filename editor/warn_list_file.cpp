@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/unreadable_file.h"
 #include "platform/errors.h"
 
 namespace {
@@ -20,8 +21,9 @@ void OpenWarnList(EditorState& state) {
   CheckListIo(RecOpen(state.File, kWarnFileName, kWarnEntrySize,
                       RecordMode::kReadWrite),
               "OpenWarnList");
-  long records = 0;
+  int64_t records = 0;
   CheckListIo(RecCount(state.File, records, nullptr), "OpenWarnList");
+  EndIfWarnListTooLong(records);
   state.RecordCount = static_cast<int32_t>(records);
 }
 

@@ -9,6 +9,7 @@
 #include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/night_journal.h"
+#include "lib/unreadable_file.h"
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -106,12 +107,20 @@ int ListWarnList(bool plain) {
     // Before the first night, or after the last entry was deleted.
     return WriteOut(kHeader) && std::fflush(stdout) == 0 ? 0 : 1;
   }
+  // A list too long for the programs is refused, as the editor refuses it.
+  int64_t entries = 0;
+  if (error == 0) error = RecCount(file, entries, nullptr);
+  if (error == 0 && entries > kMaxWarnEntries) {
+    RecClose(file);
+    TellProblem(WarnListTooLong(entries));
+    return 1;
+  }
   std::vector<uint8_t> block(static_cast<size_t>(kBlockEntries) *
                              kWarnEntrySize);
   std::string out = kHeader;
   bool written = true;
   for (long index = 0; error == 0 && written;) {
-    long got = 0;
+    int64_t got = 0;
     error = RecReadBlock(file, index, kBlockEntries, block.data(), got);
     if (error != 0) break;
     for (long i = 0; i < got; ++i) {

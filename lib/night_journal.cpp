@@ -457,7 +457,7 @@ int OpenNightJournal(NightJournalReader& reader) {
   reader = NightJournalReader();
   int rc = RecOpen(reader.File, kJournalFileName, 1, RecordMode::kReadOnly);
   if (rc != kDosOk) return rc;
-  long size = 0;
+  int64_t size = 0;
   rc = RecCount(reader.File, size, nullptr);
   reader.Size = size;
   return rc;
@@ -476,10 +476,10 @@ bool ReadNightRecord(NightJournalReader& reader, NightRecord& record,
         left, static_cast<long long>(std::max(want, kBlock))));
     if (read < want) return false;
     reader.Block.resize(read);
-    long got = 0;
-    if (RecReadBlock(
-            reader.File, static_cast<long>(reader.Pos), static_cast<long>(read),
-            reinterpret_cast<uint8_t*>(reader.Block.data()), got) != kDosOk ||
+    int64_t got = 0;
+    if (RecReadBlock(reader.File, reader.Pos, static_cast<int64_t>(read),
+                     reinterpret_cast<uint8_t*>(reader.Block.data()),
+                     got) != kDosOk ||
         static_cast<size_t>(got) < want) {
       reader.Block.clear();
       return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lib/console.h"
+#include "lib/warn_entry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/problems.h"
@@ -25,4 +26,22 @@ void EndIfUnreadable(const char* program_name, std::string_view dos_name) {
               " exists but cannot be read: " + why + " (DOS error " +
               std::to_string(error) + "); nothing was changed");
   std::exit(1);
+}
+
+void EndIfWarnListTooLong(int64_t entries) {
+  if (entries <= kMaxWarnEntries) return;
+  std::string count = std::to_string(entries);
+  std::string bound = std::to_string(kMaxWarnEntries);
+  LetterClassWriteLn(std::string(kWarnFileName) + " Holds " + count +
+                         " Entries, More Than The " + bound +
+                         " A Warning List Can Hold.",
+                     12);
+  TellProblem(WarnListTooLong(entries));
+  std::exit(1);
+}
+
+std::string WarnListTooLong(int64_t entries) {
+  return AbsoluteHostPath(kWarnFileName) + " holds " + std::to_string(entries) +
+         " entries, more than the " + std::to_string(kMaxWarnEntries) +
+         " a warning list can hold; nothing was changed";
 }

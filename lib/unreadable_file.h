@@ -5,6 +5,8 @@
 // would replace settings that exist.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 // Returns when dos_name can be read or is missing (DOS error 2 or 3).
@@ -12,3 +14,11 @@
 // be read, with the host's reason, and ends the program with exit code 1,
 // having changed nothing.
 void EndIfUnreadable(const char* program_name, std::string_view dos_name);
+
+// Returns when VIGILORN.DAT's entries are at most kMaxWarnEntries.
+// Otherwise says on the screen and on standard error that the list is too
+// long for the programs, with the bound, and ends the program with exit
+// code 1, having changed nothing.
+void EndIfWarnListTooLong(int64_t entries);
+// The line on standard error for such a list.
+std::string WarnListTooLong(int64_t entries);

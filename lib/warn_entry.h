@@ -19,6 +19,10 @@
 
 constexpr int kWarnEntrySize = 518;
 constexpr const char* kWarnFileName = "VIGILORN.DAT";
+// The most entries a warning list holds: 1,048,576 (543,162,368 bytes), far
+// more than any LORD ever warns, and little enough for the nightly run's
+// index of their names on a 32-bit host. A longer list is refused.
+constexpr int64_t kMaxWarnEntries = 1048576;
 
 struct WarnEntry {
   std::array<uint8_t, kWarnEntrySize> Bytes{};

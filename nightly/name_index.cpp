@@ -2,6 +2,8 @@
 // table, grown at seven eighths full.
 #include "nightly/name_index.h"
 
+#include <algorithm>
+
 namespace {
 
 // The slot a hash starts at: its bits mixed once more, so names that
@@ -31,8 +33,10 @@ void Rebuild(NameIndex& table, size_t capacity) {
   table.Slots.swap(slots);
 }
 
-// Room for names without passing seven eighths.
+// Room for names without passing seven eighths (names at most
+// kNameIndexMaxNames, so the doubling stays far from wrapping).
 size_t CapacityFor(size_t names) {
+  names = std::min(names, kNameIndexMaxNames);
   size_t capacity = 16;
   while (capacity - capacity / 8 < names) capacity *= 2;
   return capacity;
@@ -54,7 +58,7 @@ void NameIndexReserve(NameIndex& table, size_t names) {
   if (capacity > table.Slots.size()) Rebuild(table, capacity);
 }
 
-void NameIndexAdd(NameIndex& table, std::string_view name, uint32_t index,
+bool NameIndexAdd(NameIndex& table, std::string_view name, uint32_t index,
                   const HasName& has_name) {
   uint32_t hash = NameHash(name);
   if (!table.Slots.empty()) {
@@ -62,12 +66,14 @@ void NameIndexAdd(NameIndex& table, std::string_view name, uint32_t index,
     for (size_t at = HomeSlot(hash, mask); table.Slots[at].Index != kNoEntry;
          at = (at + 1) & mask) {
       const NameIndexSlot& slot = table.Slots[at];
-      if (slot.Hash == hash && has_name(slot.Index)) return;
+      if (slot.Hash == hash && has_name(slot.Index)) return true;
     }
   }
+  if (table.Used >= kNameIndexMaxNames) return false;
   NameIndexReserve(table, table.Used + 1);
   Place(table.Slots, NameIndexSlot{hash, index});
   table.Used++;
+  return true;
 }
 
 std::optional<uint32_t> NameIndexFind(const NameIndex& table,

@@ -26,17 +26,23 @@ struct NameIndex {
 
 constexpr uint32_t kNoEntry = 0xFFFFFFFFu;
 
+// The most names an index holds: 1,048,576, in a table of at most 2,097,152
+// slots (16 MiB), small enough for a 32-bit host.
+constexpr size_t kNameIndexMaxNames = size_t{1} << 20;
+
 // Whether the entry at index has the name being looked for.
 using HasName = std::function<bool(uint32_t index)>;
 
 uint32_t NameHash(std::string_view name);
 
-// Makes room for names names without growing on the way.
+// Makes room for names names (at most kNameIndexMaxNames) without growing
+// on the way.
 void NameIndexReserve(NameIndex& table, size_t names);
 
 // Adds name for the entry at index, unless the name is there already (an
-// earlier entry has it: it stays the one found).
-void NameIndexAdd(NameIndex& table, std::string_view name, uint32_t index,
+// earlier entry has it: it stays the one found). False, and nothing added,
+// when the index holds kNameIndexMaxNames names already.
+bool NameIndexAdd(NameIndex& table, std::string_view name, uint32_t index,
                   const HasName& has_name);
 
 // The index of the first entry with name, or none.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,25 @@ TEST(NameIndex, EmptyAndReservedTables) {
   for (int i = 0; i < 100000; ++i) list.Add(table, "P" + std::to_string(i));
   EXPECT_EQ(table.Slots.size(), reserved);  // no growing on the way
   EXPECT_EQ(list.Find(table, "P77777"), 77777u);
+}
+
+TEST(NameIndex, RefusesNamesBeyondItsBound) {
+  // A count no table can hold (a list of gigabytes, a size_t of 32 bits)
+  // reserves the largest table, and the doubling never wraps to 0.
+  NameIndex table;
+  NameIndexReserve(table, SIZE_MAX);
+  EXPECT_EQ(table.Slots.size(), 2 * kNameIndexMaxNames);
+  EXPECT_EQ(kNameIndexMaxNames, 1048576u);
+  Names list;
+  list.Add(table, "Seth");
+  // Full: a new name is refused, one that is there is still taken.
+  table.Used = kNameIndexMaxNames;
+  list.names.push_back("Violet");
+  EXPECT_FALSE(NameIndexAdd(table, "Violet", 1, list.Has("Violet")));
+  list.names.push_back("Seth");
+  EXPECT_TRUE(NameIndexAdd(table, "Seth", 2, list.Has("Seth")));
+  EXPECT_EQ(list.Find(table, "Seth"), 0u);
+  EXPECT_EQ(list.Find(table, "Violet"), std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // file is never created, lengthened or shortened.
 #include "nightly/player_file.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "nightly/nightly_state.h"
 #include "platform/errors.h"
 
@@ -11,11 +14,20 @@ int OpenPlayerFile(long& records, long& fragment_bytes) {
                       RecordMode::kReadWrite);
   if (error != 0) return error;
   Night.PlayerFileOpen = true;
-  return RecCount(Night.PlayerFile, records, &fragment_bytes);
+  int64_t whole = 0, fragment = 0;
+  error = RecCount(Night.PlayerFile, whole, &fragment);
+  // A LORD has 150 players or 200; a file of more records than a 32-bit
+  // long counts (terabytes) is read as far as that.
+  records = static_cast<long>(std::min<int64_t>(whole, LONG_MAX));
+  fragment_bytes = static_cast<long>(fragment);
+  return error;
 }
 
 int ReadPlayers(long first, long count, uint8_t* records, long& got) {
-  return RecReadBlock(Night.PlayerFile, first, count, records, got);
+  int64_t whole = 0;
+  int error = RecReadBlock(Night.PlayerFile, first, count, records, whole);
+  got = static_cast<long>(whole);
+  return error;
 }
 
 void SavePlayer(int index) {

@@ -3,6 +3,7 @@
 #include "nightly/redo.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -44,6 +45,24 @@ NightPlan& Plan() { return Night.Plan; }
   SetLastHostError(host_error);
   RunError(error, std::string("SaveJournal (") + kJournalFileName + ")");
 }
+
+}  // namespace
+
+void GiveUpNight(const std::vector<std::string>& lines) {
+  NightPlan& plan = Plan();
+  plan.Planning = false;
+  if (plan.Open) {
+    RecClose(plan.File);
+    plan.Open = false;
+    FileDelete(kJournalFileName);
+  }
+  OpenRunLog();
+  ReportProblem(lines);
+  CloseRunLog();
+  std::exit(1);
+}
+
+namespace {
 
 void FlushJournal() {
   NightPlan& plan = Plan();
@@ -89,10 +108,10 @@ std::string ReadBackJournal(long long at, size_t size) {
   }
   FlushJournal();
   std::string bytes(size, '\0');
-  long got = 0;
-  int error =
-      RecReadBlock(plan.File, static_cast<long>(at), static_cast<long>(size),
-                   reinterpret_cast<uint8_t*>(bytes.data()), got);
+  int64_t got = 0;
+  int error = RecReadBlock(plan.File, static_cast<int64_t>(at),
+                           static_cast<int64_t>(size),
+                           reinterpret_cast<uint8_t*>(bytes.data()), got);
   if (error != 0) JournalFailed(error);
   bytes.resize(static_cast<size_t>(got));
   return bytes;
@@ -252,10 +271,10 @@ struct Redo {
   std::set<std::string> WrittenSet;
   RecordFile Players;
   bool PlayersOpen = false;
-  long PlayerRecords = 0;
+  int64_t PlayerRecords = 0;
   RecordFile List;
   bool ListOpen = false;
-  long ListCount = 0;
+  int64_t ListCount = 0;
   RecordFile* Marks = nullptr;  // the journal, open for its marks
   RecordFile OwnMarks;
   std::string MarksWaiting;  // marks of done work, written together
@@ -377,13 +396,13 @@ long PlaceEntry(Redo& r, const NightStep& step) {
     CheckIo(RecRead(r.List, entry.Bytes.data()), "SaveWarning", kWarnFileName);
     if (EntryName(entry) == step.RealName) return step.EntryIndex;
   }
-  if (step.EntryIndex == r.ListCount) return r.ListCount;
+  if (step.EntryIndex == r.ListCount) return static_cast<long>(r.ListCount);
   for (long i = 0; i < r.ListCount; ++i) {
     CheckIo(RecSeek(r.List, i), "SaveWarning", kWarnFileName);
     CheckIo(RecRead(r.List, entry.Bytes.data()), "SaveWarning", kWarnFileName);
     if (EntryName(entry) == step.RealName) return i;
   }
-  return r.ListCount;
+  return static_cast<long>(r.ListCount);
 }
 
 void RedoStep(Redo& r, const NightStep& step) {

@@ -57,6 +57,12 @@ void CommitAndApplyNight();
 // is no journal. Tells the sysop what it did.
 void FinishStoppedNight();
 
+// Gives the night up while it is planned, for a reason that lines tell:
+// the journal goes (nothing was sent or changed), the reason goes on the
+// screen, to standard error and into the run log at once, and the program
+// ends with exit code 1.
+[[noreturn]] void GiveUpNight(const std::vector<std::string>& lines);
+
 // What finishing a stopped run would do, without writing: for the dry run.
 std::vector<StepPlan> PlanStoppedNight();
 

@@ -45,7 +45,7 @@ void ReadListEntry(long index, WarnEntry& entry) {
     file = &list.Reader;
   }
   if (file == nullptr) return;
-  long got = 0;
+  int64_t got = 0;
   CheckIo(RecReadBlock(*file, index, 1, entry.Bytes.data(), got),
           "FindWarnEntry", kWarnFileName);
   if (got < 1) {
@@ -64,9 +64,30 @@ HasName EntryHasName(std::string_view name) {
   };
 }
 
-void IndexEntry(long index, std::string_view name) {
-  NameIndexAdd(List().FirstIndex, name, static_cast<uint32_t>(index),
-               EntryHasName(name));
+// A list longer than kMaxWarnEntries is refused before anything is done,
+// and the run never makes it longer, so the editor can always open what it
+// leaves; every entry of such a list fits the index.
+static_assert(kMaxWarnEntries <= static_cast<int64_t>(kNameIndexMaxNames));
+
+// Ends the run on a list it cannot hold: entries is how many it holds, and
+// adding tells that a player needs one more. The night is still being
+// planned, so nothing was written.
+[[noreturn]] void StopOnListLength(int64_t entries, bool adding) {
+  std::string holds = "it holds " + std::to_string(entries) + " entries";
+  GiveUpNight(
+      {std::string(adding ? "Could not add an entry to " : "Could not read ") +
+           AbsoluteHostPath(kWarnFileName) + ":",
+       (adding ? holds + ", the most a warning list can hold."
+               : holds + ", more than the " + std::to_string(kMaxWarnEntries) +
+                     " a warning list can hold.") +
+           "  Nothing was done."});
+}
+
+void IndexEntry(long index, std::string_view name, const HasName& has_name) {
+  if (!NameIndexAdd(List().FirstIndex, name, static_cast<uint32_t>(index),
+                    has_name)) {
+    StopOnListLength(index, true);
+  }
 }
 
 // Reads the list a block at a time and indexes it. Only a list that is not
@@ -83,9 +104,11 @@ void LoadWarnList() {
   list.Exists = true;
   list.OnDisk = true;
   if (error == 0) list.ReaderOpen = true;
-  long fragment = 0;
-  if (error == 0) error = RecCount(list.Reader, list.FileCount, &fragment);
+  int64_t entries = 0, fragment = 0;
+  if (error == 0) error = RecCount(list.Reader, entries, &fragment);
   CheckIo(error, "FindWarnEntry", kWarnFileName);
+  if (entries > kMaxWarnEntries) StopOnListLength(entries, false);
+  list.FileCount = static_cast<long>(entries);
   list.FileEnd = list.FileCount;
   list.FragmentLeft = fragment > 0;
   if (DryRun()) LayStoppedRunOverList(list.Kept);
@@ -101,8 +124,12 @@ void LoadWarnList() {
   std::vector<uint8_t> block(static_cast<size_t>(kEntriesPerBlock) *
                              kWarnEntrySize);
   WarnEntry zeros;
+  // The entry a candidate name was last read from: a list with many
+  // entries of one name reads it once, not once an entry.
+  long memo_index = -1;
+  WarnEntry memo;
   for (long first = 0; first < list.Count; first += kEntriesPerBlock) {
-    long got = 0;
+    int64_t got = 0;
     if (first < list.FileCount) {
       long want = std::min(kEntriesPerBlock, list.FileCount - first);
       CheckIo(RecReadBlock(list.Reader, first, want, block.data(), got),
@@ -116,7 +143,14 @@ void LoadWarnList() {
           : i - first < got
               ? &block[static_cast<size_t>(i - first) * kWarnEntrySize]
               : zeros.Bytes.data();
-      IndexEntry(i, RealNameOf(entry));
+      std::string_view name = RealNameOf(entry);
+      IndexEntry(i, name, [&](uint32_t candidate) {
+        if (memo_index != static_cast<long>(candidate)) {
+          ReadListEntry(candidate, memo);
+          memo_index = candidate;
+        }
+        return RealNameOf(memo.Bytes.data()) == name;
+      });
     }
   }
 }
@@ -201,11 +235,15 @@ std::optional<long> FindWarnEntry(std::string_view real_name) {
 long AppendWarnEntry() {
   if (!List().Loaded) LoadWarnList();
   WarnListCache& list = List();
+  if (list.Count >= kMaxWarnEntries) {
+    StopOnListLength(list.Count, true);
+  }
   InitWarnEntry();
   long index = list.Count;
   list.Kept[index] = Night.Entry;
   list.Count = index + 1;
-  IndexEntry(index, RealNameOf(Night.Entry.Bytes.data()));
+  std::string_view name = RealNameOf(Night.Entry.Bytes.data());
+  IndexEntry(index, name, EntryHasName(name));
   return index;
 }
 

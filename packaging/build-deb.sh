@@ -8,7 +8,8 @@
 # the source and build paths mapped out of the programs, and makes the
 # package there with CPack. SOURCE_DATE_EPOCH is the time of the last
 # commit (unless set, or without git: that of CMakeLists.txt). ARCH names
-# the Debian architecture (dpkg --print-architecture when unset).
+# the Debian architecture (dpkg --print-architecture when unset); another
+# one than the host's is cross-built with cmake/ARCH.cmake.
 set -eu
 src=$(cd "$1" && pwd)
 dir=$2
@@ -46,6 +47,12 @@ set -- -S "$src" -B "$dir" -DBUILD_TESTING=OFF \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
   -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE="$ARCH"
 [ -n "$cxx" ] && set -- "$@" -DCMAKE_CXX_COMPILER="$cxx"
+# Another architecture's package is cross-built with its toolchain file.
+if [ "$ARCH" != "$(dpkg --print-architecture)" ]; then
+  [ -f "$src/cmake/$ARCH.cmake" ] ||
+    { echo "build-deb.sh: no cmake/$ARCH.cmake to cross-build for $ARCH" >&2; exit 1; }
+  set -- "$@" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/$ARCH.cmake"
+fi
 cmake "$@"
 cmake --build "$dir" -j"${JOBS:-4}"
 (cd "$dir" && cpack -G DEB)

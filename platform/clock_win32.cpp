@@ -3,7 +3,7 @@
 
 #include "platform/host_clock.h"
 
-void ReadHostClock(std::tm& local, long& nanoseconds) {
+int ReadHostClock(std::tm& local, long& nanoseconds) {
   SYSTEMTIME now;
   GetLocalTime(&now);
   local = std::tm{};
@@ -14,4 +14,5 @@ void ReadHostClock(std::tm& local, long& nanoseconds) {
   local.tm_min = now.wMinute;
   local.tm_sec = now.wSecond;
   nanoseconds = static_cast<long>(now.wMilliseconds) * 1000000L;
+  return 0;
 }

@@ -143,8 +143,8 @@ int FileReadAt(std::string_view dos_name, long long offset, size_t size,
   int rc = RecOpen(file, dos_name, 1, RecordMode::kReadOnly);
   if (rc != kDosOk) return rc;
   bytes.resize(size);
-  long got = 0;
-  rc = RecReadBlock(file, static_cast<long>(offset), static_cast<long>(size),
+  int64_t got = 0;
+  rc = RecReadBlock(file, offset, static_cast<int64_t>(size),
                     reinterpret_cast<uint8_t*>(bytes.data()), got);
   RecClose(file);
   bytes.resize(rc == kDosOk ? static_cast<size_t>(got) : 0);
@@ -159,13 +159,14 @@ int TextFileTail(std::string_view dos_name, long long& size,
   int rc = RecOpen(file, dos_name, 1, RecordMode::kReadOnly);
   if (rc == kDosFileNotFound) return kDosOk;
   if (rc != kDosOk) return rc;
-  long records = 0;
+  int64_t records = 0;
   rc = RecCount(file, records, nullptr);
   if (rc == kDosOk) {
     size = records;
-    long from = std::max(0L, records - static_cast<long>(kTextTailBytes));
+    int64_t from =
+        std::max<int64_t>(0, records - static_cast<int64_t>(kTextTailBytes));
     tail.resize(static_cast<size_t>(records - from));
-    long got = 0;
+    int64_t got = 0;
     rc = RecReadBlock(file, from, records - from,
                       reinterpret_cast<uint8_t*>(tail.data()), got);
     if (rc == kDosOk && got != records - from) rc = kDosDiskRead;

@@ -121,7 +121,7 @@ struct RecordFile {
   std::intptr_t handle = -1;  // the host's, opaque; -1 when closed
   std::string path;           // host path
   int record_size = 0;
-  long position = 0;     // byte position
+  int64_t position = 0;  // byte position (64-bit on every host)
   bool created = false;  // made by this open: the first sync syncs its
                          // directory too
   bool dry = false;      // opened in a dry run: writes go nowhere
@@ -133,7 +133,7 @@ inline bool RecIsOpen(const RecordFile& file) { return file.handle != -1; }
 // one for reading and writing at position 0.
 int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
             RecordMode mode);
-int RecSeek(RecordFile& file, long index);
+int RecSeek(RecordFile& file, int64_t index);
 // Reads one record at the position; a short read is error 100.
 int RecRead(RecordFile& file, uint8_t* record);
 // Writes one record at the position. A write that fails is undone: the old
@@ -150,12 +150,12 @@ int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size);
 // Makes what was written reach the disk (fsync).
 int RecSync(RecordFile& file);
 // Whole records in the file, and the bytes of a trailing fragment.
-int RecCount(RecordFile& file, long& records, long* fragment_bytes);
+int RecCount(RecordFile& file, int64_t& records, int64_t* fragment_bytes);
 // Reads up to count whole records from record index on into records (room
 // for count of them); got is how many whole records there were. For scans
 // that go through a file a block at a time.
-int RecReadBlock(RecordFile& file, long index, long count, uint8_t* records,
-                 long& got);
+int RecReadBlock(RecordFile& file, int64_t index, int64_t count,
+                 uint8_t* records, int64_t& got);
 // Reads the whole file from byte 0 in one go (for one-pass scans).
 int RecReadAll(RecordFile& file, std::vector<uint8_t>& bytes);
 // Cuts the file at the current position.

@@ -12,6 +12,16 @@ constexpr size_t kMaxLine = 255;            // a line read is cut here
 constexpr size_t kTextFlushAt = 64 * 1024;  // pending output sent at once
 constexpr char kCtrlZ = 26;                 // a DOS text file's end
 
+// Whether record index's byte offset fits a 64-bit offset, and count
+// records fit one read into memory (a 32-bit size_t holds less than 4 GiB).
+inline bool RecordIndexFits(const RecordFile& file, int64_t index) {
+  return file.record_size <= 0 || index <= INT64_MAX / file.record_size;
+}
+inline bool RecordBlockFits(const RecordFile& file, int64_t count) {
+  return file.record_size <= 0 ||
+         static_cast<uint64_t>(count) <= SIZE_MAX / file.record_size;
+}
+
 // Sends a text file's pending output. An append that fails is taken back.
 int FlushText(TextFile& file);
 

@@ -25,6 +25,10 @@
 #include "platform/files_host.h"
 #include "platform/test_hooks.h"
 
+// Byte offsets and sizes are 64-bit on every host: a 32-bit one is built
+// with large-file support (see CMakeLists.txt).
+static_assert(sizeof(off_t) == 8, "off_t must be 64-bit: _FILE_OFFSET_BITS=64");
+
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // the umask decides the rest
@@ -169,12 +173,12 @@ unsigned char UpperAscii(unsigned char c) {
 // case, every other byte as it is.
 struct CaselessHash {
   size_t operator()(const std::string& s) const {
-    size_t h = 1469598103934665603ull;
+    uint64_t h = 1469598103934665603ull;  // FNV-1a, 64-bit on every host
     for (char c : s) {
       h ^= UpperAscii(static_cast<unsigned char>(c));
       h *= 1099511628211ull;
     }
-    return h;
+    return static_cast<size_t>(h);
   }
 };
 struct CaselessEqual {
@@ -220,6 +224,12 @@ std::unordered_map<std::string, DirListing> listings;
 // really is, for names whose directory is not there as spelled.
 std::unordered_map<std::string, std::string> resolved_dirs;
 long directory_scans = 0;
+// The last directory a search could not read, and the host's error: a name
+// in it that then seems missing is told as the failed read it was.
+struct ScanFailure {
+  std::string dir;
+  int err = 0;
+} scan_failure;
 
 const char* DirArg(const std::string& dir) {
   return dir.empty() ? "." : dir.c_str();
@@ -244,10 +254,27 @@ bool ScanDirectory(const std::string& dir, const struct stat& st,
                    DirListing& listing) {
   listing = DirListing();
   DIR* d = opendir(DirArg(dir));
-  if (d == nullptr) return false;
+  if (d == nullptr) {
+    scan_failure = {dir, errno};
+    return false;
+  }
   ++directory_scans;
-  while (struct dirent* e = readdir(d)) listing.names.insert(e->d_name);
+  int err = 0;
+  for (;;) {
+    errno = 0;
+    struct dirent* e = readdir(d);
+    if (e == nullptr) {
+      err = errno;  // 0 at the end of the directory
+      break;
+    }
+    listing.names.insert(e->d_name);
+  }
   closedir(d);
+  if (err != 0) {
+    scan_failure = {dir, err};
+    return false;
+  }
+  if (scan_failure.err != 0 && scan_failure.dir == dir) scan_failure = {};
   listing.dev = st.st_dev;
   listing.ino = st.st_ino;
   listing.mtime = st.st_mtim;
@@ -474,6 +501,13 @@ bool Exists(const std::string& path) {
 // open of path. ENOENT is "path not found" when a directory on the way is
 // missing.
 int OpenFailure(int err, const std::string& path) {
+  // Not there, because its directory could not be read: that read's error.
+  const std::string& unread = scan_failure.dir;
+  if (err == ENOENT && scan_failure.err != 0 &&
+      path.compare(0, unread.size(), unread) == 0 &&
+      (!unread.empty() || path[0] != '/')) {
+    err = scan_failure.err;
+  }
   SetLastHostError(err);
   if (err == ENOENT) {
     size_t slash = path.find_last_of('/');
@@ -583,6 +617,8 @@ int ReadWhole(int fd, Bytes& out) {
   constexpr size_t kBlock = 65536;
   for (;;) {
     size_t had = out.size();
+    // More than memory can hold (a 32-bit host's, for a file over 4 GiB).
+    if (had > out.max_size() - kBlock) return Failure(EFBIG, HostOp::kRead);
     out.resize(had + kBlock);
     size_t got = 0;
     int err = ReadAt(fd, reinterpret_cast<uint8_t*>(out.data()) + had, kBlock,
@@ -880,9 +916,11 @@ int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
   return kDosOk;
 }
 
-int RecSeek(RecordFile& file, long index) {
+int RecSeek(RecordFile& file, int64_t index) {
   if (file.handle < 0) return kDosFileNotOpen;
-  if (index < 0) return Failure(EINVAL, HostOp::kRead);
+  if (index < 0 || !RecordIndexFits(file, index)) {
+    return Failure(EINVAL, HostOp::kRead);
+  }
   file.position = index * file.record_size;
   return kDosOk;
 }
@@ -952,13 +990,13 @@ int RecWriteOver(RecordFile& file, const uint8_t* record, const uint8_t* old,
 int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
   if (file.handle < 0) return kDosFileNotOpen;
   if (file.dry) {
-    file.position += static_cast<long>(size);
+    file.position += static_cast<int64_t>(size);
     return kDosOk;
   }
   int err = WriteFully(file.handle, reinterpret_cast<const char*>(bytes), size,
                        static_cast<off_t>(file.position));
   if (err != 0) return Failure(err, HostOp::kWrite);
-  file.position += static_cast<long>(size);
+  file.position += static_cast<int64_t>(size);
   return kDosOk;
 }
 
@@ -973,30 +1011,33 @@ int RecSync(RecordFile& file) {
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
 
-int RecCount(RecordFile& file, long& records, long* fragment_bytes) {
+int RecCount(RecordFile& file, int64_t& records, int64_t* fragment_bytes) {
   records = 0;
   if (fragment_bytes != nullptr) *fragment_bytes = 0;
   if (file.handle < 0) return kDosFileNotOpen;
   struct stat st;
   if (fstat(file.handle, &st) != 0) return Failure(errno, HostOp::kRead);
-  long size = static_cast<long>(st.st_size);
+  int64_t size = st.st_size;
   if (file.record_size <= 0) return kDosOk;
   records = size / file.record_size;
   if (fragment_bytes != nullptr) *fragment_bytes = size % file.record_size;
   return kDosOk;
 }
 
-int RecReadBlock(RecordFile& file, long index, long count, uint8_t* records,
-                 long& got) {
+int RecReadBlock(RecordFile& file, int64_t index, int64_t count,
+                 uint8_t* records, int64_t& got) {
   got = 0;
   if (file.handle < 0) return kDosFileNotOpen;
-  if (index < 0 || count < 0) return Failure(EINVAL, HostOp::kRead);
+  if (index < 0 || count < 0 || !RecordIndexFits(file, index) ||
+      !RecordBlockFits(file, count)) {
+    return Failure(EINVAL, HostOp::kRead);
+  }
   size_t size = static_cast<size_t>(count) * file.record_size;
   size_t read = 0;
   int err = ReadAt(file.handle, records, size,
-                   static_cast<off_t>(index) * file.record_size, read);
+                   static_cast<off_t>(index * file.record_size), read);
   if (err != 0) return Failure(err, HostOp::kRead);
-  got = static_cast<long>(read / static_cast<size_t>(file.record_size));
+  got = static_cast<int64_t>(read / static_cast<size_t>(file.record_size));
   return kDosOk;
 }
 

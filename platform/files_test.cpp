@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -166,6 +168,34 @@ TEST(HostFileReadable, OnlyFilesThatOpenForReading) {
       testing::ExitedWithCode(0), "");
 }
 
+// A directory that may be searched but not read (mode 0311): a name there
+// as spelled is found, one in another case cannot be looked for, and says
+// so, rather than being taken for a missing file.
+TEST(ResolvePath, ADirectoryThatCannotBeReadIsNoMissingFile) {
+  ScopedTempDir dir;
+  std::filesystem::create_directories(dir.File("Lord"));
+  WriteBytes(dir.File("Lord/PLAYER.DAT"), "p");
+  WriteBytes(dir.File("Lord/mail3.dat"), "m");
+  chmod(dir.path().c_str(), 0755);
+  chmod(dir.File("Lord").c_str(), 0311);
+  const std::string lord = dir.path() + "\\Lord\\";
+  EXPECT_EXIT(
+      {
+        BecomeOtherUser();
+        if (FileProbe(lord + "PLAYER.DAT") != 0) std::_Exit(1);
+        if (FileProbe(lord + "MAIL3.DAT") != kDosAccessDenied) std::_Exit(2);
+        if (LastHostErrorText() != std::strerror(EACCES)) std::_Exit(3);
+        TextFile f;
+        if (TextOpen(f, lord + "MAIL3.DAT", TextMode::kRead) !=
+            kDosAccessDenied) {
+          std::_Exit(4);
+        }
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  chmod(dir.File("Lord").c_str(), 0755);
+}
+
 TEST(TextFile, ReadsDosLines) {
   struct Case {
     const char* what;
@@ -313,7 +343,7 @@ TEST(RecordFile, CountSeekReadWriteTruncate) {
   EXPECT_EQ(RecWrite(f, r0), 0);
   EXPECT_EQ(RecWrite(f, r1), 0);
   EXPECT_EQ(RecWrite(f, r2), 0);
-  long records = -1, fragment = -1;
+  int64_t records = -1, fragment = -1;
   EXPECT_EQ(RecCount(f, records, &fragment), 0);
   EXPECT_EQ(records, 3);
   EXPECT_EQ(fragment, 0);

@@ -408,9 +408,11 @@ int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
   return kDosOk;
 }
 
-int RecSeek(RecordFile& file, long index) {
+int RecSeek(RecordFile& file, int64_t index) {
   if (file.handle == -1) return kDosFileNotOpen;
-  if (index < 0) return Failure(ERROR_NEGATIVE_SEEK, HostOp::kRead);
+  if (index < 0 || !RecordIndexFits(file, index)) {
+    return Failure(ERROR_NEGATIVE_SEEK, HostOp::kRead);
+  }
   file.position = index * file.record_size;
   return kDosOk;
 }
@@ -457,14 +459,14 @@ int RecWriteOver(RecordFile& file, const uint8_t* record, const uint8_t* old,
 int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
   if (file.handle == -1) return kDosFileNotOpen;
   if (file.dry) {
-    file.position += static_cast<long>(size);
+    file.position += static_cast<int64_t>(size);
     return kDosOk;
   }
   DWORD err =
       WriteAt(AsHandle(file.handle), reinterpret_cast<const char*>(bytes), size,
               file.position);
   if (err != 0) return Failure(err, HostOp::kWrite);
-  file.position += static_cast<long>(size);
+  file.position += static_cast<int64_t>(size);
   return kDosOk;
 }
 
@@ -476,33 +478,34 @@ int RecSync(RecordFile& file) {
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
 
-int RecCount(RecordFile& file, long& records, long* fragment_bytes) {
+int RecCount(RecordFile& file, int64_t& records, int64_t* fragment_bytes) {
   records = 0;
   if (fragment_bytes != nullptr) *fragment_bytes = 0;
   if (file.handle == -1) return kDosFileNotOpen;
   long long size = SizeOf(AsHandle(file.handle));
   if (size < 0) return Failure(GetLastError(), HostOp::kRead);
   if (file.record_size <= 0) return kDosOk;
-  records = static_cast<long>(size / file.record_size);
+  records = size / file.record_size;
   if (fragment_bytes != nullptr) {
-    *fragment_bytes = static_cast<long>(size % file.record_size);
+    *fragment_bytes = size % file.record_size;
   }
   return kDosOk;
 }
 
-int RecReadBlock(RecordFile& file, long index, long count, uint8_t* records,
-                 long& got) {
+int RecReadBlock(RecordFile& file, int64_t index, int64_t count,
+                 uint8_t* records, int64_t& got) {
   got = 0;
   if (file.handle == -1) return kDosFileNotOpen;
-  if (index < 0 || count < 0) {
+  if (index < 0 || count < 0 || !RecordIndexFits(file, index) ||
+      !RecordBlockFits(file, count)) {
     return Failure(ERROR_NEGATIVE_SEEK, HostOp::kRead);
   }
   size_t size = static_cast<size_t>(count) * file.record_size;
   size_t read = 0;
   DWORD err = ReadAt(AsHandle(file.handle), records, size,
-                     static_cast<long long>(index) * file.record_size, read);
+                     index * file.record_size, read);
   if (err != 0) return Failure(err, HostOp::kRead);
-  got = static_cast<long>(read / static_cast<size_t>(file.record_size));
+  got = static_cast<int64_t>(read / static_cast<size_t>(file.record_size));
   return kDosOk;
 }
 

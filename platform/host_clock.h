@@ -3,5 +3,7 @@
 
 #include <ctime>
 
-// Local time now, with the nanoseconds of the same reading.
-void ReadHostClock(std::tm& local, long& nanoseconds);
+// Local time now, with the nanoseconds of the same reading: 0, or the
+// host's error when the clock or the calendar cannot be read (a 32-bit
+// time_t after 2038).
+int ReadHostClock(std::tm& local, long& nanoseconds);

@@ -67,7 +67,7 @@ TEST(Win32Files, RecordsAtTheirPlaces) {
   EXPECT_EQ(RecSeek(f, 0), 0);
   EXPECT_EQ(RecWrite(f, b), 0);
   EXPECT_EQ(RecSync(f), 0);
-  long records = 0;
+  int64_t records = 0;
   EXPECT_EQ(RecCount(f, records, nullptr), 0);
   EXPECT_EQ(records, 2);
   uint8_t got[4];

@@ -5,7 +5,8 @@
 set -eu
 page=$1
 program=$2
-usage=$("$program" --help | sed -n 1p)
+# A cross build's program runs under its emulator (VGL_EMULATOR).
+usage=$(${VGL_EMULATOR:-} "$program" --help | sed -n 1p)
 usage=${usage#Usage: }
 # The SYNOPSIS in plain words: .B and .I lines as they are, the arguments of
 # .RB, .IR and the like run together as roff sets them ("quoted" ones keep

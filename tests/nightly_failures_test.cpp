@@ -414,10 +414,11 @@ TEST(NightlyScheduled, ExitCodeAndStandardErrorTellWhatHappened) {
     SCOPED_TRACE(c.what);
     NightlyDirs d;
     c.make(d);
-    ProgramResult r = RunProgram(
-        "/bin/sh",
-        {"-c", "exec \"$0\" </dev/null >/dev/null", BinDir() + "/vigilorn"},
-        d.system, "");
+    ProgramResult r =
+        RunProgram("/bin/sh",
+                   {"-c", "exec \"$0\" \"$@\" </dev/null >/dev/null",
+                    BinDir() + "/vigilorn"},
+                   d.system, "");
     EXPECT_EQ(r.exit_code, c.exit_code);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err(d));

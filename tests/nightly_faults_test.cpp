@@ -167,7 +167,7 @@ TEST(NightlyFaults, ALargeRunKilledAtRandomMomentsIsFinishedByTheRerun) {
       dup2(null, 1);
       dup2(null, 2);
       std::string program = FaultyVigilorn();
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      ExecCommand({program});
       _exit(127);
     }
     std::this_thread::sleep_for(

@@ -33,6 +33,30 @@ void RunNight(const NightlyDirs& d) {
   ASSERT_EQ(r.err, "");
 }
 
+// The clock past 2038, where a 32-bit time_t ends (on 32-bit hosts the
+// programs are built with a 64-bit one): the log dates the night right.
+TEST(NightlyRun, NightsAfter2038AreDatedRight) {
+  struct Case {
+    const char* when;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"2038-01-19 03:14:08", "01/19/2038, at 3:14a"},
+      {"2040-03-07 13:45:00", "03/07/2040, at 1:45p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    NightlyDirs d;
+    d.WriteConfig({});
+    d.WritePlayers({MakePlayer("Pip", "Pip Real", 3, 1000, 40)});
+    ProgramResult r = RunVigilorn(d.system, c.when);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+              LogEntryText({std::string("No players to warn or penalize on ") +
+                            c.logged + "."}));
+  }
+}
+
 TEST(NightlyRun, CountsDownThroughGraceToPenaltyOverNights) {
   NightlyDirs d;
   d.WriteConfig({.penalties = "46"});

@@ -14,7 +14,8 @@
 #   package.sh reproducible SOURCE_DIR DIR CXX  a second build in another
 #                                        fresh directory gives the same bytes
 # Exits 77 (skipped) where dpkg-deb, dpkg-shlibdeps (or lintian, for its
-# step) is not installed.
+# step) is not installed. ARCH names another architecture's package, which
+# build-deb.sh cross-builds, and whose programs run under VGL_EMULATOR.
 step=$1
 for tool in dpkg-deb dpkg-shlibdeps; do
   if ! command -v $tool >/dev/null 2>&1; then
@@ -24,8 +25,9 @@ for tool in dpkg-deb dpkg-shlibdeps; do
 done
 programs="vigilorn vglsetup vgledit vglinst vglconv"
 fail() { echo "$*"; exit 1; }
-# The package's file name, for this host's architecture.
-deb_of() { echo "$1/vigilorn_$2_$(dpkg --print-architecture).deb"; }
+# The package's architecture (ARCH, or this host's), and its file name.
+deb_arch() { echo "${ARCH:-$(dpkg --print-architecture)}"; }
+deb_of() { echo "$1/vigilorn_$2_$(deb_arch).deb"; }
 
 case $step in
 build)
@@ -64,7 +66,7 @@ contents)
   }
   expect Package vigilorn
   expect Version "$version"
-  expect Architecture "$(dpkg --print-architecture)"
+  expect Architecture "$(deb_arch)"
   expect Maintainer "Vigilorn maintainers <maintainers@vigilorn.invalid>"
   expect Section utils
   for dependency in libc6 libstdc++6; do
@@ -110,7 +112,7 @@ runs)
   dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
   status=0
   for p in $programs; do
-    out=$("$root/usr/bin/$p" --version)
+    out=$(${VGL_EMULATOR:-} "$root/usr/bin/$p" --version)
     [ "$out" = "Vigilorn $version" ] ||
       { echo "$p --version: \"$out\", not \"Vigilorn $version\""; status=1; }
     if readelf -S "$root/usr/bin/$p" |

@@ -18,6 +18,8 @@ foreach(program vigilorn vglsetup vgledit vglinst vglconv)
            COMMAND ${CMAKE_SOURCE_DIR}/tests/check-man-synopsis.sh
                    ${CMAKE_SOURCE_DIR}/man/${program}.1
                    $<TARGET_FILE:${program}>)
+  set_tests_properties(ManPage.${program}.Synopsis PROPERTIES
+                       ENVIRONMENT "VGL_EMULATOR=${test_emulator}")
 endforeach()
 
 # The Debian package, in the plain build only (the sanitized build would
@@ -25,28 +27,38 @@ endforeach()
 # afresh as a packager does (packaging/build-deb.sh, as `make package`): no
 # build type, -DBUILD_TESTING=OFF and GoogleTest out of reach; it builds
 # them and makes the package, which the others look into or build again.
+# A cross build's package is for its architecture (ARCH, which
+# build-deb.sh cross-builds) and its programs run under the emulator; its
+# lintian and reproducibility checks are the native package's.
 if(NOT VGL_SANITIZE)
   set(package_dir ${CMAKE_BINARY_DIR}/package-check)
+  set(package_environment "ARCH=${VGL_DEB_ARCH};VGL_EMULATOR=${test_emulator}")
+  set(package_steps Contents Runs)
+  if(NOT CMAKE_CROSSCOMPILING)
+    list(APPEND package_steps Lintian)
+  endif()
   add_test(NAME Package.Build
            COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh build
                    ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER})
   set_tests_properties(Package.Build PROPERTIES
     FIXTURES_SETUP vgl_package TIMEOUT 300 LABELS package
-    SKIP_RETURN_CODE 77)
-  foreach(step Contents Runs Lintian)
+    SKIP_RETURN_CODE 77 ENVIRONMENT "${package_environment}")
+  foreach(step ${package_steps})
     string(TOLOWER ${step} command)
     add_test(NAME Package.${step}
              COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh ${command}
                      ${package_dir} ${PROJECT_VERSION})
     set_tests_properties(Package.${step} PROPERTIES
       FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77
-      TIMEOUT 300)
+      TIMEOUT 300 ENVIRONMENT "${package_environment}")
   endforeach()
-  add_test(NAME Package.Reproducible
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh reproducible
-                   ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER}
-                   ${PROJECT_VERSION})
-  set_tests_properties(Package.Reproducible PROPERTIES
-    FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77
-    TIMEOUT 300)
+  if(NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME Package.Reproducible
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh reproducible
+                     ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER}
+                     ${PROJECT_VERSION})
+    set_tests_properties(Package.Reproducible PROPERTIES
+      FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77
+      TIMEOUT 300)
+  endif()
 endif()

@@ -123,7 +123,7 @@ std::string TerminalOutput(const std::string& program, const std::string& cwd,
     int null = open("/dev/null", O_WRONLY);
     dup2(null, STDERR_FILENO);
     close(master);
-    execl(program.c_str(), program.c_str(), nullptr);
+    ExecCommand({program});
     _exit(127);
   }
   close(slave);

@@ -267,8 +267,11 @@ TermSession::TermSession(const std::string& program,
   cmd.insert(cmd.end(), {"--", "/bin/sh", "-c",
                          "f=$1; shift; trap : INT TERM HUP; \"$@\"; "
                          "echo $? > \"$f.tmp\"; mv \"$f.tmp\" \"$f\"",
-                         "sh", status_file_, program});
-  cmd.insert(cmd.end(), args.begin(), args.end());
+                         "sh", status_file_});
+  std::vector<std::string> command = {program};
+  command.insert(command.end(), args.begin(), args.end());
+  command = EmulatedCommand(command);
+  cmd.insert(cmd.end(), command.begin(), command.end());
   TmuxResult r = Tmux(socket_, config_file_, cmd);
   if (r.status != 0) {
     throw std::runtime_error("tmux new-session failed for " + program);

@@ -107,3 +107,13 @@ bool PosixHostSemantics();
 
 // Directory of the built programs (the bin/ beside the test executables).
 std::string BinDir();
+
+// A command with the build's emulator put before each built program in it:
+// a cross build's programs are another processor's, and the host starts
+// them only under qemu-user ({"faketime", "-f", T, "vigilorn"} becomes
+// {"faketime", "-f", T, "qemu-arm", "-U", "LD_PRELOAD", "vigilorn"}).
+// Elsewhere the command as it is.
+std::vector<std::string> EmulatedCommand(const std::vector<std::string>& argv);
+// POSIX hosts: replaces the process with the command (through
+// EmulatedCommand); returns only when that fails.
+void ExecCommand(const std::vector<std::string>& argv);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -56,6 +57,63 @@ std::string BinDir() {
   return fs::path(self).parent_path().string();
 }
 
+#ifdef VGL_TEST_EMULATOR
+namespace {
+
+// The processor an ELF file is for (e_machine, in the file's byte order),
+// or -1 for a file that is no ELF.
+int ElfMachine(const std::string& path) {
+  unsigned char h[20];
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return -1;
+  size_t got = std::fread(h, 1, sizeof h, f);
+  std::fclose(f);
+  if (got < sizeof h || std::memcmp(h,
+                                    "\x7f"
+                                    "ELF",
+                                    4) != 0)
+    return -1;
+  return h[5] == 2 ? h[18] << 8 | h[19] : h[19] << 8 | h[18];
+}
+
+}  // namespace
+#endif
+
+std::vector<std::string> EmulatedCommand(const std::vector<std::string>& argv) {
+#ifdef VGL_TEST_EMULATOR
+  // Built programs are for the processor the tests themselves are for.
+  static const int kOwnMachine = ElfMachine("/proc/self/exe");
+  std::vector<std::string> emulator;
+  std::string word;
+  for (char c : std::string(VGL_TEST_EMULATOR) + " ") {
+    if (c != ' ') {
+      word += c;
+    } else if (!word.empty()) {
+      emulator.push_back(word);
+      word.clear();
+    }
+  }
+  std::vector<std::string> out;
+  for (const std::string& arg : argv) {
+    if (!arg.empty() && ElfMachine(arg) == kOwnMachine) {
+      out.insert(out.end(), emulator.begin(), emulator.end());
+    }
+    out.push_back(arg);
+  }
+  return out;
+#else
+  return argv;
+#endif
+}
+
+void ExecCommand(const std::vector<std::string>& argv) {
+  std::vector<std::string> command = EmulatedCommand(argv);
+  std::vector<char*> cargv;
+  for (std::string& arg : command) cargv.push_back(arg.data());
+  cargv.push_back(nullptr);
+  execv(cargv[0], cargv.data());
+}
+
 static void DrainInto(int fd, std::string& sink, bool& open) {
   char buf[4096];
   ssize_t n = read(fd, buf, sizeof buf);
@@ -86,11 +144,9 @@ ProgramResult RunProgram(const std::string& program,
     }
     if (chdir(cwd.c_str()) != 0) _exit(126);
     for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ExecCommand(argv);
     _exit(127);
   }
   close(in_pipe[0]);

@@ -63,3 +63,7 @@ bool PosixHostSemantics() { return false; }
 long LargestChildMemoryKiB() { return -1; }
 
 long LargestOwnMemoryKiB() { return -1; }
+
+std::vector<std::string> EmulatedCommand(const std::vector<std::string>& argv) {
+  return argv;  // the programs run under the same wine as the tests
+}

@@ -21,8 +21,8 @@ bool IsOldWarnList() {
   CheckIo(
       RecOpen(list, kWarnFileName, kOldWarnEntrySize, RecordMode::kReadOnly),
       "IsOldWarnList", kWarnFileName);
-  long entries = 0;
-  long fragment = 0;
+  int64_t entries = 0;
+  int64_t fragment = 0;
   CheckIo(RecCount(list, entries, &fragment), "IsOldWarnList", kWarnFileName);
   CheckIo(RecClose(list), "IsOldWarnList", kWarnFileName);
   return fragment == 0;
@@ -72,12 +72,12 @@ bool FindPlayerRealName(const std::string& player_file, const std::string& name,
   CheckIo(
       RecOpen(players, player_file, kPlayerRecordSize, RecordMode::kReadOnly),
       "FindPlayerRealName", player_file);
-  long records = 0;
+  int64_t records = 0;
   CheckIo(RecCount(players, records, nullptr), "FindPlayerRealName",
           player_file);
   PlayerRecord player;
   bool found = false;
-  long read = 0;
+  int64_t read = 0;
   do {
     CheckIo(RecRead(players, player.Bytes.data()), "FindPlayerRealName",
             player_file);
@@ -97,7 +97,7 @@ std::string BuildNewWarnList(const std::string& lord_path) {
   CheckIo(RecOpen(old_list, kWarnFileName, kOldWarnEntrySize,
                   RecordMode::kReadOnly),
           "BuildNewWarnList", kWarnFileName);
-  long old_entries = 0;
+  int64_t old_entries = 0;
   CheckIo(RecCount(old_list, old_entries, nullptr), "BuildNewWarnList",
           kWarnFileName);
   const std::string player_file = lord_path + "\\Player.dat";
@@ -105,7 +105,7 @@ std::string BuildNewWarnList(const std::string& lord_path) {
   // The new list is only gathered here; nothing is written until the
   // installer's last step, so a failure on the way changes no file.
   std::string new_list;
-  for (long i = 0; i < old_entries; ++i) {
+  for (int64_t i = 0; i < old_entries; ++i) {
     DualClassWrite(".", 12, 9);
     OldWarnEntry old_entry;
     CheckIo(RecRead(old_list, old_entry.Bytes.data()), "BuildNewWarnList",

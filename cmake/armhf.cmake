@@ -1,0 +1,19 @@
+# Cross-building the programs for Linux on armhf with Debian's cross compiler
+# (g++-arm-linux-gnueabihf). Tests run under qemu-user (arm), which finds the
+# target's C and C++ runtimes where the multiarch packages (libc6:ARCH,
+# libstdc++6:ARCH, from the Makefile's list) put them: no -L.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(CMAKE_C_COMPILER arm-linux-gnueabihf-gcc)
+set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/arm-linux-gnueabihf)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The emulator leaves LD_PRELOAD out of the program's environment (-U): a
+# library preloaded into qemu itself (faketime's) is the host's, not the
+# target's.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-arm -U LD_PRELOAD)
+# The Debian architecture of the programs: the package's Architecture field.
+set(VGL_DEB_ARCH armhf)

@@ -1,0 +1,25 @@
+#!/bin/sh
+# A cross build's Debian package, made as tests/package.sh makes the
+# native one (a fresh configuration for ARCH, a Release build without the
+# tests), then looked into (its control fields for ARCH, its files) and its
+# programs run under qemu-user.
+#   tests/cross/package.sh <arch> <dir>
+set -eu
+arch=$1
+dir=$2
+src=$(cd "$(dirname "$0")/../.." && pwd)
+toolchain=$src/cmake/$arch.cmake
+setting() { sed -n "s/^set($1 \(.*\))\$/\1/p" "$toolchain"; }
+ARCH=$arch
+VGL_EMULATOR=$(setting CMAKE_CROSSCOMPILING_EMULATOR)
+export ARCH VGL_EMULATOR
+version=$(sed -n 's/^project(Vigilorn VERSION \([0-9.]*\) .*/\1/p' \
+  "$src/CMakeLists.txt")
+mkdir -p "$(dirname "$dir")"
+"$src/tests/package.sh" build "$src" "$dir" "$(setting CMAKE_CXX_COMPILER)" \
+  >/dev/null
+"$src/tests/package.sh" contents "$dir" "$version"
+"$src/tests/package.sh" runs "$dir" "$version"
+deb=$dir/vigilorn_${version}_$arch.deb
+echo "$arch: $deb"
+dpkg-deb -f "$deb" Package Version Architecture Depends | sed 's/^/  /'
