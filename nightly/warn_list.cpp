@@ -88,7 +88,19 @@ void LoadWarnList() {
   CheckIo(error, "FindWarnEntry", kWarnFileName);
   list.FileEnd = list.FileCount;
   list.FragmentLeft = fragment > 0;
-  if (DryRun()) LayStoppedRunOverList(list.Kept);
+  if (DryRun()) {
+    LayStoppedRunOverList(list.Kept);
+    for (const auto& [index, entry] : list.Kept) {
+      WarnEntry was;
+      long got = 0;
+      if (index < list.FileCount) {
+        CheckIo(RecReadBlock(list.Reader, index, 1, was.Bytes.data(), got),
+                "FindWarnEntry", kWarnFileName);
+      }
+      if (got < 1) was.Bytes.fill(0);
+      TallyStoppedRunEntry(index, was, index >= list.FileCount);
+    }
+  }
   list.Count = list.FileCount;
   if (!list.Kept.empty()) {
     list.Count = std::max(list.Count, list.Kept.rbegin()->first + 1);
