@@ -216,3 +216,41 @@ TEST(NightlyDryRun, TakesTheLockAndShowsAStoppedRunsWorkUnwritten) {
   ASSERT_EQ(real.exit_code, 0) << real.err;
   EXPECT_EQ(SummaryPaths(summary), ChangedPaths(before, Snapshot(d)));
 }
+
+// The stopped run made the list: there is none on disk, yet its entry is
+// what tonight's run finds, so the player is not warned a second time.
+TEST(NightlyDryRun, AStoppedRunsNewListIsTheOneTheNightFinds) {
+  NightlyDirs d;
+  d.WriteConfig({.penalties = "3", .grace = "Y"});
+  d.WritePlayers({MakePlayer("Ann", "Ann Real", 12, 20000000, 50)});
+  std::map<std::string, std::string> env = {{"VGL_FAULT", "1:kill"},
+                                            {"VGL_FAULT_OPS", "sync"}};
+  RunProgram(BinDir() + "/../test-bin/vigilorn", {}, d.system, "", env);
+  ASSERT_TRUE(PathExists(d.System("VIGILORN.JNL")));
+  ASSERT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+  const auto before = Snapshot(d);
+  ProgramResult dry = RunDry(d);
+  EXPECT_EQ(dry.exit_code, 0) << dry.err;
+  EXPECT_EQ(Snapshot(d), before);
+  const std::string summary =
+      std::string(kSummaryHeading) + "  " + d.System("VIGILORN.DAT") +
+      ": made\n"
+      "    entry 0, player 0, Ann, added:\n"
+      "      Name: \"Ann\"\n"
+      "      DaysLeft: 7\n"
+      "      LastDayStamp: 50\n"
+      "      TriedDragon: 0\n"
+      "      GraceGiven: 0\n"
+      "      RealName: \"Ann Real\"\n"
+      "  " +
+      d.Lord("Mail0.DAT") + ": made, 1 message added, for player 0, Ann\n" +
+      "  " + d.System("VIGILORN.LOG") + ": 3 entries added\n";
+  EXPECT_EQ(Plain(dry.out),
+            "A stopped run left work to finish; finishing it would write:\n"
+            "  " +
+                d.System("VIGILORN.DAT") + ": entry 0 as the step left it\n" +
+                kTitle + kNobodyProcessed + summary);
+  ProgramResult real = RunVigilorn(d.system);
+  ASSERT_EQ(real.exit_code, 0) << real.err;
+  EXPECT_EQ(SummaryPaths(summary), ChangedPaths(before, Snapshot(d)));
+}
