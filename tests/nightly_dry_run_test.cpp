@@ -11,12 +11,22 @@
 
 namespace {
 
-// Every file of both directories, by path.
+// Every file of both directories, by path: its bytes, then its time of
+// last change and its mode, so that even a write of the same bytes, a
+// truncation written back or a change of rights shows.
 std::map<std::string, std::string> Snapshot(const NightlyDirs& d) {
   std::map<std::string, std::string> files;
   for (const std::string& dir : {d.system, d.lord}) {
+    // A file made and removed again changes its directory.
+    files[dir] =
+        "@" +
+        std::to_string(
+            std::filesystem::last_write_time(dir).time_since_epoch().count());
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
-      files[e.path().string()] = ReadBytes(e.path().string());
+      files[e.path().string()] =
+          ReadBytes(e.path().string()) + "\n@" +
+          std::to_string(e.last_write_time().time_since_epoch().count()) + " " +
+          std::to_string(static_cast<int>(e.status().permissions()));
     }
   }
   return files;
@@ -28,12 +38,13 @@ PlayerRecord AsPlayer(const std::string& bytes) {
   return record;
 }
 
-// The paths that differ between two snapshots, made ones included.
+// The files that differ between two snapshots, made ones included.
 std::vector<std::string> ChangedPaths(
     const std::map<std::string, std::string>& before,
     const std::map<std::string, std::string>& after) {
   std::vector<std::string> paths;
   for (const auto& [path, bytes] : after) {
+    if (std::filesystem::is_directory(path)) continue;
     auto old = before.find(path);
     if (old == before.end() || old->second != bytes) paths.push_back(path);
   }
