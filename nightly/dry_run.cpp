@@ -276,16 +276,19 @@ void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first) {
 }
 
 void TallyStoppedRunEntry(long index, const WarnEntry& was, bool added) {
+  // The last step of the entry leaves it, as in LayStoppedRunOverList.
+  const StepPlan* last = nullptr;
   for (const StepPlan& plan : dry.Plans) {
-    if (plan.Step.EntryIndex != index) continue;
-    const WarnEntry& after = plan.Finish == StepFinish::kForward
-                                 ? plan.Step.EntryAfter
-                                 : plan.Step.EntryBefore;
-    if (after.Bytes == was.Bytes) return;
-    TallyRecord(FileKind::kList, kWarnFileName, index, was.Bytes, after.Bytes,
-                added, plan.Step.PlayerIndex,
-                GetText(plan.Step.PlayerAfter.Bytes, kPlayerName));
+    if (plan.Step.EntryIndex == index) last = &plan;
   }
+  if (last == nullptr) return;
+  const WarnEntry& after = last->Finish == StepFinish::kForward
+                               ? last->Step.EntryAfter
+                               : last->Step.EntryBefore;
+  if (after.Bytes == was.Bytes) return;
+  TallyRecord(FileKind::kList, kWarnFileName, index, was.Bytes, after.Bytes,
+              added, last->Step.PlayerIndex,
+              GetText(last->Step.PlayerAfter.Bytes, kPlayerName));
 }
 
 void TallyStep(bool player_changed, bool added) {
@@ -331,6 +334,7 @@ void ShowDryRunSummary() {
     if (t->Kind == FileKind::kPlayers || t->Kind == FileKind::kList) {
       ColorWriteLn(line + (t->Made ? " made" : ""), 15);
       for (const auto& [index, record] : t->Records) {
+        if (!record.Added && record.Before == record.After) continue;
         if (t->Kind == FileKind::kPlayers) {
           ShowRecord("", record, kPlayerFields);
         } else {
