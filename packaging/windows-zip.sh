@@ -20,6 +20,8 @@ if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
   SOURCE_DATE_EPOCH=$(git -C "$src" log -1 --format=%ct 2>/dev/null ||
     stat -c %Y "$src/CMakeLists.txt")
 fi
+# strip stamps each program's PE header with it, not with the clock.
+export SOURCE_DATE_EPOCH
 programs="vigilorn vglsetup vgledit vglinst vglconv"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
