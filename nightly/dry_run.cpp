@@ -2,12 +2,13 @@
 #include "nightly/dry_run.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cctype>
 #include <map>
-#include <set>
 
 #include "lib/console.h"
 #include "lib/numbers.h"
+#include "lib/player_record.h"
+#include "lib/record_fields.h"
 #include "lib/text.h"
 #include "nightly/nightly_state.h"
 #include "platform/files.h"
@@ -15,13 +16,26 @@
 
 namespace {
 
-// One file's changes, in the order the run first touched the files.
+// The files in the order the summary shows them; mail files by player.
+enum class FileKind { kPlayers, kList, kMail, kNews, kLog };
+
+// One record of PLAYER.DAT or VIGILORN.DAT as the run found it and as it
+// would leave it, and the player it belongs to.
+struct RecordTally {
+  std::vector<uint8_t> Before, After;
+  bool Added = false;  // an entry the run makes
+  int PlayerIndex = 0;
+  std::string PlayerName;
+};
+
 struct FileTally {
-  std::string Path;       // host path, absolute
-  bool Made = false;      // the file is not there yet
-  std::string One, Many;  // what is added: "message", "messages"
+  FileKind Kind = FileKind::kPlayers;
+  long Number = 0;    // a mail file's player
+  std::string Path;   // host path, absolute
+  bool Made = false;  // the file is not there yet
   int Added = 0;
-  std::set<long> RecordsAdded, RecordsChanged;
+  std::string Whose;  // a mail file's player, by index and name
+  std::map<long, RecordTally> Records;
 };
 
 struct DryRunState {
@@ -32,12 +46,119 @@ struct DryRunState {
 
 DryRunState dry;
 
-FileTally& TallyFor(const std::string& dos_name) {
+// A field of a record, by the name the record's header gives it.
+struct ShownField {
+  const char* Name;
+  int Offset;
+  int Width;  // bytes of an integer; 0 for a text
+  int Capacity = 0;
+};
+
+constexpr ShownField Shown(const char* name, TextField f) {
+  return {name, f.Offset, 0, f.Capacity};
+}
+constexpr ShownField Shown(const char* name, Int8Field f) {
+  return {name, f.Offset, 1};
+}
+constexpr ShownField Shown(const char* name, Int16Field f) {
+  return {name, f.Offset, 2};
+}
+constexpr ShownField Shown(const char* name, Int32Field f) {
+  return {name, f.Offset, 4};
+}
+
+// In the order they lie in the record.
+constexpr ShownField kPlayerFields[] = {
+    Shown("Name", kPlayerName),
+    Shown("RealName", kPlayerRealName),
+    Shown("Pool", kPool),
+    Shown("PoolMax", kPoolMax),
+    Shown("WeaponNumber", kWeaponNumber),
+    Shown("WeaponName", kWeaponName),
+    Shown("Word103", kWord103),
+    Shown("Money", kMoney),
+    Shown("Long113", kLong113),
+    Shown("Defense", kDefense),
+    Shown("Strength", kStrength),
+    Shown("Word121", kWord121),
+    Shown("DragonMarkA", kDragonMarkA),
+    Shown("Word125", kWord125),
+    Shown("Level", kLevel),
+    Shown("PlayDayStamp", kPlayDayStamp),
+    Shown("ArmourName", kArmourName),
+    Shown("ArmourNumber", kArmourNumber),
+    Shown("DragonMarkB", kDragonMarkB),
+    Shown("Byte155", kByte155),
+    Shown("Word156", kWord156),
+    Shown("Experience", kExperience),
+    Shown("Sex", kSex),
+    Shown("Byte163", kByte163),
+    Shown("Word166", kWord166),
+    Shown("Word180", kWord180),
+    Shown("Word210", kWord210),
+    Shown("DragonKills", kDragonKills),
+    Shown("Byte214", kByte214),
+    Shown("Byte215", kByte215),
+    Shown("Byte216", kByte216),
+    Shown("Byte217", kByte217),
+    Shown("Byte218", kByte218),
+    Shown("Byte219", kByte219),
+    Shown("Word227", kWord227),
+    Shown("Word229", kWord229),
+    Shown("Byte231", kByte231),
+    Shown("Byte232", kByte232),
+};
+
+constexpr ShownField kEntryFields[] = {
+    Shown("Name", kWarnName),
+    Shown("DaysLeft", kDaysLeft),
+    Shown("LastDayStamp", kLastDayStamp),
+    Shown("TriedDragon", kTriedDragon),
+    Shown("GraceGiven", kGraceGiven),
+    Shown("RealName", kWarnRealName),
+};
+
+// A field's value as the summary shows it: a number, or a text in double
+// quotes with its control characters as "?".
+std::string ValueOf(std::span<const uint8_t> record, const ShownField& f) {
+  switch (f.Width) {
+    case 1:
+      return IntToStr(GetInt8(record, Int8Field{f.Offset}));
+    case 2:
+      return IntToStr(GetInt16(record, Int16Field{f.Offset}));
+    case 4:
+      return IntToStr(GetInt32(record, Int32Field{f.Offset}));
+    default:
+      return "\"" +
+             ControlsAsQuestionMarks(
+                 GetText(record, TextField{f.Offset, f.Capacity})) +
+             "\"";
+  }
+}
+
+// A mail file's player: the number in its name ("MAIL12.DAT").
+long MailNumber(const std::string& dos_name) {
+  size_t at = dos_name.find_last_of("\\/:") + 1;
+  while (at < dos_name.size() &&
+         !std::isdigit(static_cast<uint8_t>(dos_name[at])))
+    ++at;
+  long n = 0;
+  for (;
+       at < dos_name.size() && std::isdigit(static_cast<uint8_t>(dos_name[at]));
+       ++at) {
+    n = n * 10 + (dos_name[at] - '0');
+  }
+  return n;
+}
+
+FileTally& TallyFor(FileKind kind, const std::string& dos_name) {
   std::string path = AbsoluteHostPath(dos_name);
   for (FileTally& t : dry.Files) {
     if (t.Path == path) return t;
   }
   FileTally t;
+  t.Kind = kind;
+  t.Number = kind == FileKind::kMail ? MailNumber(dos_name) : 0;
   t.Path = path;
   int probe = FileProbe(dos_name);
   t.Made = probe == 2 || probe == 3;
@@ -45,17 +166,55 @@ FileTally& TallyFor(const std::string& dos_name) {
   return dry.Files.back();
 }
 
-std::string NumberList(const std::set<long>& numbers) {
-  std::string text;
-  for (long n : numbers) {
-    if (!text.empty()) text += ", ";
-    text += IntToStr(static_cast<int32_t>(n));
-  }
-  return text;
+std::string PlayerLabel() {
+  return "player " + IntToStr(Night.PlayerIndex) + ", " +
+         ControlsAsQuestionMarks(
+             GetText(Night.PlayerBefore.Bytes, kPlayerName));
 }
 
-std::string Counted(size_t n, const char* one, const char* many) {
-  return IntToStr(static_cast<int32_t>(n)) + " " + (n == 1 ? one : many);
+// Keeps the record's first state (as on disk, or as the run made it) and
+// its latest.
+void TallyRecord(FileKind kind, const std::string& dos_name, long index,
+                 std::span<const uint8_t> before,
+                 std::span<const uint8_t> after, bool added, int player,
+                 const std::string& player_name) {
+  FileTally& t = TallyFor(kind, dos_name);
+  auto [at, is_new] = t.Records.try_emplace(index);
+  RecordTally& r = at->second;
+  if (is_new) {
+    r.Before.assign(before.begin(), before.end());
+    r.Added = added;
+    r.PlayerIndex = player;
+    r.PlayerName = player_name;
+  }
+  r.After.assign(after.begin(), after.end());
+}
+
+std::string Counted(int n, const char* one, const char* many) {
+  return IntToStr(n) + " " + (n == 1 ? one : many);
+}
+
+// A record's lines: which it is (what: "entry 3, "; a player's record is
+// his own index), whose, then each field that changes, old and new
+// (a new entry: each field with its value).
+void ShowRecord(const std::string& what, const RecordTally& r,
+                std::span<const ShownField> fields) {
+  ColorWriteLn("    " + what + "player " + IntToStr(r.PlayerIndex) + ", " +
+                   ControlsAsQuestionMarks(r.PlayerName) +
+                   (r.Added ? ", added:" : ":"),
+               15);
+  for (const ShownField& f : fields) {
+    std::string after = ValueOf(r.After, f);
+    if (r.Added) {
+      ColorWriteLn("      " + std::string(f.Name) + ": " + after, 15);
+      continue;
+    }
+    std::string before = ValueOf(r.Before, f);
+    if (before != after) {
+      ColorWriteLn(
+          "      " + std::string(f.Name) + ": " + before + " -> " + after, 15);
+    }
+  }
 }
 
 }  // namespace
@@ -105,61 +264,103 @@ void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first) {
     long at = plan.Step.PlayerIndex - first;
     if (at < 0 || at >= count) continue;
     const auto& after = plan.Step.PlayerAfter.Bytes;
-    std::copy(after.begin(), after.end(),
-              records.begin() + at * kPlayerRecordSize);
+    auto record = records.subspan(static_cast<size_t>(at) * kPlayerRecordSize,
+                                  kPlayerRecordSize);
+    if (!std::equal(after.begin(), after.end(), record.begin())) {
+      TallyRecord(FileKind::kPlayers, Night.PlayerFileName,
+                  plan.Step.PlayerIndex, record, after, false,
+                  plan.Step.PlayerIndex, GetText(record, kPlayerName));
+    }
+    std::copy(after.begin(), after.end(), record.begin());
   }
 }
 
-void TallyPlayerRecord(int index) {
-  TallyFor(Night.PlayerFileName).RecordsChanged.insert(index);
-}
-
-void TallyEntry(long index, bool added) {
-  FileTally& t = TallyFor(kWarnFileName);
-  if (added) {
-    t.RecordsAdded.insert(index);
-  } else if (!t.RecordsAdded.count(index)) {
-    t.RecordsChanged.insert(index);
+void TallyStoppedRunEntry(long index, const WarnEntry& was, bool added) {
+  // The last step of the entry leaves it, as in LayStoppedRunOverList.
+  const StepPlan* last = nullptr;
+  for (const StepPlan& plan : dry.Plans) {
+    if (plan.Step.EntryIndex == index) last = &plan;
   }
+  if (last == nullptr) return;
+  const WarnEntry& after = last->Finish == StepFinish::kForward
+                               ? last->Step.EntryAfter
+                               : last->Step.EntryBefore;
+  if (after.Bytes == was.Bytes) return;
+  TallyRecord(FileKind::kList, kWarnFileName, index, was.Bytes, after.Bytes,
+              added, last->Step.PlayerIndex,
+              GetText(last->Step.PlayerAfter.Bytes, kPlayerName));
 }
 
-void TallyText(const std::string& dos_name, const char* one, const char* many) {
-  FileTally& t = TallyFor(dos_name);
-  t.One = one;
-  t.Many = many;
+void TallyStep(bool player_changed, bool added) {
+  if (player_changed) {
+    TallyRecord(FileKind::kPlayers, Night.PlayerFileName, Night.PlayerIndex,
+                Night.PlayerBefore.Bytes, Night.Player.Bytes, false,
+                Night.PlayerIndex,
+                GetText(Night.PlayerBefore.Bytes, kPlayerName));
+  }
+  TallyRecord(FileKind::kList, kWarnFileName, Night.EntryIndex,
+              Night.EntryBefore.Bytes, Night.Entry.Bytes, added,
+              Night.PlayerIndex,
+              GetText(Night.PlayerBefore.Bytes, kPlayerName));
+}
+
+void TallyText(const std::string& dos_name) {
+  std::string name =
+      UpperCase(dos_name.substr(dos_name.find_last_of("\\/:") + 1));
+  FileKind kind = name == "LOGNOW.TXT"     ? FileKind::kNews
+                  : name == "VIGILORN.LOG" ? FileKind::kLog
+                                           : FileKind::kMail;
+  FileTally& t = TallyFor(kind, dos_name);
   t.Added++;
+  // The mail of the player in hand; a stopped run's is known by its number.
+  if (kind == FileKind::kMail && Night.PlayerIndex == t.Number) {
+    t.Whose = PlayerLabel();
+  }
 }
 
 void ShowDryRunSummary() {
   ConEndLine();
   ColorWriteLn("Dry run: nothing was written. A real run would change:", 15);
   if (dry.Files.empty()) ColorWriteLn("  nothing", 15);
-  for (const FileTally& t : dry.Files) {
-    std::string line = "  " + t.Path + ": ";
-    if (t.Made) line += "made, ";
-    if (!t.One.empty()) {
-      line +=
-          Counted(static_cast<size_t>(t.Added), t.One.c_str(), t.Many.c_str()) +
-          " added";
-    } else if (t.Path == AbsoluteHostPath(kWarnFileName)) {
-      std::vector<std::string> parts;
-      if (!t.RecordsAdded.empty()) {
-        parts.push_back(Counted(t.RecordsAdded.size(), "entry", "entries") +
-                        " added (" + NumberList(t.RecordsAdded) + ")");
+  std::vector<const FileTally*> files;
+  for (const FileTally& t : dry.Files) files.push_back(&t);
+  std::stable_sort(files.begin(), files.end(),
+                   [](const FileTally* a, const FileTally* b) {
+                     if (a->Kind != b->Kind) return a->Kind < b->Kind;
+                     return a->Number < b->Number;
+                   });
+  for (const FileTally* t : files) {
+    std::string line = "  " + t->Path + ":";
+    if (t->Kind == FileKind::kPlayers || t->Kind == FileKind::kList) {
+      ColorWriteLn(line + (t->Made ? " made" : ""), 15);
+      for (const auto& [index, record] : t->Records) {
+        if (!record.Added && record.Before == record.After) continue;
+        if (t->Kind == FileKind::kPlayers) {
+          ShowRecord("", record, kPlayerFields);
+        } else {
+          ShowRecord("entry " + IntToStr(static_cast<int32_t>(index)) + ", ",
+                     record, kEntryFields);
+        }
       }
-      if (!t.RecordsChanged.empty()) {
-        parts.push_back(Counted(t.RecordsChanged.size(), "entry", "entries") +
-                        " changed (" + NumberList(t.RecordsChanged) + ")");
-      }
-      for (size_t i = 0; i < parts.size(); ++i) {
-        line += (i == 0 ? "" : "; ") + parts[i];
-      }
-    } else {
-      line += "the " +
-              std::string(t.RecordsChanged.size() == 1 ? "record" : "records") +
-              " of player" + (t.RecordsChanged.size() == 1 ? " " : "s ") +
-              NumberList(t.RecordsChanged);
+      continue;
     }
+    line +=
+        std::string(t->Made ? " made," : "") + " " +
+        (t->Kind == FileKind::kMail   ? Counted(t->Added, "message", "messages")
+         : t->Kind == FileKind::kNews ? Counted(t->Added, "story", "stories")
+                                      : Counted(t->Added, "entry", "entries")) +
+        " added";
+    std::string whose = t->Whose;
+    for (const StepPlan& plan : dry.Plans) {
+      // A stopped run's mail: its step names the player.
+      if (whose.empty() && t->Kind == FileKind::kMail &&
+          plan.Step.PlayerIndex == t->Number) {
+        whose = "player " + IntToStr(plan.Step.PlayerIndex) + ", " +
+                ControlsAsQuestionMarks(
+                    GetText(plan.Step.PlayerAfter.Bytes, kPlayerName));
+      }
+    }
+    if (!whose.empty()) line += ", for " + whose;
     ColorWriteLn(line, 15);
   }
 }

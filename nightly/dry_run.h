@@ -22,13 +22,22 @@ void ShowStoppedRunPlan(const std::vector<StepPlan>& plans);
 // the entries the stopped run's steps leave, by index, and its records laid
 // over a block of player records that starts at record first.
 void LayStoppedRunOverList(std::map<long, WarnEntry>& entries);
+// Both tally what finishing the stopped run changes.
 void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first);
+// An entry the stopped run's steps leave, against was, the entry the file
+// holds at index (zeros beyond its end: added).
+void TallyStoppedRunEntry(long index, const WarnEntry& was, bool added);
 
-// The changes a real run would make.
-void TallyPlayerRecord(int index);
-void TallyEntry(long index, bool added);
-// One message, story or entry added to a text file.
-void TallyText(const std::string& dos_name, const char* one, const char* many);
+// The changes a real run would make. A step's records: the player's (when
+// the step changed it) and the warning entry, each before and after, from
+// Night; added: the entry is one the run makes.
+void TallyStep(bool player_changed, bool added);
+// One message to a mail file, story to LOGNOW.TXT or entry to VIGILORN.LOG,
+// known by the file's name.
+void TallyText(const std::string& dos_name);
 
-// The summary: each file's host path and how it would change.
+// The summary, file by file in a fixed order (PLAYER.DAT, VIGILORN.DAT, the
+// mail files by player, LOGNOW.TXT, VIGILORN.LOG), each by its host path:
+// the records by player, each changed field with its old and new value; the
+// messages, stories and log entries added.
 void ShowDryRunSummary();

@@ -96,7 +96,7 @@ void ClosePlayerMail() {
   int error = TextClose(Night.Mail);
   if (error != 0 && !Night.MailFailed) MailFailed(error, "Could not write");
   if (DryRun() && error == 0 && !Night.MailFailed) {
-    TallyText(Night.MailName, "message", "messages");
+    TallyText(Night.MailName);
   }
   Night.MailOpen = false;
 }

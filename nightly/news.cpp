@@ -151,7 +151,7 @@ void WriteNewsStory(std::string_view story) {
     return;
   }
   if (error != 0) NewsFailed(error, "Could not write");
-  if (error == 0 && DryRun()) TallyText(Night.NewsName, "story", "stories");
+  if (error == 0 && DryRun()) TallyText(Night.NewsName);
 }
 
 void CloseNews() {

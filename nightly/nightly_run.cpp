@@ -30,7 +30,13 @@
 #include "platform/terminal.h"
 #include "platform/test_hooks.h"
 
+// Whether the title stands on the screen since the last clear; plain text
+// cannot be cleared, so the title it already holds is not written again.
+static bool title_shown = false;
+
 void ShowTitle() {
+  if (title_shown && !ConClearsScreen()) return;
+  title_shown = true;
   ColorWriteLn("          _  _ _ ____ _ _    ____ ____ _  _", 1);
   ColorWriteLn("          |  | | | __ | |    |  | |__/ |\\ |", 5);
   ColorWriteLn("           \\/  | |__] | |___ |__| |  \\ | \\|", 13);
@@ -297,6 +303,7 @@ static int RunNight();
 
 int RunNightly(bool dry_run) {
   ResetNightlyState();
+  title_shown = false;
   if (dry_run) StartDryRun();
   int code = RunNight();
   if (dry_run) ShowDryRunSummary();

@@ -301,7 +301,10 @@ std::string RunText(const NightHeader& h) {
 }
 
 void Tell(Redo& r, const std::vector<std::string>& lines) {
-  if (r.Dry) return;
+  if (r.Dry) {
+    TallyText("VIGILORN.LOG");  // a real run logs it
+    return;
+  }
   ShowProblem(lines);
   Plan().DeferredLog.push_back(lines);
 }
@@ -552,7 +555,7 @@ void RedoMessage(Redo& r, const NightMessage& m) {
     return;
   }
   if (r.Dry) {
-    if (error == 0) TallyText(m.File, "message", "messages");
+    if (error == 0) TallyText(m.File);
     return;
   }
   if (error == 0) error = TextWrite(file, m.Body);
@@ -720,7 +723,10 @@ void FinishJournal(bool dry, std::vector<StepPlan>* plans) {
   CloseNightJournal(reader);
   EndRedo(r);
   if (plans != nullptr) *plans = r.Plans;
-  if (dry) return;
+  if (dry) {
+    TallyText("VIGILORN.LOG");  // the entry that tells of the finishing
+    return;
+  }
   Plan().LogDeferred = false;
   std::string line =
       "The nightly run of " + r.Header.Date + ", at " + r.Header.Time +

@@ -70,7 +70,7 @@ void LogEntry(const std::vector<std::string>& lines) {
   // keeps its log so far.
   if (error == 0) error = TextFlush(Night.Log);
   if (error != 0) GiveUpLog(error);
-  if (error == 0 && DryRun()) TallyText(kLogName, "entry", "entries");
+  if (error == 0 && DryRun()) TallyText(kLogName);
 }
 
 void CloseRunLog() {

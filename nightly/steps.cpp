@@ -15,8 +15,7 @@ void CommitStep() {
   }
   bool player_changed = Night.Player.Bytes != Night.PlayerBefore.Bytes;
   // Nothing reaches the disk; the kept copies still change.
-  if (player_changed) TallyPlayerRecord(Night.PlayerIndex);
-  TallyEntry(Night.EntryIndex, Night.EntryIndex >= Night.WarnList.CountAtStart);
+  TallyStep(player_changed, Night.EntryIndex >= Night.WarnList.CountAtStart);
   if (player_changed) SavePlayer(Night.PlayerIndex);
   SaveWarning(Night.EntryIndex);
   Night.PlayerBefore = Night.Player;

@@ -41,10 +41,17 @@ std::string VigilornHelp(bool windows) {
       "\n"
       "Options:\n"
       "  --dry-run            run the night as it would run, in plain text, "
-      "and say\n"
-      "                       what it would write to each file; nothing on "
-      "disk is\n"
-      "                       changed\n";
+      "then show,\n"
+      "                       file by file (PLAYER.DAT, VIGILORN.DAT, the "
+      "mail files,\n"
+      "                       LOGNOW.TXT, VIGILORN.LOG), what a real run "
+      "would change:\n"
+      "                       each record by player index and name, each "
+      "changed field\n"
+      "                       with its old and new value, and the messages, "
+      "stories\n"
+      "                       and log entries added; nothing on disk is "
+      "changed\n";
   text += CommonOptionsHelp(windows);
   text +=
       "\n"

@@ -90,6 +90,23 @@ void IndexEntry(long index, std::string_view name, const HasName& has_name) {
   }
 }
 
+// In a dry run, the entries a stopped run's steps leave, laid over the
+// list as read and tallied against it.
+void LayStoppedRun() {
+  WarnListCache& list = List();
+  LayStoppedRunOverList(list.Kept);
+  for (const auto& [index, entry] : list.Kept) {
+    WarnEntry was;
+    int64_t got = 0;
+    if (index < list.FileCount) {
+      CheckIo(RecReadBlock(list.Reader, index, 1, was.Bytes.data(), got),
+              "FindWarnEntry", kWarnFileName);
+    }
+    if (got < 1) was.Bytes.fill(0);
+    TallyStoppedRunEntry(index, was, index >= list.FileCount);
+  }
+}
+
 // Reads the list a block at a time and indexes it. Only a list that is not
 // there is made anew; one that is there but cannot be read ends the run,
 // since guessing it empty would start every player's count again and
@@ -100,18 +117,23 @@ void LoadWarnList() {
   list.Loaded = true;
   int error = RecOpen(list.Reader, kWarnFileName, kWarnEntrySize,
                       RecordMode::kReadOnly);
-  if (error == kDosFileNotFound) return;
+  if (error == kDosFileNotFound) {
+    // A stopped run may have planned the list that is not made yet.
+    if (DryRun()) LayStoppedRun();
+    if (list.Kept.empty()) return;
+  } else {
+    list.OnDisk = true;
+    if (error == 0) list.ReaderOpen = true;
+    int64_t entries = 0, fragment = 0;
+    if (error == 0) error = RecCount(list.Reader, entries, &fragment);
+    CheckIo(error, "FindWarnEntry", kWarnFileName);
+    if (entries > kMaxWarnEntries) StopOnListLength(entries, false);
+    list.FileCount = static_cast<long>(entries);
+    list.FileEnd = list.FileCount;
+    list.FragmentLeft = fragment > 0;
+    if (DryRun()) LayStoppedRun();
+  }
   list.Exists = true;
-  list.OnDisk = true;
-  if (error == 0) list.ReaderOpen = true;
-  int64_t entries = 0, fragment = 0;
-  if (error == 0) error = RecCount(list.Reader, entries, &fragment);
-  CheckIo(error, "FindWarnEntry", kWarnFileName);
-  if (entries > kMaxWarnEntries) StopOnListLength(entries, false);
-  list.FileCount = static_cast<long>(entries);
-  list.FileEnd = list.FileCount;
-  list.FragmentLeft = fragment > 0;
-  if (DryRun()) LayStoppedRunOverList(list.Kept);
   list.Count = list.FileCount;
   if (!list.Kept.empty()) {
     list.Count = std::max(list.Count, list.Kept.rbegin()->first + 1);

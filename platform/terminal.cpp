@@ -436,6 +436,8 @@ void ConClearScreen() {
   con.column = 0;
 }
 
+bool ConClearsScreen() { return con.recording != nullptr || OutTty(); }
+
 void ConFlush() {
   if (con.plain_cr) {
     con.out += '\r';

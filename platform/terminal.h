@@ -71,6 +71,9 @@ void ConEndLine();
 
 // Fills the screen with spaces in the current attribute, cursor at top left.
 void ConClearScreen();
+// Whether ConClearScreen empties anything: not with plain text, where it
+// does nothing and what was written before stays above.
+bool ConClearsScreen();
 
 // The terminal's size in character cells; false when output is no terminal
 // (or its size is not known).

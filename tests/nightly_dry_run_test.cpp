@@ -11,110 +11,67 @@
 
 namespace {
 
-// Every file of both directories, by path.
+// Every file of both directories, by path: its bytes, then its time of
+// last change and its mode, so that even a write of the same bytes, a
+// truncation written back or a change of rights shows.
 std::map<std::string, std::string> Snapshot(const NightlyDirs& d) {
   std::map<std::string, std::string> files;
   for (const std::string& dir : {d.system, d.lord}) {
+    // A file made and removed again changes its directory.
+    files[dir] =
+        "@" +
+        std::to_string(
+            std::filesystem::last_write_time(dir).time_since_epoch().count());
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
-      files[e.path().string()] = ReadBytes(e.path().string());
+      files[e.path().string()] =
+          ReadBytes(e.path().string()) + "\n@" +
+          std::to_string(e.last_write_time().time_since_epoch().count()) + " " +
+          std::to_string(static_cast<int>(e.status().permissions()));
     }
   }
   return files;
 }
 
-size_t Occurrences(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + part.size())) {
-    ++n;
-  }
-  return n;
+PlayerRecord AsPlayer(const std::string& bytes) {
+  PlayerRecord record;
+  std::copy_n(bytes.begin(), record.Bytes.size(), record.Bytes.begin());
+  return record;
 }
 
-std::string Numbers(const std::vector<long>& numbers) {
-  std::string text;
-  for (long n : numbers) text += (text.empty() ? "" : ", ") + std::to_string(n);
-  return text;
-}
-
-std::string Count(size_t n, const std::string& one, const std::string& many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-// The summary lines that the changes from before to after call for, built
-// from the files themselves.
-std::vector<std::string> ChangesBetween(
+// The files that differ between two snapshots, made ones included.
+std::vector<std::string> ChangedPaths(
     const std::map<std::string, std::string>& before,
     const std::map<std::string, std::string>& after) {
-  std::vector<std::string> lines;
+  std::vector<std::string> paths;
   for (const auto& [path, bytes] : after) {
+    if (std::filesystem::is_directory(path)) continue;
     auto old = before.find(path);
-    std::string was = old == before.end() ? "" : old->second;
-    if (old != before.end() && was == bytes) continue;
-    std::string name = std::filesystem::path(path).filename().string();
-    std::string line =
-        "  " + path + ": " + (old == before.end() ? "made, " : "");
-    std::string added = bytes.substr(std::min(was.size(), bytes.size()));
-    if (name == "PLAYER.DAT" || name == "VIGILORN.DAT") {
-      size_t size = name == "PLAYER.DAT" ? kPlayerRecordSize : kWarnEntrySize;
-      std::vector<long> changed, made;
-      for (size_t i = 0; i * size + size <= bytes.size(); ++i) {
-        if ((i + 1) * size > was.size()) {
-          made.push_back(static_cast<long>(i));
-        } else if (was.compare(i * size, size, bytes, i * size, size) != 0) {
-          changed.push_back(static_cast<long>(i));
-        }
-      }
-      if (name == "PLAYER.DAT") {
-        line += std::string(changed.size() == 1 ? "the record of player "
-                                                : "the records of players ") +
-                Numbers(changed);
-      } else {
-        std::string parts;
-        if (!made.empty()) {
-          parts = Count(made.size(), "entry", "entries") + " added (" +
-                  Numbers(made) + ")";
-        }
-        if (!changed.empty()) {
-          parts += (parts.empty() ? "" : "; ") +
-                   Count(changed.size(), "entry", "entries") + " changed (" +
-                   Numbers(changed) + ")";
-        }
-        line += parts;
-      }
-    } else if (name == "LOGNOW.TXT") {
-      line += Count(Occurrences(added, "`#Vigilorn `%Message"), "story",
-                    "stories") +
-              " added";
-    } else if (name == "VIGILORN.LOG") {
-      std::string separator;
-      for (int i = 0; i < 33; ++i) separator += i % 2 == 0 ? '\x9d' : '-';
-      line +=
-          Count(Occurrences(added, separator), "entry", "entries") + " added";
-    } else {
-      line += Count(Occurrences(added, "`0-=-=-=-=-=-=-=-=-="), "message",
-                    "messages") +
-              " added";
-    }
-    lines.push_back(line);
+    if (old == before.end() || old->second != bytes) paths.push_back(path);
   }
-  std::sort(lines.begin(), lines.end());
-  return lines;
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
 
-// The summary's lines, after its heading, sorted.
-std::vector<std::string> SummaryOf(const std::string& out) {
-  const std::string heading =
-      "Dry run: nothing was written. A real run would change:\n";
-  size_t at = out.find(heading);
-  EXPECT_NE(at, std::string::npos) << out;
-  std::vector<std::string> lines;
-  std::istringstream rest(
-      out.substr(at == std::string::npos ? out.size() : at + heading.size()));
-  for (std::string line; std::getline(rest, line);) lines.push_back(line);
-  std::sort(lines.begin(), lines.end());
-  return lines;
+// The files the summary names, by the lines that start with one.
+std::vector<std::string> SummaryPaths(const std::string& summary) {
+  std::vector<std::string> paths;
+  std::istringstream lines(summary);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  /", 0) != 0) continue;
+    paths.push_back(line.substr(2, line.find(':') - 2));
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
+
+constexpr const char* kSummaryHeading =
+    "\nDry run: nothing was written. A real run would change:\n";
+
+constexpr const char* kNobodyProcessed =
+    "No Players in LORD to warn or penalize at this time!\n"
+    "\n"
+    "Either No One Is At 15000000 Experience, Yet, Or No One With That Much\n"
+    "Experience Has Played Since The Last Time Warned/Penalized.\n";
 
 ProgramResult RunDry(const NightlyDirs& d) {
   std::vector<std::string> args = FakeTimeArgs(kRunTime);
@@ -129,12 +86,18 @@ std::string Plain(std::string text) {
 
 }  // namespace
 
-TEST(NightlyDryRun, WritesNothingAndNamesWhatARealRunThenWrites) {
+// A warning, a penalty of 358, a grace period, two new entries (one of a
+// player below level 7, kept as made), and a player who has not played.
+TEST(NightlyDryRun, WritesNothingAndShowsEachChangedFieldByFileAndPlayer) {
   NightlyDirs d;
   d.WriteConfig({.penalties = "358", .grace = "Y"});
+  std::string cy = PlayerBytes({"Cy", "Cy Real", 12, 20000000, 50});
+  PutInt16At(cy, 80, 7);                // WeaponNumber
+  PutInt16At(cy, 119, 2500);            // Strength
+  PutTextAt(cy, 131, "Able's Armour");  // ArmourName
+  PutInt16At(cy, 152, 9);               // ArmourNumber
   d.WritePlayers({MakePlayer("Ann", "Ann Real", 12, 20000000, 50),
-                  MakePlayer("Bob", "Bob Real", 12, 20000000, 50),
-                  MakePlayer("Cy", "Cy Real", 12, 20000000, 50),
+                  MakePlayer("Bob", "Bob Real", 12, 20000000, 50), AsPlayer(cy),
                   MakePlayer("Di", "Di Real", 12, 20000000, 50, 5),
                   MakePlayer("Ed", "Ed Real", 5, 20000000, 50),
                   MakePlayer("Flo", "Flo Real", 12, 20000000, 49)});
@@ -151,33 +114,154 @@ TEST(NightlyDryRun, WritesNothingAndNamesWhatARealRunThenWrites) {
 
   ProgramResult real = RunVigilorn(d.system);
   ASSERT_EQ(real.exit_code, 0) << real.err;
-  // The same night on the screen, then the summary.
+  // The same night on the screen, the title once, then the summary.
   std::string night = Plain(real.out);
-  EXPECT_EQ(Plain(dry.out).substr(0, night.size()), night);
-  std::vector<std::string> expected = ChangesBetween(before, Snapshot(d));
-  EXPECT_EQ(expected.size(), 8u);  // players, list, log, news, 4 mail files
-  EXPECT_EQ(SummaryOf(Plain(dry.out)), expected);
+  EXPECT_EQ(night.rfind(kTitle, 0), 0u) << night;
+  EXPECT_EQ(night.find(kTitle, 1), std::string::npos) << night;
+  const std::string summary =
+      std::string(kSummaryHeading) + "  " + d.Lord("PLAYER.DAT") +
+      ":\n"
+      "    player 2, Cy:\n"
+      "      WeaponNumber: 7 -> 12\n"
+      "      Strength: 2500 -> 1000\n"
+      "      ArmourName: \"Able's Armour\" -> \"Magic Protection\"\n"
+      "      ArmourNumber: 9 -> 12\n"
+      "  " +
+      d.System("VIGILORN.DAT") +
+      ":\n"
+      "    entry 0, player 1, Bob:\n"
+      "      DaysLeft: 3 -> 2\n"
+      "      LastDayStamp: 49 -> 50\n"
+      "    entry 1, player 2, Cy:\n"
+      "      DaysLeft: 1 -> 8\n"
+      "      LastDayStamp: 49 -> 50\n"
+      "    entry 2, player 3, Di:\n"
+      "      DaysLeft: 1 -> 8\n"
+      "      LastDayStamp: 49 -> 50\n"
+      "      GraceGiven: 0 -> 1\n"
+      "    entry 4, player 0, Ann, added:\n"
+      "      Name: \"Ann\"\n"
+      "      DaysLeft: 7\n"
+      "      LastDayStamp: 50\n"
+      "      TriedDragon: 0\n"
+      "      GraceGiven: 0\n"
+      "      RealName: \"Ann Real\"\n"
+      "    entry 5, player 4, Ed, added:\n"
+      "      Name: \"Ed\"\n"
+      "      DaysLeft: 8\n"
+      "      LastDayStamp: 50\n"
+      "      TriedDragon: 0\n"
+      "      GraceGiven: 0\n"
+      "      RealName: \"Ed Real\"\n"
+      "  " +
+      d.Lord("Mail0.DAT") + ": made, 1 message added, for player 0, Ann\n" +
+      "  " + d.Lord("MAIL1.DAT") + ": 1 message added, for player 1, Bob\n" +
+      "  " + d.Lord("Mail2.DAT") +
+      ": made, 1 message added, for player 2, Cy\n" + "  " +
+      d.Lord("Mail3.DAT") + ": made, 1 message added, for player 3, Di\n" +
+      "  " + d.Lord("LOGNOW.TXT") + ": made, 2 stories added\n" + "  " +
+      d.System("VIGILORN.LOG") + ": made, 4 entries added\n";
+  EXPECT_EQ(Plain(dry.out), night + summary);
+  // And those are the files the real run changed.
+  EXPECT_EQ(SummaryPaths(summary), ChangedPaths(before, Snapshot(d)));
+}
+
+// Off a terminal the screen is not cleared, so the title the run showed
+// first is not shown again for the report of a quiet night.
+TEST(NightlyDryRun, AQuietNightShowsTheTitleOnce) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 100, 50)});
+  const auto before = Snapshot(d);
+  ProgramResult dry = RunDry(d);
+  EXPECT_EQ(dry.exit_code, 0) << dry.err;
+  EXPECT_EQ(Snapshot(d), before);
+  EXPECT_EQ(Plain(dry.out),
+            std::string(kTitle) + kNobodyProcessed + kSummaryHeading + "  " +
+                d.System("VIGILORN.LOG") + ": made, 1 entry added\n");
 }
 
 TEST(NightlyDryRun, TakesTheLockAndShowsAStoppedRunsWorkUnwritten) {
   NightlyDirs d;
   d.WriteConfig({.penalties = "3", .grace = "Y"});
-  d.WritePlayers({MakePlayer("Cy", "Cy Real", 12, 20000000, 50)});
+  std::string cy = PlayerBytes({"Cy", "Cy Real", 12, 20000000, 50});
+  PutInt16At(cy, 119, 2500);  // Strength
+  d.WritePlayers({AsPlayer(cy)});
   d.WriteEntries({MakeEntry("Cy", "Cy Real", 1, 49)});
   // A run killed with its first step in the journal, unwritten.
   std::map<std::string, std::string> env = {{"VGL_FAULT", "1:kill"},
                                             {"VGL_FAULT_OPS", "sync"}};
   RunProgram(BinDir() + "/../test-bin/vigilorn", {}, d.system, "", env);
   ASSERT_TRUE(PathExists(d.System("VIGILORN.JNL")));
+  ASSERT_TRUE(PathExists(d.System("VIGILORN.LOG")));  // the killed run made it
   const auto before = Snapshot(d);
   ProgramResult dry = RunDry(d);
   EXPECT_EQ(dry.exit_code, 0) << dry.err;
   EXPECT_EQ(Snapshot(d), before);
-  EXPECT_NE(Plain(dry.out).find(
-                "A stopped run left work to finish; "
-                "finishing it would write:\n  " +
-                d.System("VIGILORN.DAT") + ": entry 0 as the step left it\n  " +
-                d.Lord("PLAYER.DAT") + ": the record of player 0\n"),
-            std::string::npos)
-      << dry.out;
+  // Finished, Cy's step leaves him nothing to do tonight: the summary is
+  // the stopped run's work, against the files as they are.
+  const std::string summary =
+      std::string(kSummaryHeading) + "  " + d.Lord("PLAYER.DAT") +
+      ":\n"
+      "    player 0, Cy:\n"
+      "      Strength: 2500 -> 1000\n"
+      "  " +
+      d.System("VIGILORN.DAT") +
+      ":\n"
+      "    entry 0, player 0, Cy:\n"
+      "      DaysLeft: 1 -> 8\n"
+      "      LastDayStamp: 49 -> 50\n"
+      "  " +
+      d.Lord("Mail0.DAT") + ": made, 1 message added, for player 0, Cy\n" +
+      "  " + d.Lord("LOGNOW.TXT") + ": made, 1 story added\n" + "  " +
+      d.System("VIGILORN.LOG") + ": 3 entries added\n";
+  EXPECT_EQ(Plain(dry.out),
+            "A stopped run left work to finish; finishing it would write:\n"
+            "  " +
+                d.System("VIGILORN.DAT") +
+                ": entry 0 as the step left it\n"
+                "  " +
+                d.Lord("PLAYER.DAT") + ": the record of player 0\n" + kTitle +
+                kNobodyProcessed + summary);
+  ProgramResult real = RunVigilorn(d.system);
+  ASSERT_EQ(real.exit_code, 0) << real.err;
+  EXPECT_EQ(SummaryPaths(summary), ChangedPaths(before, Snapshot(d)));
+}
+
+// The stopped run made the list: there is none on disk, yet its entry is
+// what tonight's run finds, so the player is not warned a second time.
+TEST(NightlyDryRun, AStoppedRunsNewListIsTheOneTheNightFinds) {
+  NightlyDirs d;
+  d.WriteConfig({.penalties = "3", .grace = "Y"});
+  d.WritePlayers({MakePlayer("Ann", "Ann Real", 12, 20000000, 50)});
+  std::map<std::string, std::string> env = {{"VGL_FAULT", "1:kill"},
+                                            {"VGL_FAULT_OPS", "sync"}};
+  RunProgram(BinDir() + "/../test-bin/vigilorn", {}, d.system, "", env);
+  ASSERT_TRUE(PathExists(d.System("VIGILORN.JNL")));
+  ASSERT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+  const auto before = Snapshot(d);
+  ProgramResult dry = RunDry(d);
+  EXPECT_EQ(dry.exit_code, 0) << dry.err;
+  EXPECT_EQ(Snapshot(d), before);
+  const std::string summary =
+      std::string(kSummaryHeading) + "  " + d.System("VIGILORN.DAT") +
+      ": made\n"
+      "    entry 0, player 0, Ann, added:\n"
+      "      Name: \"Ann\"\n"
+      "      DaysLeft: 7\n"
+      "      LastDayStamp: 50\n"
+      "      TriedDragon: 0\n"
+      "      GraceGiven: 0\n"
+      "      RealName: \"Ann Real\"\n"
+      "  " +
+      d.Lord("Mail0.DAT") + ": made, 1 message added, for player 0, Ann\n" +
+      "  " + d.System("VIGILORN.LOG") + ": 3 entries added\n";
+  EXPECT_EQ(Plain(dry.out),
+            "A stopped run left work to finish; finishing it would write:\n"
+            "  " +
+                d.System("VIGILORN.DAT") + ": entry 0 as the step left it\n" +
+                kTitle + kNobodyProcessed + summary);
+  ProgramResult real = RunVigilorn(d.system);
+  ASSERT_EQ(real.exit_code, 0) << real.err;
+  EXPECT_EQ(SummaryPaths(summary), ChangedPaths(before, Snapshot(d)));
 }

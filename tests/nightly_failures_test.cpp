@@ -88,7 +88,8 @@ TEST(NightlyStop, QuietNightAddsExactlyOneEntry) {
     std::string before = ReadBytes(d.Lord("PLAYER.DAT"));
     ProgramResult r = RunVigilorn(d.system);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, std::string(kTitle) + kTitle +
+    // Off a terminal the title is not repeated for the report.
+    EXPECT_EQ(r.out, std::string(kTitle) +
                          "No Players in LORD to warn or penalize at this "
                          "time!\n"
                          "\n"
