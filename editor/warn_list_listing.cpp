@@ -68,18 +68,8 @@ std::string WarnListListing(const std::string& list_bytes, bool plain) {
 
 int ListWarnList(bool plain) {
   // Standard output is the listing's: problems go to standard error only.
-  int config = FileProbe(kConfigFileName);
-  if (config == kDosFileNotFound || config == kDosPathNotFound) {
-    TellProblem(std::string(kConfigFileName) + " not found in " +
-                AbsoluteHostPath(".") +
-                ": start vgledit --list in the Vigilorn directory (or name "
-                "it with -C)");
-    return 1;
-  }
-  if (config != kDosOk) {
-    TellProblem(AbsoluteHostPath(kConfigFileName) +
-                " cannot be read: " + LastHostErrorText() + " (DOS error " +
-                std::to_string(config) + ")");
+  if (!ConfigReadableForListing("start vgledit --list in the Vigilorn "
+                                "directory (or name it with -C)")) {
     return 1;
   }
   JournalForm pending = PendingJournal();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
@@ -44,4 +45,20 @@ std::string WarnListTooLong(int64_t entries) {
   return AbsoluteHostPath(kWarnFileName) + " holds " + std::to_string(entries) +
          " entries, more than the " + std::to_string(kMaxWarnEntries) +
          " a warning list can hold; nothing was changed";
+}
+
+bool ConfigReadableForListing(std::string_view missing_hint) {
+  int config = FileProbe(kConfigFileName);
+  if (config == kDosFileNotFound || config == kDosPathNotFound) {
+    TellProblem(std::string(kConfigFileName) + " not found in " +
+                AbsoluteHostPath(".") + ": " + std::string(missing_hint));
+    return false;
+  }
+  if (config != kDosOk) {
+    TellProblem(AbsoluteHostPath(kConfigFileName) +
+                " cannot be read: " + LastHostErrorText() + " (DOS error " +
+                std::to_string(config) + ")");
+    return false;
+  }
+  return true;
 }

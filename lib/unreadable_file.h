@@ -15,6 +15,12 @@
 // having changed nothing.
 void EndIfUnreadable(const char* program_name, std::string_view dos_name);
 
+// For the listings on standard output (vgledit --list, vglsetup --show):
+// whether CONFIG.DAT is there and can be read. Otherwise tells why on
+// standard error only, the not-found line ending with missing_hint (what
+// to do).
+bool ConfigReadableForListing(std::string_view missing_hint);
+
 // Returns when VIGILORN.DAT's entries are at most kMaxWarnEntries.
 // Otherwise says on the screen and on standard error that the list is too
 // long for the programs, with the bound, and ends the program with exit

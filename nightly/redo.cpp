@@ -25,11 +25,8 @@ NightPlan& Plan() { return Night.Plan; }
 
 // ---- Writing the journal while the night is planned.
 
-// The journal could not be made or written: nothing was sent or changed
-// yet, so the night is given up whole and left to the next run.
-[[noreturn]] void JournalFailed(int error) {
-  int host_error = LastHostError();
-  std::string reason = ErrorReason(error);
+// Planning ends with nothing acted on: the journal so far goes.
+void DropPlan() {
   NightPlan& plan = Plan();
   plan.Planning = false;
   if (plan.Open) {
@@ -37,6 +34,14 @@ NightPlan& Plan() { return Night.Plan; }
     plan.Open = false;
     FileDelete(kJournalFileName);
   }
+}
+
+// The journal could not be made or written: nothing was sent or changed
+// yet, so the night is given up whole and left to the next run.
+[[noreturn]] void JournalFailed(int error) {
+  int host_error = LastHostError();
+  std::string reason = ErrorReason(error);
+  DropPlan();
   OpenRunLog();
   ReportProblem({"Could not write " + AbsoluteHostPath(kJournalFileName) +
                      ": " + reason + ".",
@@ -49,13 +54,7 @@ NightPlan& Plan() { return Night.Plan; }
 }  // namespace
 
 void GiveUpNight(const std::vector<std::string>& lines) {
-  NightPlan& plan = Plan();
-  plan.Planning = false;
-  if (plan.Open) {
-    RecClose(plan.File);
-    plan.Open = false;
-    FileDelete(kJournalFileName);
-  }
+  DropPlan();
   OpenRunLog();
   ReportProblem(lines);
   CloseRunLog();

@@ -9,6 +9,7 @@
 #include "lib/console.h"
 #include "lib/input.h"
 #include "lib/text.h"
+#include "lib/unreadable_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/problems.h"
@@ -189,18 +190,9 @@ std::string SettingsListing() {
 
 int ShowSettings() {
   // Standard output is the listing's: problems go to standard error only.
-  int config = FileProbe(kConfigFileName);
-  if (config == kDosFileNotFound || config == kDosPathNotFound) {
-    TellProblem(std::string(kConfigFileName) + " not found in " +
-                AbsoluteHostPath(".") +
-                ": start vglsetup --show in the Vigilorn directory (or name "
-                "it with -C), or run vglsetup there first");
-    return 1;
-  }
-  if (config != kDosOk) {
-    TellProblem(AbsoluteHostPath(kConfigFileName) +
-                " cannot be read: " + LastHostErrorText() + " (DOS error " +
-                std::to_string(config) + ")");
+  if (!ConfigReadableForListing("start vglsetup --show in the Vigilorn "
+                                "directory (or name it with -C), "
+                                "or run vglsetup there first")) {
     return 1;
   }
   LoadConfig();
