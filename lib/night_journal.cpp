@@ -40,7 +40,7 @@ uint32_t Fnv1a(const char* data, size_t size) {
 }
 
 void CheckJournalIo(int error, const char* file) {
-  CheckIo(error, "FinishStoppedRun", file);
+  CheckIo(error, kOldJournalFinish, file);
 }
 
 // Whether every byte of the record on disk is the run's: as the step found

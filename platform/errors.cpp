@@ -41,10 +41,12 @@ void RunError(int code, const std::string& place) {
   std::exit(code);
 }
 
+std::string ErrorPlace(std::string_view routine, std::string_view file) {
+  return std::string(routine) + " (" + std::string(file) + ")";
+}
+
 void CheckIo(int error, std::string_view routine, std::string_view file) {
-  if (error != 0) {
-    RunError(error, std::string(routine) + " (" + std::string(file) + ")");
-  }
+  if (error != 0) RunError(error, ErrorPlace(routine, file));
 }
 
 void EndOfInput() {

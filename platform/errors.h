@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/routine_names.h"
+
 // DOS I/O error numbers.
 enum DosError {
   kDosOk = 0,
@@ -48,8 +50,11 @@ void SetLastHostError(int err);
 // exits with code as the exit status.
 [[noreturn]] void RunError(int code, const std::string& place);
 
+// A run-time error's place: "<routine> (<file>)".
+std::string ErrorPlace(std::string_view routine, std::string_view file);
+
 // The one way a program stops on a failed file operation: when error is not
-// 0, RunError naming the routine and the file, "<routine> (<file>)".
+// 0, RunError naming the routine (platform/routine_names.h) and the file.
 void CheckIo(int error, std::string_view routine, std::string_view file);
 
 // Ends the program because no key can ever come: restores the terminal,

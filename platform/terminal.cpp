@@ -451,7 +451,7 @@ void ConFlush() {
   con.stats.bytes_written += static_cast<long>(data.size());
   if (!HostWriteOutput(data)) {
     con.flushing_failed = true;
-    RunError(kDosDiskWrite, "ConFlush (standard output)");
+    RunError(kDosDiskWrite, ErrorPlace(kScreenOutput, "standard output"));
   }
 }
 
