@@ -58,7 +58,7 @@ void GiveUpNight(const std::vector<std::string>& lines) {
   OpenRunLog();
   ReportProblem(lines);
   CloseRunLog();
-  std::exit(1);
+  StopProgram(1);
 }
 
 namespace {

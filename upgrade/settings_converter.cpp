@@ -55,6 +55,8 @@ static int32_t ReadOldNumber(TextFile& config) {
   while (at < text.size() && at - start < 32 && !IsBlank(text[at])) ++at;
   int32_t value = 0;
   if (!ParseLongInt(text.substr(start, at - start), value)) {
+    // Only read from: the handle can go, for a caller that goes on.
+    TextClose(config);
     RunError(kInvalidNumericFormat,
              ErrorPlace(kOldSettingsRead, kOldConfigFileName));
   }
