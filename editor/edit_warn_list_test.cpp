@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/editor_support.h"
+#include "tests/seams.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -516,13 +517,15 @@ TEST_F(EditorRun, EndOfInputEndsAtOnceWithEveryEditOnDisk) {
   SKIP_UNLESS_POSIX_HOST(
       "a death test's child shares the parent's files only with fork");
   WriteList({Shown("One"), Shown("Two")});
-  EXPECT_EXIT(Run(">DE"), ::testing::ExitedWithCode(1), "Input ended");
+  EXPECT_EXIT(ExitOnStop([&] { Run(">DE"); }), ::testing::ExitedWithCode(1),
+              "Input ended");
   TestEntry two = Shown("Two");
   two.tried_dragon = 1;
   two.grace_given = 1;
   EXPECT_EQ(ListNow(), ListBytes({Shown("One"), two}));
   // In the middle of a name: nothing of it is stored.
-  EXPECT_EXIT(Run("Azz"), ::testing::ExitedWithCode(1), "Input ended");
+  EXPECT_EXIT(ExitOnStop([&] { Run("Azz"); }), ::testing::ExitedWithCode(1),
+              "Input ended");
   EXPECT_EQ(ListNow(), ListBytes({Shown("One"), two}));
 }
 
@@ -532,13 +535,12 @@ void LimitFileSizeToOneEntry() { LimitFileSize(518); }
 TEST_F(EditorRun, FailedSaveIsReportedWithRoutineAndFile) {
   SKIP_UNLESS_POSIX_HOST("another user and file modes are POSIX's");
   WriteList({Shown("One"), Shown("Two")});
-  EXPECT_EXIT(
-      {
-        LimitFileSizeToOneEntry();
-        Run("D>D");
-      },
-      ::testing::ExitedWithCode(101),
-      "Runtime error 101 at SaveEntry \\(VIGILORN\\.DAT\\)\\.");
+  EXPECT_EXIT(ExitOnStop([&] {
+                LimitFileSizeToOneEntry();
+                Run("D>D");
+              }),
+              ::testing::ExitedWithCode(101),
+              "Runtime error 101 at SaveEntry \\(VIGILORN\\.DAT\\)\\.");
   TestEntry one = Shown("One");
   one.tried_dragon = 1;
   EXPECT_EQ(ListNow(), ListBytes({one, Shown("Two")}));
@@ -547,13 +549,12 @@ TEST_F(EditorRun, FailedSaveIsReportedWithRoutineAndFile) {
 TEST_F(EditorRun, FailedRemoveIsReportedWithRoutineAndFile) {
   SKIP_UNLESS_POSIX_HOST("another user and file modes are POSIX's");
   WriteList({Shown("One"), Shown("Two"), Shown("Three")});
-  EXPECT_EXIT(
-      {
-        LimitFileSizeToOneEntry();
-        Run("XY");
-      },
-      ::testing::ExitedWithCode(101),
-      "Runtime error 101 at RemoveEntryRecord \\(VIGILORN\\.DAT\\)\\.");
+  EXPECT_EXIT(ExitOnStop([&] {
+                LimitFileSizeToOneEntry();
+                Run("XY");
+              }),
+              ::testing::ExitedWithCode(101),
+              "Runtime error 101 at RemoveEntryRecord \\(VIGILORN\\.DAT\\)\\.");
 }
 
 // Takes away the rights on the list's directory and its files that the
@@ -567,13 +568,12 @@ TEST_F(EditorRun, FailedOpenIsReportedWithRoutineAndFile) {
   ASSERT_TRUE(SetMode(dir_.path(), 0755));
   ASSERT_TRUE(SetMode(dir_.File("CONFIG.DAT"), 0644));
   ASSERT_TRUE(SetMode(List(), 0444));  // readable, not writable
-  EXPECT_EXIT(
-      {
-        BecomeOtherUser();
-        Run(kEsc);
-      },
-      ::testing::ExitedWithCode(5),
-      "Runtime error 5 at OpenWarnList \\(VIGILORN\\.DAT\\)\\.");
+  EXPECT_EXIT(ExitOnStop([&] {
+                BecomeOtherUser();
+                Run(kEsc);
+              }),
+              ::testing::ExitedWithCode(5),
+              "Runtime error 5 at OpenWarnList \\(VIGILORN\\.DAT\\)\\.");
 }
 
 // In a directory the editor may not change, deleting the only record fails
@@ -597,12 +597,12 @@ TEST_F(EditorRun, FailedDeleteIsReportedWithRoutineAndFile) {
     ASSERT_TRUE(SetMode(dir_.path(), 0755));  // no new or removed names
     ASSERT_TRUE(SetMode(dir_.File("CONFIG.DAT"), 0644));
     ASSERT_TRUE(SetMode(List(), 0666));
-    EXPECT_EXIT(
-        {
-          BecomeOtherUser();
-          Run("XY");
-        },
-        ::testing::ExitedWithCode(5), std::string("^") + c.report + "\n$");
+    EXPECT_EXIT(ExitOnStop([&] {
+                  BecomeOtherUser();
+                  Run("XY");
+                }),
+                ::testing::ExitedWithCode(5),
+                std::string("^") + c.report + "\n$");
     EXPECT_EQ(ListNow(), ListBytes(c.entries));
     EXPECT_EQ(Listing(dir_.path()),  // no temporary left
               (std::vector<std::string>{"CONFIG.DAT", "VIGILORN.DAT"}));

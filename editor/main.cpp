@@ -4,6 +4,7 @@
 #include "editor/warn_list_listing.h"
 #include "lib/console.h"
 #include "lib/program_lock.h"
+#include "platform/errors.h"
 #include "platform/program.h"
 
 int main(int argc, char** argv) {
@@ -14,14 +15,16 @@ int main(int argc, char** argv) {
   if (plain && !HasOption(options, "--list")) {
     UsageError("vgledit", "option '--plain' goes only with '--list'");
   }
-  // The listing only reads: it needs no lock and finishes nothing.
-  if (HasOption(options, "--list")) return ListWarnList(plain);
-  // Held for the whole session: the nightly run cannot change the list
-  // under the editor, whose entries would otherwise be written back stale.
-  if (!TakeProgramLock("vgledit")) return 1;
-  WarnIfTerminalTooSmall();
-  // A nightly run that stopped half way is the next nightly run's to
-  // finish: the editor would show, and keep, entries it was changing.
-  if (StoppedNightPending()) return 1;
-  return EditWarningList() ? 0 : 1;
+  return RunToEnd([&] {
+    // The listing only reads: it needs no lock and finishes nothing.
+    if (HasOption(options, "--list")) return ListWarnList(plain);
+    // Held for the whole session: the nightly run cannot change the list
+    // under the editor, whose entries would otherwise be written back stale.
+    if (!TakeProgramLock("vgledit")) return 1;
+    WarnIfTerminalTooSmall();
+    // A nightly run that stopped half way is the next nightly run's to
+    // finish: the editor would show, and keep, entries it was changing.
+    if (StoppedNightPending()) return 1;
+    return EditWarningList() ? 0 : 1;
+  });
 }

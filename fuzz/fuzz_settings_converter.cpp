@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "nightly/nightly_state.h"
 #include "nightly/settings.h"
+#include "platform/errors.h"
 #include "upgrade/settings_converter.h"
 
 namespace {
@@ -18,8 +19,7 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // The converter stops with the run-time error when the first word after
 // line 1 (blanks and line ends before it skipped, at most 32 characters)
-// is not a number. That is its answer to such a file; those inputs are
-// passed over.
+// is not a number. That is its answer to such a file.
 bool OldNumberReadable(std::string text) {
   text = text.substr(0, text.find(kCtrlZ));
   size_t nl = text.find('\n');
@@ -59,10 +59,21 @@ void CheckParseLongInt(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   CheckParseLongInt(text);
-  if (!OldNumberReadable(text)) return 0;
 
   FreshScratchDir();
   FUZZ_CHECK(WriteHostFile("Config.dat", text));
+  if (!OldNumberReadable(text)) {
+    // Run-time error 106 before anything is written, unless the file is
+    // in today's form already and so left alone.
+    try {
+      FUZZ_CHECK(!ConvertSettings());
+    } catch (const ProgramStop& stop) {
+      FUZZ_CHECK(stop.exit_code == 106);
+      FUZZ_CHECK(stop.place == "ReadOldSettings (Config.dat)");
+    }
+    FUZZ_CHECK(ReadHostFile("Config.dat") == text);
+    return 0;
+  }
   const OldSettings old = ReadOldSettings();
   // A file already in today's form is left as it was.
   if (!ConvertSettings()) {

@@ -277,14 +277,13 @@ TEST_F(ConsoleTest, WaitForEnterClearsWhenAsked) {
 }
 
 TEST(ConsoleDeathTest, WaitForEnterEndsWhenNoKeyCanCome) {
-  EXPECT_EXIT(
-      {
-        ConRecording rec;
-        rec.keys = "xy";
-        ConRecordTo(&rec);
-        WaitForEnter(false);
-      },
-      ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(ExitOnStop([&] {
+                ConRecording rec;
+                rec.keys = "xy";
+                ConRecordTo(&rec);
+                WaitForEnter(false);
+              }),
+              ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(ConsoleTest, CenterTextCentresIn80Columns) {

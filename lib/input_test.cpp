@@ -50,14 +50,13 @@ TEST_F(InputTest, GetKeyFromWaitsForAKeyOfTheSet) {
 }
 
 TEST(InputDeathTest, LowerCaseInTheSetIsNeverMatched) {
-  EXPECT_EXIT(
-      {
-        ConRecording rec;
-        rec.keys = "yY";
-        ConRecordTo(&rec);
-        GetKeyFrom("y");
-      },
-      ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(ExitOnStop([&] {
+                ConRecording rec;
+                rec.keys = "yY";
+                ConRecordTo(&rec);
+                GetKeyFrom("y");
+              }),
+              ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(InputTest, LineInputEditsALine) {
@@ -133,14 +132,13 @@ TEST_F(InputTest, NumberInputTakesDigitsOnly) {
 }
 
 TEST(InputDeathTest, LineInputEndsWhenNoKeyCanCome) {
-  EXPECT_EXIT(
-      {
-        ConRecording rec;
-        rec.keys = "ab";
-        ConRecordTo(&rec);
-        LineInput("", 80);
-      },
-      ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(ExitOnStop([&] {
+                ConRecording rec;
+                rec.keys = "ab";
+                ConRecordTo(&rec);
+                LineInput("", 80);
+              }),
+              ::testing::ExitedWithCode(1), "");
 }
 
 TEST(CommandKey, DropsZeroAndItsCodeTogether) {

@@ -40,7 +40,7 @@ uint32_t Fnv1a(const char* data, size_t size) {
 }
 
 void CheckJournalIo(int error, const char* file) {
-  CheckIo(error, "FinishStoppedRun", file);
+  CheckIo(error, kOldJournalFinish, file);
 }
 
 // Whether every byte of the record on disk is the run's: as the step found
@@ -290,6 +290,9 @@ constexpr AssignedField kPlayerFields[] = {
     {210, 2}, {212, 2}, {214, 1},  {215, 1}, {216, 1}, {217, 1},
     {218, 1}, {219, 1}, {227, 2},  {229, 2}, {231, 1}, {232, 1},
 };
+static_assert(std::ranges::all_of(kPlayerFields, [](AssignedField f) {
+  return f.Offset >= 0 && f.Size > 0 && f.Offset + f.Size <= kPlayerRecordSize;
+}));
 
 }  // namespace
 

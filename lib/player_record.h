@@ -72,3 +72,13 @@ constexpr Int16Field kWord227{227};
 constexpr Int16Field kWord229{229};
 constexpr Int8Field kByte231{231};
 constexpr Int8Field kByte232{232};
+
+static_assert(FieldsFit(kPlayerRecordSize, kPlayerName, kPlayerRealName, kPool,
+                        kPoolMax, kWeaponNumber, kWeaponName, kWord103, kMoney,
+                        kLong113, kDefense, kStrength, kWord121, kDragonMarkA,
+                        kWord125, kLevel, kPlayDayStamp, kArmourName,
+                        kArmourNumber, kDragonMarkB, kByte155, kWord156,
+                        kExperience, kSex, kByte163, kWord166, kWord180,
+                        kWord210, kDragonKills, kByte214, kByte215, kByte216,
+                        kByte217, kByte218, kByte219, kWord227, kWord229,
+                        kByte231, kByte232));

@@ -18,34 +18,9 @@ ProgramLock session_lock;  // held to the end of the program
 bool TakeProgramLock(const char* program_name) {
   LockResult result = LockProgramDir(session_lock, false, 0);
   if (result == LockResult::kTaken) return true;
-  std::string screen;
-  std::string plain;
-  switch (result) {
-    case LockResult::kHeldByNightly:
-      screen =
-          "The Nightly Run Is In Progress In This Directory; Try Again "
-          "When It Has Ended.";
-      plain =
-          "the nightly run is in progress in this directory; nothing was "
-          "changed";
-      break;
-    case LockResult::kHeldByOther:
-      screen =
-          "Another Vigilorn Program Is Open In This Directory; Close It "
-          "And Try Again.";
-      plain =
-          "another Vigilorn program is open in this directory; nothing "
-          "was changed";
-      break;
-    default:
-      screen = "This Directory Cannot Be Locked: " + LastHostErrorText() + ".";
-      plain = "the directory cannot be locked: " + LastHostErrorText() +
-              "; nothing was changed";
-      break;
-  }
-  LetterClassWriteLn(screen, 12);
+  LetterClassWriteLn(DirectoryTakenScreen(result), 12);
   (void)program_name;  // the line's name is the program's own
-  TellProblem(plain);
+  TellProblem(DirectoryTakenLine(result));
   return false;
 }
 

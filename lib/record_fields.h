@@ -23,6 +23,22 @@ struct Int32Field {
   int Offset;
 };
 
+// The bytes a field takes.
+constexpr int FieldSize(TextField field) { return field.Capacity + 1; }
+constexpr int FieldSize(Int8Field) { return 1; }
+constexpr int FieldSize(Int16Field) { return 2; }
+constexpr int FieldSize(Int32Field) { return 4; }
+
+// Whether every field given lies inside a record of record_size bytes: for
+// the static_asserts beside each layout, so no offset or capacity mistyped
+// there can reach past the record.
+template <typename... Fields>
+constexpr bool FieldsFit(int record_size, Fields... fields) {
+  return ((fields.Offset >= 0 &&
+           fields.Offset + FieldSize(fields) <= record_size) &&
+          ...);
+}
+
 // A text whose length byte is above the capacity is cut to the capacity;
 // nothing beyond the field is read.
 std::string GetText(std::span<const uint8_t> record, TextField field);

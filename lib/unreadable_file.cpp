@@ -2,7 +2,6 @@
 #include "lib/unreadable_file.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "lib/config_lines.h"
@@ -26,7 +25,7 @@ void EndIfUnreadable(const char* program_name, std::string_view dos_name) {
   TellProblem(AbsoluteHostPath(dos_name) +
               " exists but cannot be read: " + why + " (DOS error " +
               std::to_string(error) + "); nothing was changed");
-  std::exit(1);
+  StopProgram(1);
 }
 
 void EndIfWarnListTooLong(int64_t entries) {
@@ -38,7 +37,7 @@ void EndIfWarnListTooLong(int64_t entries) {
                          " A Warning List Can Hold.",
                      12);
   TellProblem(WarnListTooLong(entries));
-  std::exit(1);
+  StopProgram(1);
 }
 
 std::string WarnListTooLong(int64_t entries) {

@@ -11,8 +11,8 @@
 
 // Returns when dos_name can be read or is missing (DOS error 2 or 3).
 // Otherwise says on the screen and on standard error that the file cannot
-// be read, with the host's reason, and ends the program with exit code 1,
-// having changed nothing.
+// be read, with the host's reason, and stops the program with exit code 1
+// (StopProgram), having changed nothing.
 void EndIfUnreadable(const char* program_name, std::string_view dos_name);
 
 // For the listings on standard output (vgledit --list, vglsetup --show):
@@ -23,7 +23,7 @@ bool ConfigReadableForListing(std::string_view missing_hint);
 
 // Returns when VIGILORN.DAT's entries are at most kMaxWarnEntries.
 // Otherwise says on the screen and on standard error that the list is too
-// long for the programs, with the bound, and ends the program with exit
+// long for the programs, with the bound, and stops the program with exit
 // code 1, having changed nothing.
 void EndIfWarnListTooLong(int64_t entries);
 // The line on standard error for such a list.

@@ -34,3 +34,6 @@ constexpr Int16Field kLastDayStamp{258};
 constexpr Int8Field kTriedDragon{260};
 constexpr Int8Field kGraceGiven{261};
 constexpr TextField kWarnRealName{262, 255};
+
+static_assert(FieldsFit(kWarnEntrySize, kWarnName, kDaysLeft, kLastDayStamp,
+                        kTriedDragon, kGraceGiven, kWarnRealName));

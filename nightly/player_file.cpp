@@ -31,8 +31,8 @@ int ReadPlayers(long first, long count, uint8_t* records, long& got) {
 }
 
 void SavePlayer(int index) {
-  CheckIo(RecSeek(Night.PlayerFile, index), "SavePlayer", "PLAYER.DAT");
-  CheckIo(RecWrite(Night.PlayerFile, Night.Player.Bytes.data()), "SavePlayer",
+  CheckIo(RecSeek(Night.PlayerFile, index), kPlayerSave, "PLAYER.DAT");
+  CheckIo(RecWrite(Night.PlayerFile, Night.Player.Bytes.data()), kPlayerSave,
           "PLAYER.DAT");
 }
 

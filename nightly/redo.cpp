@@ -48,7 +48,7 @@ void DropPlan() {
                  "Nothing was sent or changed; the next run runs the night."});
   CloseRunLog();
   SetLastHostError(host_error);
-  RunError(error, std::string("SaveJournal (") + kJournalFileName + ")");
+  RunError(error, ErrorPlace(kJournalSave, kJournalFileName));
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void GiveUpNight(const std::vector<std::string>& lines) {
   OpenRunLog();
   ReportProblem(lines);
   CloseRunLog();
-  std::exit(1);
+  StopProgram(1);
 }
 
 namespace {
@@ -318,7 +318,7 @@ void FlushMarks(Redo& r) {
   CheckIo(RecWriteBytes(*r.Marks,
                         reinterpret_cast<const uint8_t*>(r.MarksWaiting.data()),
                         r.MarksWaiting.size()),
-          "SaveJournal", kJournalFileName);
+          kJournalSave, kJournalFileName);
   r.MarksWaiting.clear();
 }
 
@@ -381,8 +381,9 @@ void OpenList(Redo& r) {
   if (error == kDosFileNotFound) {
     error = RecOpen(r.List, kWarnFileName, kWarnEntrySize, RecordMode::kCreate);
   }
-  CheckIo(error, "SaveWarning", kWarnFileName);
-  CheckIo(RecCount(r.List, r.ListCount, nullptr), "SaveWarning", kWarnFileName);
+  CheckIo(error, kWarnEntrySave, kWarnFileName);
+  CheckIo(RecCount(r.List, r.ListCount, nullptr), kWarnEntrySave,
+          kWarnFileName);
   r.ListOpen = true;
 }
 
@@ -394,14 +395,14 @@ std::string EntryName(const WarnEntry& entry) {
 long PlaceEntry(Redo& r, const NightStep& step) {
   WarnEntry entry;
   if (step.EntryIndex < r.ListCount) {
-    CheckIo(RecSeek(r.List, step.EntryIndex), "SaveWarning", kWarnFileName);
-    CheckIo(RecRead(r.List, entry.Bytes.data()), "SaveWarning", kWarnFileName);
+    CheckIo(RecSeek(r.List, step.EntryIndex), kWarnEntrySave, kWarnFileName);
+    CheckIo(RecRead(r.List, entry.Bytes.data()), kWarnEntrySave, kWarnFileName);
     if (EntryName(entry) == step.RealName) return step.EntryIndex;
   }
   if (step.EntryIndex == r.ListCount) return static_cast<long>(r.ListCount);
   for (long i = 0; i < r.ListCount; ++i) {
-    CheckIo(RecSeek(r.List, i), "SaveWarning", kWarnFileName);
-    CheckIo(RecRead(r.List, entry.Bytes.data()), "SaveWarning", kWarnFileName);
+    CheckIo(RecSeek(r.List, i), kWarnEntrySave, kWarnFileName);
+    CheckIo(RecRead(r.List, entry.Bytes.data()), kWarnEntrySave, kWarnFileName);
     if (EntryName(entry) == step.RealName) return i;
   }
   return static_cast<long>(r.ListCount);
@@ -415,8 +416,8 @@ void RedoStep(Redo& r, const NightStep& step) {
   PlayerRecord now;
   bool found = false;
   if (error == 0 && step.PlayerIndex < r.PlayerRecords) {
-    CheckIo(RecSeek(r.Players, step.PlayerIndex), "SavePlayer", "PLAYER.DAT");
-    CheckIo(RecRead(r.Players, now.Bytes.data()), "SavePlayer", "PLAYER.DAT");
+    CheckIo(RecSeek(r.Players, step.PlayerIndex), kPlayerSave, "PLAYER.DAT");
+    CheckIo(RecRead(r.Players, now.Bytes.data()), kPlayerSave, "PLAYER.DAT");
     found = GetText(now.Bytes, kPlayerRealName) == step.RealName;
   }
   if (!found) {
@@ -439,8 +440,8 @@ void RedoStep(Redo& r, const NightStep& step) {
                   static_cast<size_t>(f.Size));
     }
     Mark(r, NightRecordKind::kBegun, step.Seq);
-    CheckIo(RecSeek(r.Players, step.PlayerIndex), "SavePlayer", "PLAYER.DAT");
-    CheckIo(RecWrite(r.Players, now.Bytes.data()), "SavePlayer", "PLAYER.DAT");
+    CheckIo(RecSeek(r.Players, step.PlayerIndex), kPlayerSave, "PLAYER.DAT");
+    CheckIo(RecWrite(r.Players, now.Bytes.data()), kPlayerSave, "PLAYER.DAT");
     NoteWritten(r, r.Header.PlayerPath);
   } else if (call == RecordCall::kCannotTell) {
     ++r.SkippedCount;
@@ -452,8 +453,8 @@ void RedoStep(Redo& r, const NightStep& step) {
   }
   OpenList(r);
   long index = PlaceEntry(r, step);
-  CheckIo(RecSeek(r.List, index), "SaveWarning", kWarnFileName);
-  CheckIo(RecWrite(r.List, step.EntryAfter.Bytes.data()), "SaveWarning",
+  CheckIo(RecSeek(r.List, index), kWarnEntrySave, kWarnFileName);
+  CheckIo(RecWrite(r.List, step.EntryAfter.Bytes.data()), kWarnEntrySave,
           kWarnFileName);
   if (index == r.ListCount) ++r.ListCount;
   NoteWritten(r, kWarnFileName);
@@ -583,14 +584,14 @@ void EndRedo(Redo& r) {
   CloseKept(r);
   if (!r.Dry) FlushMarks(r);
   if (r.PlayersOpen) RecClose(r.Players);
-  if (r.ListOpen) CheckIo(RecClose(r.List), "SaveWarning", kWarnFileName);
+  if (r.ListOpen) CheckIo(RecClose(r.List), kWarnEntrySave, kWarnFileName);
   if (r.Dry) return;
   if (!r.Written.empty()) {
-    CheckIo(SyncFilesWritten(r.Written), "SaveJournal", kJournalFileName);
+    CheckIo(SyncFilesWritten(r.Written), kJournalSave, kJournalFileName);
   }
   RecClose(*r.Marks);
   if (r.Pending.empty()) {
-    CheckIo(FileDelete(kJournalFileName), "SaveJournal", kJournalFileName);
+    CheckIo(FileDelete(kJournalFileName), kJournalSave, kJournalFileName);
     return;
   }
   NightHeader header = r.Header;
@@ -598,7 +599,7 @@ void EndRedo(Redo& r) {
   std::string journal = EncodeNightHeader(header);
   for (const NightMessage& m : r.Pending) journal += EncodeNightMessage(m);
   journal += EncodeNightCommit(0, static_cast<int32_t>(r.Pending.size()));
-  CheckIo(FileReplace(kJournalFileName, journal), "SaveJournal",
+  CheckIo(FileReplace(kJournalFileName, journal), kJournalSave,
           kJournalFileName);
 }
 
@@ -628,7 +629,7 @@ void PutJournalAside(const std::string& why) {
   if (DryRun()) return;
   int error = FileRenameOver(kJournalFileName, kBadJournalFileName);
   if (error != 0) error = FileDelete(kJournalFileName);
-  CheckIo(error, "SaveJournal", kJournalFileName);
+  CheckIo(error, kJournalSave, kJournalFileName);
   ShowProblem({AbsoluteHostPath(kJournalFileName) +
                    ", left by a nightly run "
                    "that stopped, cannot be used: " +
@@ -646,7 +647,7 @@ void PutJournalAside(const std::string& why) {
 // Finishes (or, dry, only decides) the pending journal.
 void FinishJournal(bool dry, std::vector<StepPlan>* plans) {
   NightJournalReader reader;
-  CheckIo(OpenNightJournal(reader), "SaveJournal", kJournalFileName);
+  CheckIo(OpenNightJournal(reader), kJournalSave, kJournalFileName);
   Redo r;
   r.Finishing = true;
   r.Dry = dry;
@@ -680,7 +681,7 @@ void FinishJournal(bool dry, std::vector<StepPlan>* plans) {
   if (!committed) {
     // The run stopped while it planned: it changed nothing.
     if (!dry) {
-      CheckIo(FileDelete(kJournalFileName), "SaveJournal", kJournalFileName);
+      CheckIo(FileDelete(kJournalFileName), kJournalSave, kJournalFileName);
     }
     return;
   }
@@ -698,7 +699,7 @@ void FinishJournal(bool dry, std::vector<StepPlan>* plans) {
       PutJournalAside(r.Header.PlayerPath + " is gone");
       return;
     }
-    CheckIo(error, "SavePlayer", "PLAYER.DAT");
+    CheckIo(error, kPlayerSave, "PLAYER.DAT");
     if (r.PlayerRecords != r.Header.PlayerRecords) {
       PutJournalAside(r.Header.PlayerPath + " holds " +
                       IntToStr(static_cast<int32_t>(r.PlayerRecords)) +
@@ -711,13 +712,13 @@ void FinishJournal(bool dry, std::vector<StepPlan>* plans) {
   if (!dry) {
     // The marks go behind the last sound record; a torn end is cut off.
     CheckIo(RecOpen(r.OwnMarks, kJournalFileName, 1, RecordMode::kReadWrite),
-            "SaveJournal", kJournalFileName);
-    CheckIo(RecSeek(r.OwnMarks, static_cast<long>(end)), "SaveJournal",
+            kJournalSave, kJournalFileName);
+    CheckIo(RecSeek(r.OwnMarks, static_cast<long>(end)), kJournalSave,
             kJournalFileName);
-    CheckIo(RecTruncate(r.OwnMarks), "SaveJournal", kJournalFileName);
+    CheckIo(RecTruncate(r.OwnMarks), kJournalSave, kJournalFileName);
   }
   r.Marks = &r.OwnMarks;
-  CheckIo(OpenNightJournal(reader), "SaveJournal", kJournalFileName);
+  CheckIo(OpenNightJournal(reader), kJournalSave, kJournalFileName);
   RedoAll(r, reader);
   CloseNightJournal(reader);
   EndRedo(r);
@@ -762,7 +763,7 @@ void CommitAndApplyNight() {
     plan.Open = false;
     FileDelete(kJournalFileName);
     SetLastHostError(host_error);
-    CheckIo(error, "SaveWarning", kWarnFileName);
+    CheckIo(error, kWarnEntrySave, kWarnFileName);
   }
   AppendToJournal(EncodeNightCommit(plan.Steps, plan.Messages));
   FlushJournal();
@@ -779,8 +780,8 @@ void CommitAndApplyNight() {
   r.Marks = &plan.File;
   plan.LogDeferred = true;
   NightJournalReader reader;
-  CheckIo(OpenNightJournal(reader), "SaveJournal", kJournalFileName);
-  CheckIo(RecSeek(plan.File, static_cast<long>(plan.Written)), "SaveJournal",
+  CheckIo(OpenNightJournal(reader), kJournalSave, kJournalFileName);
+  CheckIo(RecSeek(plan.File, static_cast<long>(plan.Written)), kJournalSave,
           kJournalFileName);
   RedoAll(r, reader);
   CloseNightJournal(reader);

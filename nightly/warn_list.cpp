@@ -47,7 +47,7 @@ void ReadListEntry(long index, WarnEntry& entry) {
   if (file == nullptr) return;
   int64_t got = 0;
   CheckIo(RecReadBlock(*file, index, 1, entry.Bytes.data(), got),
-          "FindWarnEntry", kWarnFileName);
+          kWarnEntryLookup, kWarnFileName);
   if (got < 1) {
     entry.Bytes.fill(0);
   } else if (!DryRun()) {
@@ -100,7 +100,7 @@ void LayStoppedRun() {
     int64_t got = 0;
     if (index < list.FileCount) {
       CheckIo(RecReadBlock(list.Reader, index, 1, was.Bytes.data(), got),
-              "FindWarnEntry", kWarnFileName);
+              kWarnEntryLookup, kWarnFileName);
     }
     if (got < 1) was.Bytes.fill(0);
     TallyStoppedRunEntry(index, was, index >= list.FileCount);
@@ -126,7 +126,7 @@ void LoadWarnList() {
     if (error == 0) list.ReaderOpen = true;
     int64_t entries = 0, fragment = 0;
     if (error == 0) error = RecCount(list.Reader, entries, &fragment);
-    CheckIo(error, "FindWarnEntry", kWarnFileName);
+    CheckIo(error, kWarnEntryLookup, kWarnFileName);
     if (entries > kMaxWarnEntries) StopOnListLength(entries, false);
     list.FileCount = static_cast<long>(entries);
     list.FileEnd = list.FileCount;
@@ -155,7 +155,7 @@ void LoadWarnList() {
     if (first < list.FileCount) {
       long want = std::min(kEntriesPerBlock, list.FileCount - first);
       CheckIo(RecReadBlock(list.Reader, first, want, block.data(), got),
-              "FindWarnEntry", kWarnFileName);
+              kWarnEntryLookup, kWarnFileName);
     }
     long last = std::min(list.Count, first + kEntriesPerBlock);
     for (long i = first; i < last; ++i) {
@@ -275,12 +275,12 @@ bool GracePeriodDue() {
          Night.Settings.GracePeriod == "Y" && GetInt8(entry, kGraceGiven) == 0;
 }
 
-void SaveWarning(long index) { WriteEntry(index, "SaveWarning"); }
+void SaveWarning(long index) { WriteEntry(index, kWarnEntrySave); }
 
 void CloseWarnList() {
   WarnListCache& list = List();
   if (list.FileOpen) {
-    CheckIo(RecClose(list.File), "SaveWarning", kWarnFileName);
+    CheckIo(RecClose(list.File), kWarnEntrySave, kWarnFileName);
   }
   if (list.ReaderOpen) RecClose(list.Reader);
   list = WarnListCache();

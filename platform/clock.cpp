@@ -19,7 +19,8 @@ CalendarDate fixed_date;
 void ReadClock(std::tm& local, long& nanoseconds) {
   if (int err = ReadHostClock(local, nanoseconds)) {
     SetLastHostError(err);
-    RunError(DosErrorOfOperation(HostOp::kRead), "ReadClock (the clock)");
+    RunError(DosErrorOfOperation(HostOp::kRead),
+             ErrorPlace(kClockReading, "the clock"));
   }
 }
 

@@ -27,7 +27,7 @@ bool HostLinesEndInCrLf();
 bool HostTerminalSize(int& columns, int& rows);
 
 // Reads from the terminal, in raw mode (no echo, key by key), until at
-// least one PC key is in keys. End of input ends the program (EndOfInput).
+// least one PC key is in keys. End of input stops the program (EndOfInput).
 void HostReadTerminalKeys(std::string& keys);
 
 // The next byte of an input that is not a terminal; -1 at its end.

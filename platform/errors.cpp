@@ -1,9 +1,8 @@
-// The last host failure, and the run-time error report that ends a program.
+// The last host failure, and the stops of a program with their reports.
 // What a host's error numbers mean is in errors_<host>.cpp.
 #include "platform/errors.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/terminal.h"
 
@@ -33,23 +32,51 @@ int LastHostError() { return last_host_error; }
 void SetLastHostError(int err) { last_host_error = err; }
 
 void RunError(int code, const std::string& place) {
-  ConShutdown();
-  std::fprintf(stderr, "Runtime error %d at %s.\n", code, place.c_str());
-  std::string why = LastHostErrorText();
-  if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
-  std::fflush(stderr);
-  std::exit(code);
+  throw ProgramStop{code, place, last_host_error, ""};
+}
+
+std::string ErrorPlace(std::string_view routine, std::string_view file) {
+  return std::string(routine) + " (" + std::string(file) + ")";
 }
 
 void CheckIo(int error, std::string_view routine, std::string_view file) {
-  if (error != 0) {
-    RunError(error, std::string(routine) + " (" + std::string(file) + ")");
-  }
+  if (error != 0) RunError(error, ErrorPlace(routine, file));
 }
 
 void EndOfInput() {
+  throw ProgramStop{1, "", 0, "Input ended: no more keys can be read."};
+}
+
+void StopProgram(int exit_code) { throw ProgramStop{exit_code, "", 0, ""}; }
+
+int ReportStop(const ProgramStop& stop) {
+  // The output still waiting goes first, so the report follows the screen
+  // it belongs to.
+  try {
+    ConFlush();
+  } catch (const ProgramStop& screen_failed) {
+    return ReportStop(screen_failed);
+  }
   ConShutdown();
-  std::fputs("Input ended: no more keys can be read.\n", stderr);
+  if (!stop.place.empty()) {
+    std::fprintf(stderr, "Runtime error %d at %s.\n", stop.exit_code,
+                 stop.place.c_str());
+    if (stop.host_error != 0) {
+      std::fprintf(stderr, "%s\n", HostErrorText(stop.host_error).c_str());
+    }
+  } else if (!stop.message.empty()) {
+    std::fprintf(stderr, "%s\n", stop.message.c_str());
+  }
   std::fflush(stderr);
-  std::exit(1);
+  return stop.exit_code;
+}
+
+int RunToEnd(const std::function<int()>& work) {
+  try {
+    int code = work();
+    ConFlush();
+    return code;
+  } catch (const ProgramStop& stop) {
+    return ReportStop(stop);
+  }
 }

@@ -1,8 +1,11 @@
 // The run-time error report, and DOS error numbers for host failures.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/routine_names.h"
 
 // DOS I/O error numbers.
 enum DosError {
@@ -43,15 +46,53 @@ std::string LastHostErrorText();
 int LastHostError();
 void SetLastHostError(int err);
 
-// Restores the terminal, writes "Runtime error <code> at <place>." to
-// standard error (and a second line with the host's words when known), and
-// exits with code as the exit status.
+// ---- How a program stops before its end. A routine that cannot go on
+// throws a ProgramStop (RunError, CheckIo, EndOfInput, StopProgram); the
+// program's main catches it once (RunToEnd), restores the terminal, writes
+// the report and ends with its exit code. Nothing in between catches it,
+// and nothing on the way has anything to write or undo: the records of the
+// programs hold no destructors that touch a file, so the files are left as
+// an exit at the failure would have left them, and the locks go with the
+// process as they always did.
+struct ProgramStop {
+  int exit_code = 1;
+  // A run-time error's "<routine> (<file>)", reported as "Runtime error
+  // <exit_code> at <place>."; empty for the other stops.
+  std::string place;
+  // The host's number for the failure, taken when it was thrown (0: none).
+  int host_error = 0;
+  // Another stop's line for standard error; empty when the program told
+  // its reason before it stopped.
+  std::string message;
+};
+
+// The run-time error: throws the stop that reports "Runtime error <code> at
+// <place>." (and a second line with the host's words for the last failure,
+// when known), with code as the exit status.
 [[noreturn]] void RunError(int code, const std::string& place);
 
-// The one way a program stops on a failed file operation: when error is not
-// 0, RunError naming the routine and the file, "<routine> (<file>)".
+// A run-time error's place: "<routine> (<file>)".
+std::string ErrorPlace(std::string_view routine, std::string_view file);
+
+// The one check of a file operation that stops the program: when error is
+// not 0, RunError naming the routine (platform/routine_names.h) and the
+// file.
 void CheckIo(int error, std::string_view routine, std::string_view file);
 
-// Ends the program because no key can ever come: restores the terminal,
-// writes one line to standard error, exit code 1.
+// Stops the program because no key can ever come: the report is one line on
+// standard error, exit code 1.
 [[noreturn]] void EndOfInput();
+
+// Stops the program with exit_code after it has told why itself (on the
+// screen and on standard error).
+[[noreturn]] void StopProgram(int exit_code);
+
+// Restores the terminal, writes the stop's report on standard error and
+// gives its exit code. A screen whose output cannot be sent then is what
+// gets reported instead, as the failure that stops the program last.
+int ReportStop(const ProgramStop& stop);
+
+// A program's work, run by its main: gives work's exit code once the
+// screen's last output has gone out, or, when the work stopped, the stop's
+// after its report.
+int RunToEnd(const std::function<int()>& work);

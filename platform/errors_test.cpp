@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
+
+#include "tests/seams.h"
 
 TEST(DosErrorFromErrno, MapsHostErrorsToDosNumbers) {
   struct Case {
@@ -29,21 +32,60 @@ TEST(DosErrorFromErrno, MapsHostErrorsToDosNumbers) {
 }
 
 TEST(RunError, ReportsOnStandardErrorAndExitsWithTheNumber) {
-  EXPECT_EXIT(
-      {
-        SetLastHostError(0);
-        RunError(2, "ReadConfig (CONFIG.DAT)");
-      },
-      testing::ExitedWithCode(2),
-      "^Runtime error 2 at ReadConfig \\(CONFIG\\.DAT\\)\\.\n$");
-  EXPECT_EXIT(
-      {
-        SetLastHostError(ENOSPC);
-        RunError(101, "SaveWarning (VIGILORN.DAT)");
-      },
-      testing::ExitedWithCode(101),
-      "^Runtime error 101 at SaveWarning \\(VIGILORN\\.DAT\\)\\.\n"
-      "No space left on device\n$");
+  EXPECT_EXIT(ExitOnStop([] {
+                SetLastHostError(0);
+                RunError(2, "ReadConfig (CONFIG.DAT)");
+              }),
+              testing::ExitedWithCode(2),
+              "^Runtime error 2 at ReadConfig \\(CONFIG\\.DAT\\)\\.\n$");
+  EXPECT_EXIT(ExitOnStop([] {
+                SetLastHostError(ENOSPC);
+                CheckIo(101, kWarnEntrySave, "VIGILORN.DAT");
+              }),
+              testing::ExitedWithCode(101),
+              "^Runtime error 101 at SaveWarning \\(VIGILORN\\.DAT\\)\\.\n"
+              "No space left on device\n$");
+}
+
+// What a stop carries is taken where it is thrown: a clean-up on the way
+// that fails too (and so changes the last host error) does not change the
+// reason reported.
+TEST(ProgramStop, CarriesTheCodeThePlaceAndTheHostErrorOfTheFailure) {
+  SetLastHostError(EACCES);
+  ProgramStop stop;
+  try {
+    CheckIo(5, kConfigSave, "CONFIG.DAT");
+    FAIL() << "CheckIo went on after a failure";
+  } catch (const ProgramStop& thrown) {
+    stop = thrown;
+  }
+  SetLastHostError(ENOSPC);
+  EXPECT_EQ(stop.exit_code, 5);
+  EXPECT_EQ(stop.place, "SaveConfig (CONFIG.DAT)");
+  EXPECT_EQ(stop.host_error, EACCES);
+  EXPECT_EXIT(std::exit(ReportStop(stop)), testing::ExitedWithCode(5),
+              "^Runtime error 5 at SaveConfig \\(CONFIG\\.DAT\\)\\.\n"
+              "Permission denied\n$");
+  CheckIo(0, kConfigSave, "CONFIG.DAT");  // no failure, no stop
+}
+
+// The program's work ends with its own code, or with the stop's after the
+// stop's report: a run-time error's, the end of input's, or none for a stop
+// whose reason the program told itself.
+TEST(RunToEnd, GivesTheWorksCodeOrTheStopsAfterItsReport) {
+  EXPECT_EQ(RunToEnd([] { return 0; }), 0);
+  EXPECT_EQ(RunToEnd([] { return 1; }), 1);
+  EXPECT_EXIT(std::exit(RunToEnd([]() -> int {
+                SetLastHostError(0);
+                RunError(106, ErrorPlace(kOldSettingsRead, "Config.dat"));
+              })),
+              testing::ExitedWithCode(106),
+              "^Runtime error 106 at ReadOldSettings \\(Config\\.dat\\)\\.\n$");
+  EXPECT_EXIT(std::exit(RunToEnd([]() -> int { EndOfInput(); })),
+              testing::ExitedWithCode(1),
+              "^Input ended: no more keys can be read\\.\n$");
+  EXPECT_EXIT(std::exit(RunToEnd([]() -> int { StopProgram(1); })),
+              testing::ExitedWithCode(1), "^$");
 }
 
 TEST(LastHostErrorText, HostWordsOrNothing) {

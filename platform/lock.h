@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum class LockResult {
   kTaken,          // this program holds the directory now
@@ -27,3 +28,10 @@ struct ProgramLock {
 LockResult LockProgramDir(ProgramLock& lock, bool nightly, int wait_seconds);
 // Lets the lock go (the end of the program does the same).
 void UnlockProgramDir(ProgramLock& lock);
+
+// Why a program that holds the directory for its session did not start,
+// told after a result other than kTaken: the line for standard error
+// ("the nightly run is in progress in this directory; nothing was
+// changed", after "program: "), and the line for the screen.
+std::string DirectoryTakenLine(LockResult result);
+std::string DirectoryTakenScreen(LockResult result);

@@ -438,20 +438,27 @@ void ConClearScreen() {
 
 bool ConClearsScreen() { return con.recording != nullptr || OutTty(); }
 
-void ConFlush() {
+// Sends the buffered output; false when that failed now. After a failure
+// nothing more is sent.
+static bool SendOutput() {
   if (con.plain_cr) {
     con.out += '\r';
     con.plain_cr = false;
   }
-  if (con.out.empty()) return;
+  if (con.out.empty()) return true;
   std::string data;
   data.swap(con.out);
-  if (con.flushing_failed) return;
+  if (con.flushing_failed) return true;
   con.stats.write_calls++;
   con.stats.bytes_written += static_cast<long>(data.size());
-  if (!HostWriteOutput(data)) {
-    con.flushing_failed = true;
-    RunError(kDosDiskWrite, "ConFlush (standard output)");
+  if (HostWriteOutput(data)) return true;
+  con.flushing_failed = true;
+  return false;
+}
+
+void ConFlush() {
+  if (!SendOutput()) {
+    RunError(kDosDiskWrite, ErrorPlace(kScreenOutput, "standard output"));
   }
 }
 
@@ -527,7 +534,9 @@ std::string Cp437ToUtf8(uint8_t ch) {
 }
 
 void ConShutdown() {
-  ConFlush();
+  // Never a stop: this runs at exit too. The program's end (RunToEnd) and
+  // a stop's report have sent the output, and told a failure, before.
+  SendOutput();
   if (con.out_tty && con.written_attr >= 0 && !con.flushing_failed) {
     HostWriteOutput("\x1b[0m");
     con.written_attr = -1;

@@ -42,8 +42,8 @@
 // scan code; Backspace (127) as 8; Enter as 13; a lone Escape as 27. When
 // standard input is not a terminal, keys are its raw bytes, except that a
 // line end (CR, LF or CR LF) is one Enter (13). When no key can
-// ever come (end of input), the program ends with a message on standard
-// error and exit code 1.
+// ever come (end of input), the program stops (EndOfInput): a message on
+// standard error and exit code 1.
 #pragma once
 
 #include <cstdint>
@@ -83,7 +83,8 @@ bool ConTerminalSize(int& columns, int& rows);
 void ConUsePlainText();
 
 // Sends buffered output to the terminal. Done automatically before every key
-// read, before a beep and at exit.
+// read, before a beep and at the program's end. A failure is the run-time
+// error 101 at ConFlush (standard output).
 void ConFlush();
 
 // Waits for one key, without echo. Returns 0..255.
@@ -115,7 +116,9 @@ ConOutputStats ConStats();
 ConRecording* ConCurrentRecording();
 
 // The way out, for program.cpp and errors.cpp: sends buffered output, resets
-// the rendition and restores the terminal's modes. Safe to call again.
+// the rendition and restores the terminal's modes. Safe to call again, and
+// at exit: it never stops the program (a failure to send the output is
+// ConFlush's to report, which the program's end calls first).
 void ConShutdown();
 
 // Registers ConShutdown at exit, and handlers that restore the terminal on

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/speaker.h"
+#include "tests/seams.h"
 
 namespace {
 
@@ -219,15 +220,14 @@ TEST(ConRecording, KeepsBytesAttributesClearsBeepsAndFeedsKeys) {
 }
 
 TEST(ConRecording, ScriptRunOutEndsLikeClosedInput) {
-  EXPECT_EXIT(
-      {
-        ConRecording rec;
-        rec.keys = "a";
-        ConRecordTo(&rec);
-        ConReadKey();
-        ConReadKey();
-      },
-      testing::ExitedWithCode(1), "Input ended");
+  EXPECT_EXIT(ExitOnStop([&] {
+                ConRecording rec;
+                rec.keys = "a";
+                ConRecordTo(&rec);
+                ConReadKey();
+                ConReadKey();
+              }),
+              testing::ExitedWithCode(1), "Input ended");
 }
 
 TEST(ConOutput, SgrOnlyForWhatChanged) {
@@ -428,24 +428,23 @@ TEST(ConInput, RawKeysFromATerminalAndRestoredAfter) {
 }
 
 TEST(ConInput, PipedInputIsRawBytesWithLineEndsAsEnterThenEndOfInput) {
-  EXPECT_EXIT(
-      {
-        int p[2];
-        if (pipe(p) != 0) std::exit(99);
-        const std::string sent = "\x1b[A\x7f\na\r\nb\rc\n\n";
-        ssize_t n = write(p[1], sent.data(), sent.size());
-        (void)n;
-        close(p[1]);
-        dup2(p[0], STDIN_FILENO);
-        // No decoding, but CR, LF and CR LF are each one Enter.
-        const std::string expected = "\x1b[A\x7f\ra\rb\rc\r\r";
-        std::string got;
-        for (size_t i = 0; i < expected.size(); ++i) {
-          got += static_cast<char>(ConReadKey());
-        }
-        if (got != expected) std::exit(98);
-        ConReadKey();  // nothing more can come
-      },
-      testing::ExitedWithCode(1),
-      "^Input ended: no more keys can be read\\.\n$");
+  EXPECT_EXIT(ExitOnStop([&] {
+                int p[2];
+                if (pipe(p) != 0) std::exit(99);
+                const std::string sent = "\x1b[A\x7f\na\r\nb\rc\n\n";
+                ssize_t n = write(p[1], sent.data(), sent.size());
+                (void)n;
+                close(p[1]);
+                dup2(p[0], STDIN_FILENO);
+                // No decoding, but CR, LF and CR LF are each one Enter.
+                const std::string expected = "\x1b[A\x7f\ra\rb\rc\r\r";
+                std::string got;
+                for (size_t i = 0; i < expected.size(); ++i) {
+                  got += static_cast<char>(ConReadKey());
+                }
+                if (got != expected) std::exit(98);
+                ConReadKey();  // nothing more can come
+              }),
+              testing::ExitedWithCode(1),
+              "^Input ended: no more keys can be read\\.\n$");
 }

@@ -12,8 +12,7 @@
 
 namespace {
 
-const std::string kLoadPlace =
-    std::string("LoadConfig (") + kConfigFileName + ")";
+const std::string kLoadPlace = ErrorPlace(kConfigLoad, kConfigFileName);
 constexpr int kMaxDigitsRead = 9;
 
 // Reads the next line; past the end of the file it gives "", so a short
@@ -64,7 +63,7 @@ void LoadConfig() {
 }
 
 void ClearStaleConfigTemp() {
-  CheckIo(FileClearReplaceTemp(kConfigFileName), "ClearStaleConfigTemp",
+  CheckIo(FileClearReplaceTemp(kConfigFileName), kConfigTempClear,
           kConfigFileName);
 }
 
@@ -88,7 +87,6 @@ void SaveConfig() {
   // The whole file is replaced at once, so a failure cannot leave a
   // half-written CONFIG.DAT behind.
   int error = FileReplace(kConfigFileName, contents);
-  if (error != 0)
-    RunError(error, std::string("SaveConfig (") + kConfigFileName + ")");
+  if (error != 0) RunError(error, ErrorPlace(kConfigSave, kConfigFileName));
   UpdateMaintBatch();
 }

@@ -179,14 +179,14 @@ TEST_F(ConfigFileDeathTest, AFailingSaveNamesTheFileAndKeepsTheOldOne) {
   ASSERT_TRUE(MakeDir(dir_.File("CONFIG.DAT"), 0777));
   WriteBytes(dir_.File("CONFIG.DAT/keep"), "x");
   SetSelections("Y--------");
-  EXPECT_EXIT(SaveConfig(), ::testing::ExitedWithCode(5),
+  EXPECT_EXIT(ExitOnStop(SaveConfig), ::testing::ExitedWithCode(5),
               "Runtime error 5 at SaveConfig \\(CONFIG\\.DAT\\)\\.");
   EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT/keep")), "x");
 }
 
 TEST_F(ConfigFileDeathTest, AFailingLoadNamesTheFile) {
   ASSERT_TRUE(MakeDir(dir_.File("CONFIG.DAT"), 0777));
-  EXPECT_EXIT(LoadConfig(), ::testing::ExitedWithCode(5),
+  EXPECT_EXIT(ExitOnStop(LoadConfig), ::testing::ExitedWithCode(5),
               "Runtime error 5 at LoadConfig \\(CONFIG\\.DAT\\)\\.");
 }
 

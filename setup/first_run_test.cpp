@@ -212,7 +212,8 @@ TEST_F(FirstRunDeathTest, EndOfInputWritesNothing) {
                                                   "y"}) {
     SCOPED_TRACE(keys);
     Script(keys);
-    EXPECT_EXIT(FirstRunQuestionnaire(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(ExitOnStop(FirstRunQuestionnaire), ::testing::ExitedWithCode(1),
+                "");
     EXPECT_FALSE(PathExists(dir_.File("CONFIG.DAT")));
     EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), "@ECHO OFF\r\n");
   }

@@ -5,6 +5,7 @@
 #include "lib/file_exists.h"
 #include "lib/program_lock.h"
 #include "lib/unreadable_file.h"
+#include "platform/errors.h"
 #include "platform/program.h"
 #include "setup/config_file.h"
 #include "setup/first_run.h"
@@ -12,9 +13,7 @@
 #include "setup/settings_menu.h"
 #include "setup/vglsetup_help.h"
 
-int main(int argc, char** argv) {
-  std::vector<std::string> options = StartProgram(
-      argc, argv, "vglsetup", VglsetupHelp(HostIsWindows()), {"--show"});
+static int RunSetup(const std::vector<std::string>& options) {
   // Showing only reads: no lock, nothing cleared or written.
   if (HasOption(options, "--show")) return ShowSettings();
   // The settings are read and written by one program at a time.
@@ -32,4 +31,10 @@ int main(int argc, char** argv) {
     FirstRunQuestionnaire();
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  std::vector<std::string> options = StartProgram(
+      argc, argv, "vglsetup", VglsetupHelp(HostIsWindows()), {"--show"});
+  return RunToEnd([&] { return RunSetup(options); });
 }

@@ -17,7 +17,7 @@
 namespace {
 
 // Every failure here is reported as UpdateMaintBatch's, on one of these.
-constexpr const char* kRoutine = "UpdateMaintBatch";
+constexpr const char* kRoutine = kMaintBatchUpdate;
 constexpr const char* kTempFile = "T$E$M$P$";
 
 void AppendBlock(const std::string& batch_name) {
@@ -138,10 +138,10 @@ void ClearStaleBatchTemps() {
   if (Settings.LordPath.empty()) return;
   // Only a file: a directory of that name is not the removal's.
   if (HostFileReadable(TempName())) {
-    CheckIo(FileDelete(TempName()), "ClearStaleBatchTemps", kTempFile);
+    CheckIo(FileDelete(TempName()), kBatchTempsClear, kTempFile);
   }
   CheckIo(FileClearReplaceTemp(MaintBatchPath(Settings.LordPath)),
-          "ClearStaleBatchTemps", kMaintBatchName);
+          kBatchTempsClear, kMaintBatchName);
 }
 
 void UpdateMaintBatch() {

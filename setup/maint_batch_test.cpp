@@ -223,7 +223,7 @@ TEST_F(MaintBatchDeathTest, AFailingTemporaryFileLeavesMaintBatWhole) {
   Settings.LordPath = kLord;
   Settings.RunInMaintenance = "N";
   Settings.ProgramDir = "C:\\VGL";
-  EXPECT_EXIT(UpdateMaintBatch(), ::testing::ExitedWithCode(5),
+  EXPECT_EXIT(ExitOnStop(UpdateMaintBatch), ::testing::ExitedWithCode(5),
               "Runtime error 5 at UpdateMaintBatch \\(T\\$E\\$M\\$P\\$\\)\\.");
   EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), before);
 }

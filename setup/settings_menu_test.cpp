@@ -355,7 +355,7 @@ TEST_F(SettingsMenuDeathTest, EndOfInputWritesNothing) {
   for (const char* keys : {"", "A", "Pyc:\\vgl", "Q"}) {
     SCOPED_TRACE(keys);
     Script(keys);
-    EXPECT_EXIT(SettingsMenu(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(ExitOnStop(SettingsMenu), ::testing::ExitedWithCode(1), "");
     EXPECT_FALSE(ConfigWritten());
     EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), "@ECHO OFF\r\n");
   }

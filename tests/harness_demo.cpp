@@ -4,13 +4,11 @@
 #include "lib/console.h"
 #include "lib/input.h"
 #include "lib/numbers.h"
+#include "platform/errors.h"
 #include "platform/program.h"
 #include "platform/terminal.h"
 
-int main(int argc, char** argv) {
-  StartProgram(argc, argv, "harness_demo",
-               "harness_demo: shows a few coloured lines, reads a name, waits "
-               "for Enter,\nthen shows the codes of the keys typed until q.\n");
+static int ShowDemo() {
   ConSetBackground(0);
   ConSetTextColor(7);
   ConClearScreen();
@@ -44,4 +42,11 @@ int main(int argc, char** argv) {
   ConEndLine();
   ColorWriteLn("Bye.", 15);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  StartProgram(argc, argv, "harness_demo",
+               "harness_demo: shows a few coloured lines, reads a name, waits "
+               "for Enter,\nthen shows the codes of the keys typed until q.\n");
+  return RunToEnd(ShowDemo);
 }

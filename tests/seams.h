@@ -3,7 +3,10 @@
 // nothing set for the next one.
 #pragma once
 
+#include <cstdlib>
+
 #include "platform/clock.h"
+#include "platform/errors.h"
 #include "platform/random_script.h"
 #include "platform/terminal.h"
 
@@ -41,3 +44,16 @@ class ScopedRandomScript {
   ScopedRandomScript(const ScopedRandomScript&) = delete;
   ScopedRandomScript& operator=(const ScopedRandomScript&) = delete;
 };
+
+// For a death test of code that may stop the program (platform/errors.h):
+// runs work and, when it stops, ends the process as the program's main
+// would (the report, then the stop's exit code), so that EXPECT_EXIT sees
+// both.
+template <typename Work>
+void ExitOnStop(Work work) {
+  try {
+    work();
+  } catch (const ProgramStop& stop) {
+    std::exit(ReportStop(stop));
+  }
+}

@@ -19,7 +19,8 @@ set_target_properties(vglinst_faults PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-bin)
 
 add_executable(upgrade_stop_tests upgrade_stops_test.cpp)
-target_link_libraries(upgrade_stop_tests vgl_test_support GTest::gtest_main)
+target_link_libraries(upgrade_stop_tests vgl_fault_support vgl_fault_hooks
+                      GTest::gtest_main)
 target_compile_definitions(upgrade_stop_tests PRIVATE
   VGLINST_FAULTS="$<TARGET_FILE:vglinst_faults>")
 add_dependencies(upgrade_stop_tests vglinst vglinst_faults)

@@ -14,6 +14,7 @@
 #include <regex>
 #include <set>
 
+#include "tests/fault_support.h"
 #include "tests/record_bytes.h"
 #include "tests/test_support.h"
 
@@ -157,19 +158,7 @@ TEST(VglinstStops, AHeldDirectoryIsToldAndNothingChanges) {
   struct Case {
     const char* what;
     bool nightly;
-    std::string out, err;
-  } cases[] = {
-      {"another program", false,
-       "Another Vigilorn Program Is Open In This Directory; Close It And Try "
-       "Again.\n",
-       "vglinst: another Vigilorn program is open in this directory; nothing "
-       "was changed\n"},
-      {"the nightly run", true,
-       "The Nightly Run Is In Progress In This Directory; Try Again When It "
-       "Has Ended.\n",
-       "vglinst: the nightly run is in progress in this directory; nothing "
-       "was changed\n"},
-  };
+  } cases[] = {{"another program", false}, {"the nightly run", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Sandbox s;
@@ -184,8 +173,8 @@ TEST(VglinstStops, AHeldDirectoryIsToldAndNothingChanges) {
     close(config);
     close(dir);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, LockRefusalScreen(c.nightly));
+    EXPECT_EQ(r.err, "vglinst: " + LockRefusal(c.nightly));
     EXPECT_EQ(Tree(s.vgl()), before);
   }
 }

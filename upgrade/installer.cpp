@@ -40,22 +40,22 @@ bool InVigilornDirectory() {
   const int config = FileProbe(kConfigFileName);
   if (IsMissing(list) || IsMissing(config)) return false;
   if (list != kDosOk) SetLastHostError(list_reason);
-  CheckIo(list, "RunInstaller", kWarnFileName);
-  CheckIo(config, "RunInstaller", kConfigFileName);
+  CheckIo(list, kInstallerStart, kWarnFileName);
+  CheckIo(config, kInstallerStart, kConfigFileName);
   return true;
 }
 
 std::vector<std::string> ReadConfigLines() {
   TextFile config;
-  CheckIo(TextOpen(config, kConfigFileName, TextMode::kRead), "ReadConfigLines",
+  CheckIo(TextOpen(config, kConfigFileName, TextMode::kRead), kConfigLinesRead,
           kConfigFileName);
   std::vector<std::string> lines;
   while (!TextEof(config)) {
     std::string line;
-    CheckIo(TextReadLine(config, line), "ReadConfigLines", kConfigFileName);
+    CheckIo(TextReadLine(config, line), kConfigLinesRead, kConfigFileName);
     lines.push_back(line);
   }
-  CheckIo(TextClose(config), "ReadConfigLines", kConfigFileName);
+  CheckIo(TextClose(config), kConfigLinesRead, kConfigFileName);
   return lines;
 }
 
@@ -101,7 +101,7 @@ bool ExtendConfig(Installer& installer) {
   // together: a file with "N" and "Y" but no directory yet would look like
   // one finished without MAINT.BAT.
   std::string lines = "N\r\nY\r\n";
-  bool has_batch = Present(MaintBatchPath(installer.LordPath), "ExtendConfig");
+  bool has_batch = Present(MaintBatchPath(installer.LordPath), kConfigExtend);
   if (has_batch && !AskInstallDir(installer.ProgramDir)) {
     // MAINT.BAT cannot run Vigilorn from here: the settings get line 8
     // alone, vglsetup's form with the maintenance option off.
@@ -110,7 +110,7 @@ bool ExtendConfig(Installer& installer) {
   } else if (has_batch) {
     lines += installer.ProgramDir + "\r\n";
   }
-  CheckIo(FileAppendReplacing(kConfigFileName, lines), "ExtendConfig",
+  CheckIo(FileAppendReplacing(kConfigFileName, lines), kConfigExtend,
           kConfigFileName);
   installer.Config =
       has_batch ? ConfigForm::kExtendedWithDir : ConfigForm::kExtended;
@@ -126,13 +126,13 @@ void AddMaintBlock(const Installer& installer) {
   const std::string batch_name = MaintBatchPath(installer.LordPath);
   MaintScan scan =
       ScanMaintBatch(batch_name, MaintKeyLine(installer.ProgramDir));
-  CheckIo(scan.Error, "AddMaintBlock", batch_name);
+  CheckIo(scan.Error, kMaintBlockAdd, batch_name);
   // A key line with more lines after it is taken as the block already in
   // place; one in last place cannot be a whole block, so the block follows.
   if (!scan.AtEnd) return;
   CheckIo(
       AppendMaintBlock(batch_name, installer.ProgramDir, installer.LordPath),
-      "AddMaintBlock", batch_name);
+      kMaintBlockAdd, batch_name);
 }
 
 int RunInstaller() {
@@ -153,10 +153,10 @@ int RunInstaller() {
   // What a killed run left half made goes first; the files it was meant to
   // replace are still whole.
   ClearNewWarnFile();
-  CheckIo(FileClearReplaceTemp(kConfigFileName), "RunInstaller",
+  CheckIo(FileClearReplaceTemp(kConfigFileName), kInstallerStart,
           kConfigFileName);
   const std::string batch_name = MaintBatchPath(installer.LordPath);
-  CheckIo(FileClearReplaceTemp(batch_name), "RunInstaller", batch_name);
+  CheckIo(FileClearReplaceTemp(batch_name), kInstallerStart, batch_name);
 
   // The list is converted last, so one in today's form beside CONFIG.DAT's
   // new lines is a finished upgrade. Without those lines it is a list this
@@ -197,7 +197,7 @@ int RunInstaller() {
     // An earlier run added the lines and stopped after them: the question
     // was answered then, and its answer is the ProgramDir line.
     block = installer.Config == ConfigForm::kExtendedWithDir &&
-            Present(batch_name, "AddMaintBlock");
+            Present(batch_name, kMaintBlockAdd);
   }
   if (block) AddMaintBlock(installer);
   ReplaceWarnList(new_list);

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "lib/record_fields.h"
+#include "lib/warn_entry.h"
 
 constexpr int kOldWarnEntrySize = 262;
 
@@ -28,3 +29,9 @@ constexpr TextField kOldWarnName{0, 255};
 // the same place as in WarnEntry.
 constexpr int kOldWarnFieldsOffset = 256;
 constexpr int kOldWarnFieldsSize = 6;
+
+static_assert(FieldsFit(kOldWarnEntrySize, kOldWarnName));
+// The four fields are copied into today's entry at the same place.
+static_assert(kOldWarnFieldsOffset >= 0 &&
+              kOldWarnFieldsOffset + kOldWarnFieldsSize <= kOldWarnEntrySize &&
+              kOldWarnFieldsOffset + kOldWarnFieldsSize <= kWarnEntrySize);

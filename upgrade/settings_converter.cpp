@@ -55,8 +55,10 @@ static int32_t ReadOldNumber(TextFile& config) {
   while (at < text.size() && at - start < 32 && !IsBlank(text[at])) ++at;
   int32_t value = 0;
   if (!ParseLongInt(text.substr(start, at - start), value)) {
+    // Only read from: the handle can go, for a caller that goes on.
+    TextClose(config);
     RunError(kInvalidNumericFormat,
-             std::string("ReadOldSettings (") + kOldConfigFileName + ")");
+             ErrorPlace(kOldSettingsRead, kOldConfigFileName));
   }
   const size_t line_end = text.find('\n', at);
   config.pos = line_end == std::string::npos ? text.size() : line_end + 1;
@@ -67,17 +69,17 @@ OldSettings ReadOldSettings() {
   OldSettings old;
   TextFile config;
   CheckIo(TextOpen(config, kOldConfigFileName, TextMode::kRead),
-          "ReadOldSettings", kOldConfigFileName);
-  CheckIo(TextReadLine(config, old.LordPath), "ReadOldSettings",
+          kOldSettingsRead, kOldConfigFileName);
+  CheckIo(TextReadLine(config, old.LordPath), kOldSettingsRead,
           kOldConfigFileName);
   old.PenaltyDigits = ReadOldNumber(config);
-  CheckIo(TextReadLine(config, old.Line3), "ReadOldSettings",
+  CheckIo(TextReadLine(config, old.Line3), kOldSettingsRead,
           kOldConfigFileName);
-  CheckIo(TextReadLine(config, old.Line4), "ReadOldSettings",
+  CheckIo(TextReadLine(config, old.Line4), kOldSettingsRead,
           kOldConfigFileName);
-  CheckIo(TextReadLine(config, old.Line5), "ReadOldSettings",
+  CheckIo(TextReadLine(config, old.Line5), kOldSettingsRead,
           kOldConfigFileName);
-  CheckIo(TextClose(config), "ReadOldSettings", kOldConfigFileName);
+  CheckIo(TextClose(config), kOldSettingsRead, kOldConfigFileName);
   return old;
 }
 
@@ -121,20 +123,20 @@ bool IsCurrentSettings(const std::vector<std::string>& lines) {
 static std::vector<std::string> ReadAllLines() {
   TextFile config;
   CheckIo(TextOpen(config, kOldConfigFileName, TextMode::kRead),
-          "ReadOldSettings", kOldConfigFileName);
+          kOldSettingsRead, kOldConfigFileName);
   std::vector<std::string> lines;
   while (!TextEof(config)) {
     std::string line;
-    CheckIo(TextReadLine(config, line), "ReadOldSettings", kOldConfigFileName);
+    CheckIo(TextReadLine(config, line), kOldSettingsRead, kOldConfigFileName);
     lines.push_back(line);
   }
-  CheckIo(TextClose(config), "ReadOldSettings", kOldConfigFileName);
+  CheckIo(TextClose(config), kOldSettingsRead, kOldConfigFileName);
   return lines;
 }
 
 bool ConvertSettings() {
   // A converter stopped in the middle of the replace left its temporary.
-  CheckIo(FileClearReplaceTemp(kOldConfigFileName), "ConvertSettings",
+  CheckIo(FileClearReplaceTemp(kOldConfigFileName), kSettingsConvert,
           kOldConfigFileName);
   if (IsCurrentSettings(ReadAllLines())) {
     std::fprintf(stderr,
@@ -148,6 +150,6 @@ bool ConvertSettings() {
   const OldSettings old = ReadOldSettings();
   // The old content stays whole on disk until the new one is complete.
   CheckIo(FileReplace(kOldConfigFileName, BuildNewSettings(old)),
-          "ConvertSettings", kOldConfigFileName);
+          kSettingsConvert, kOldConfigFileName);
   return true;
 }

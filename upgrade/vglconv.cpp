@@ -15,19 +15,7 @@
 static bool TakeSessionLock(ProgramLock& lock) {
   LockResult result = LockProgramDir(lock, false, 0);
   if (result == LockResult::kTaken) return true;
-  std::string why;
-  switch (result) {
-    case LockResult::kHeldByNightly:
-      why = "the nightly run is in progress in this directory";
-      break;
-    case LockResult::kHeldByOther:
-      why = "another Vigilorn program is open in this directory";
-      break;
-    default:
-      why = "the directory cannot be locked: " + LastHostErrorText();
-      break;
-  }
-  std::fprintf(stderr, "vglconv: %s; nothing was changed\n", why.c_str());
+  std::fprintf(stderr, "vglconv: %s\n", DirectoryTakenLine(result).c_str());
   std::fflush(stderr);
   return false;
 }
@@ -36,5 +24,5 @@ int main(int argc, char** argv) {
   StartProgram(argc, argv, "vglconv", VglconvHelp(HostIsWindows()));
   ProgramLock lock;  // held to the end of the program
   if (!TakeSessionLock(lock)) return 1;
-  return ConvertSettings() ? 0 : 1;
+  return RunToEnd([] { return ConvertSettings() ? 0 : 1; });
 }

@@ -20,11 +20,11 @@ bool IsOldWarnList() {
   RecordFile list;
   CheckIo(
       RecOpen(list, kWarnFileName, kOldWarnEntrySize, RecordMode::kReadOnly),
-      "IsOldWarnList", kWarnFileName);
+      kOldListTest, kWarnFileName);
   int64_t entries = 0;
   int64_t fragment = 0;
-  CheckIo(RecCount(list, entries, &fragment), "IsOldWarnList", kWarnFileName);
-  CheckIo(RecClose(list), "IsOldWarnList", kWarnFileName);
+  CheckIo(RecCount(list, entries, &fragment), kOldListTest, kWarnFileName);
+  CheckIo(RecClose(list), kOldListTest, kWarnFileName);
   return fragment == 0;
 }
 
@@ -32,9 +32,9 @@ bool IsCurrentWarnList(const std::string& lord_path) {
   RecordFile list;
   std::vector<uint8_t> bytes;
   CheckIo(RecOpen(list, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly),
-          "IsCurrentWarnList", kWarnFileName);
-  CheckIo(RecReadAll(list, bytes), "IsCurrentWarnList", kWarnFileName);
-  CheckIo(RecClose(list), "IsCurrentWarnList", kWarnFileName);
+          kCurrentListTest, kWarnFileName);
+  CheckIo(RecReadAll(list, bytes), kCurrentListTest, kWarnFileName);
+  CheckIo(RecClose(list), kCurrentListTest, kWarnFileName);
   if (bytes.empty() || bytes.size() % kWarnEntrySize != 0) return false;
 
   // Read only here: the conversion that may follow reports a player file
@@ -71,20 +71,19 @@ bool FindPlayerRealName(const std::string& player_file, const std::string& name,
   RecordFile players;
   CheckIo(
       RecOpen(players, player_file, kPlayerRecordSize, RecordMode::kReadOnly),
-      "FindPlayerRealName", player_file);
+      kRealNameLookup, player_file);
   int64_t records = 0;
-  CheckIo(RecCount(players, records, nullptr), "FindPlayerRealName",
-          player_file);
+  CheckIo(RecCount(players, records, nullptr), kRealNameLookup, player_file);
   PlayerRecord player;
   bool found = false;
   int64_t read = 0;
   do {
-    CheckIo(RecRead(players, player.Bytes.data()), "FindPlayerRealName",
+    CheckIo(RecRead(players, player.Bytes.data()), kRealNameLookup,
             player_file);
     ++read;
     found = GetText(player.Bytes, kPlayerName) == name;
   } while (!found && read < records);
-  CheckIo(RecClose(players), "FindPlayerRealName", player_file);
+  CheckIo(RecClose(players), kRealNameLookup, player_file);
   if (found) real_name = GetText(player.Bytes, kPlayerRealName);
   return found;
 }
@@ -96,9 +95,9 @@ std::string BuildNewWarnList(const std::string& lord_path) {
   RecordFile old_list;
   CheckIo(RecOpen(old_list, kWarnFileName, kOldWarnEntrySize,
                   RecordMode::kReadOnly),
-          "BuildNewWarnList", kWarnFileName);
+          kNewListBuild, kWarnFileName);
   int64_t old_entries = 0;
-  CheckIo(RecCount(old_list, old_entries, nullptr), "BuildNewWarnList",
+  CheckIo(RecCount(old_list, old_entries, nullptr), kNewListBuild,
           kWarnFileName);
   const std::string player_file = lord_path + "\\Player.dat";
 
@@ -108,7 +107,7 @@ std::string BuildNewWarnList(const std::string& lord_path) {
   for (int64_t i = 0; i < old_entries; ++i) {
     DualClassWrite(".", 12, 9);
     OldWarnEntry old_entry;
-    CheckIo(RecRead(old_list, old_entry.Bytes.data()), "BuildNewWarnList",
+    CheckIo(RecRead(old_list, old_entry.Bytes.data()), kNewListBuild,
             kWarnFileName);
     const std::string name = GetText(old_entry.Bytes, kOldWarnName);
     std::string real_name;
@@ -121,7 +120,7 @@ std::string BuildNewWarnList(const std::string& lord_path) {
     PutText(entry.Bytes, kWarnRealName, real_name);
     new_list.append(entry.Bytes.begin(), entry.Bytes.end());
   }
-  CheckIo(RecClose(old_list), "BuildNewWarnList", kWarnFileName);
+  CheckIo(RecClose(old_list), kNewListBuild, kWarnFileName);
   return new_list;
 }
 
@@ -148,18 +147,18 @@ void ReplaceWarnList(const std::string& new_list) {
   if (rc == kDosOk) rc = closed;
   if (rc != kDosOk) {
     RemoveNewWarnFile();
-    CheckIo(rc, "ReplaceWarnList", kNewWarnFileName);
+    CheckIo(rc, kWarnListReplace, kNewWarnFileName);
   }
   // The rename is the change: until it the old list is there whole.
   rc = FileRenameOver(kNewWarnFileName, kWarnFileName);
   if (rc != kDosOk) {
     RemoveNewWarnFile();
-    CheckIo(rc, "ReplaceWarnList", kWarnFileName);
+    CheckIo(rc, kWarnListReplace, kWarnFileName);
   }
 }
 
 void ClearNewWarnFile() {
   const int rc = FileProbe(kNewWarnFileName);
   if (rc == kDosFileNotFound || rc == kDosPathNotFound) return;
-  CheckIo(FileDelete(kNewWarnFileName), "ClearNewWarnFile", kNewWarnFileName);
+  CheckIo(FileDelete(kNewWarnFileName), kNewListClear, kNewWarnFileName);
 }
