@@ -11,6 +11,7 @@
 #include "lib/record_fields.h"
 #include "lib/text.h"
 #include "nightly/nightly_state.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
 
@@ -161,7 +162,7 @@ FileTally& TallyFor(FileKind kind, const std::string& dos_name) {
   t.Number = kind == FileKind::kMail ? MailNumber(dos_name) : 0;
   t.Path = path;
   int probe = FileProbe(dos_name);
-  t.Made = probe == 2 || probe == 3;
+  t.Made = probe == kDosFileNotFound || probe == kDosPathNotFound;
   dry.Files.push_back(t);
   return dry.Files.back();
 }
