@@ -41,6 +41,7 @@ struct FileTally {
 
 struct DryRunState {
   bool On = false;
+  const PlayerInHand* Hand = nullptr;  // the player in hand
   std::vector<StepPlan> Plans;  // a stopped run's steps, laid over the files
   std::vector<FileTally> Files;
 };
@@ -167,10 +168,9 @@ FileTally& TallyFor(FileKind kind, const std::string& dos_name) {
   return dry.Files.back();
 }
 
-std::string PlayerLabel() {
-  return "player " + IntToStr(Night.PlayerIndex) + ", " +
-         ControlsAsQuestionMarks(
-             GetText(Night.PlayerBefore.Bytes, kPlayerName));
+std::string PlayerLabel(const PlayerInHand& hand) {
+  return "player " + IntToStr(hand.PlayerIndex) + ", " +
+         ControlsAsQuestionMarks(GetText(hand.PlayerBefore.Bytes, kPlayerName));
 }
 
 // Keeps the record's first state (as on disk, or as the run made it) and
@@ -220,9 +220,10 @@ void ShowRecord(const std::string& what, const RecordTally& r,
 
 }  // namespace
 
-void StartDryRun() {
+void StartDryRun(const PlayerInHand& hand) {
   dry = DryRunState();
   dry.On = true;
+  dry.Hand = &hand;
   SetFilesDryRun(true);
   ConUsePlainText();
 }
@@ -258,7 +259,8 @@ void LayStoppedRunOverList(std::map<long, WarnEntry>& entries) {
   }
 }
 
-void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first) {
+void LayStoppedRunOverPlayers(const std::string& player_file,
+                              std::span<uint8_t> records, long first) {
   long count = static_cast<long>(records.size() / kPlayerRecordSize);
   for (const StepPlan& plan : dry.Plans) {
     if (!plan.PlayerWrite) continue;
@@ -268,9 +270,9 @@ void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first) {
     auto record = records.subspan(static_cast<size_t>(at) * kPlayerRecordSize,
                                   kPlayerRecordSize);
     if (!std::equal(after.begin(), after.end(), record.begin())) {
-      TallyRecord(FileKind::kPlayers, Night.PlayerFileName,
-                  plan.Step.PlayerIndex, record, after, false,
-                  plan.Step.PlayerIndex, GetText(record, kPlayerName));
+      TallyRecord(FileKind::kPlayers, player_file, plan.Step.PlayerIndex,
+                  record, after, false, plan.Step.PlayerIndex,
+                  GetText(record, kPlayerName));
     }
     std::copy(after.begin(), after.end(), record.begin());
   }
@@ -292,17 +294,17 @@ void TallyStoppedRunEntry(long index, const WarnEntry& was, bool added) {
               GetText(last->Step.PlayerAfter.Bytes, kPlayerName));
 }
 
-void TallyStep(bool player_changed, bool added) {
+void TallyStep(const PlayerInHand& hand, const std::string& player_file,
+               bool player_changed, bool added) {
   if (player_changed) {
-    TallyRecord(FileKind::kPlayers, Night.PlayerFileName, Night.PlayerIndex,
-                Night.PlayerBefore.Bytes, Night.Player.Bytes, false,
-                Night.PlayerIndex,
-                GetText(Night.PlayerBefore.Bytes, kPlayerName));
+    TallyRecord(FileKind::kPlayers, player_file, hand.PlayerIndex,
+                hand.PlayerBefore.Bytes, hand.Player.Bytes, false,
+                hand.PlayerIndex,
+                GetText(hand.PlayerBefore.Bytes, kPlayerName));
   }
-  TallyRecord(FileKind::kList, kWarnFileName, Night.EntryIndex,
-              Night.EntryBefore.Bytes, Night.Entry.Bytes, added,
-              Night.PlayerIndex,
-              GetText(Night.PlayerBefore.Bytes, kPlayerName));
+  TallyRecord(FileKind::kList, kWarnFileName, hand.EntryIndex,
+              hand.EntryBefore.Bytes, hand.Entry.Bytes, added, hand.PlayerIndex,
+              GetText(hand.PlayerBefore.Bytes, kPlayerName));
 }
 
 void TallyText(const std::string& dos_name) {
@@ -314,8 +316,8 @@ void TallyText(const std::string& dos_name) {
   FileTally& t = TallyFor(kind, dos_name);
   t.Added++;
   // The mail of the player in hand; a stopped run's is known by its number.
-  if (kind == FileKind::kMail && Night.PlayerIndex == t.Number) {
-    t.Whose = PlayerLabel();
+  if (kind == FileKind::kMail && dry.Hand->PlayerIndex == t.Number) {
+    t.Whose = PlayerLabel(*dry.Hand);
   }
 }
 

@@ -11,8 +11,10 @@
 
 #include "lib/night_journal.h"
 
+struct PlayerInHand;
+
 // Turns the dry run on: no file is changed from now on, output is plain.
-void StartDryRun();
+void StartDryRun(const PlayerInHand& hand);
 bool DryRun();
 
 // What a stopped run left to finish: shown, and laid over the files as the
@@ -23,15 +25,17 @@ void ShowStoppedRunPlan(const std::vector<StepPlan>& plans);
 // over a block of player records that starts at record first.
 void LayStoppedRunOverList(std::map<long, WarnEntry>& entries);
 // Both tally what finishing the stopped run changes.
-void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first);
+void LayStoppedRunOverPlayers(const std::string& player_file,
+                              std::span<uint8_t> records, long first);
 // An entry the stopped run's steps leave, against was, the entry the file
 // holds at index (zeros beyond its end: added).
 void TallyStoppedRunEntry(long index, const WarnEntry& was, bool added);
 
 // The changes a real run would make. A step's records: the player's (when
 // the step changed it) and the warning entry, each before and after, from
-// Night; added: the entry is one the run makes.
-void TallyStep(bool player_changed, bool added);
+// hand; added: the entry is one the run makes.
+void TallyStep(const PlayerInHand& hand, const std::string& player_file,
+               bool player_changed, bool added);
 // One message to a mail file, story to LOGNOW.TXT or entry to VIGILORN.LOG,
 // known by the file's name.
 void TallyText(const std::string& dos_name);

@@ -8,20 +8,22 @@
 #include "nightly/redo.h"
 #include "nightly/warn_list.h"
 
-void CommitStep() {
+void CommitStep(NightlyState& night) {
+  PlayerInHand& hand = night.Hand;
   if (!DryRun()) {
-    PlanStep();
+    PlanStep(night.Plan, night.Log, hand, night.WarnList);
     return;
   }
-  bool player_changed = Night.Player.Bytes != Night.PlayerBefore.Bytes;
+  bool player_changed = hand.Player.Bytes != hand.PlayerBefore.Bytes;
   // Nothing reaches the disk; the kept copies still change.
-  TallyStep(player_changed, Night.EntryIndex >= Night.WarnList.CountAtStart);
-  if (player_changed) SavePlayer(Night.PlayerIndex);
-  SaveWarning(Night.EntryIndex);
-  Night.PlayerBefore = Night.Player;
-  Night.EntryBefore = Night.Entry;
+  TallyStep(hand, night.Players.Name, player_changed,
+            hand.EntryIndex >= night.WarnList.CountAtStart);
+  if (player_changed) SavePlayer(night.Players, hand.PlayerIndex, hand.Player);
+  SaveWarning(night.WarnList, hand.EntryIndex, hand.Entry);
+  hand.PlayerBefore = hand.Player;
+  hand.EntryBefore = hand.Entry;
 }
 
-void EndSteps() {
-  if (!DryRun()) CommitAndApplyNight();
+void EndSteps(NightlyState& night) {
+  if (!DryRun()) CommitAndApplyNight(night.Plan, night.Log);
 }
