@@ -4,7 +4,6 @@
 
 #include "lib/numbers.h"
 #include "lib/text.h"
-#include "nightly/dry_run.h"
 #include "nightly/news.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
@@ -77,6 +76,10 @@ void OpenPlayerMail(NightlyState& night) {
   files.MailFailed = false;
   if (night.Plan.Planning) {
     // The message is made now and written with the night's other changes.
+    if (int error = CheckPlannedFile(night.Plan, files.MailName)) {
+      MailFailed(night, error, "Could not open", false);
+      return;
+    }
     TextOpenMemory(files.Mail);
     return;
   }
@@ -96,9 +99,6 @@ void ClosePlayerMail(NightlyState& night) {
   int error = TextClose(files.Mail);
   if (error != 0 && !files.MailFailed) {
     MailFailed(night, error, "Could not write", true);
-  }
-  if (DryRun() && error == 0 && !files.MailFailed) {
-    TallyText(files.MailName);
   }
 }
 

@@ -5,7 +5,6 @@
 #include "lib/numbers.h"
 #include "lib/paragraph.h"
 #include "lib/text.h"
-#include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
 #include "nightly/redo.h"
@@ -130,6 +129,10 @@ void OpenNews(NightlyState& night) {
   if (!LordHasMaintBatch(night)) return;
   files.NewsName = night.Settings.LordPath + "\\LOGNOW.TXT";
   if (night.Plan.Planning) {
+    if (int error = CheckPlannedFile(night.Plan, files.NewsName)) {
+      NewsFailed(night, error, "Could not open", false);
+      return;
+    }
     TextOpenMemory(files.News);
     files.NewsPlanned = false;
     return;
@@ -154,7 +157,6 @@ void WriteNewsStory(NightlyState& night, std::string_view story) {
     return;
   }
   if (error != 0) NewsFailed(night, error, "Could not write", true);
-  if (error == 0 && DryRun()) TallyText(files.NewsName);
 }
 
 void CloseNews(NightlyState& night) {

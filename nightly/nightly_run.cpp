@@ -102,13 +102,13 @@ static bool ReadPlayerBlock(NightlyState& night, long first,
     night.Processed = -1;
     return false;
   }
-  if (DryRun()) {
-    LayStoppedRunOverPlayers(
-        night.Players.Name,
-        std::span<uint8_t>(block.data(),
-                           static_cast<size_t>(got) * kPlayerRecordSize),
-        first);
-  }
+  // What a stopped run left unwritten, in a dry run (a real one has
+  // finished it).
+  LayStoppedRunOverPlayers(
+      night.Plan.Tally,
+      std::span<uint8_t>(block.data(),
+                         static_cast<size_t>(got) * kPlayerRecordSize),
+      first);
   return true;
 }
 
@@ -207,7 +207,7 @@ void ProcessPlayer(NightlyState& night) {
   auto& player = night.Hand.Player.Bytes;
   auto& entry = night.Hand.Entry.Bytes;
   night.Hand.NewEntry = false;
-  if (!DryRun()) StartPlayerMessages(night.Plan, night.Log);
+  StartPlayerMessages(night.Plan, night.Log);
 
   EnsureWarnFile(night);
   std::string real_name = GetText(player, kPlayerRealName);
@@ -321,9 +321,20 @@ static int RunNight(NightlyState& night);
 int RunNightly(bool dry_run) {
   NightlyState night;
   title_shown = false;
-  if (dry_run) StartDryRun(night.Hand);
+  if (dry_run) {
+    // The night is planned as a real run plans it, and shown instead of
+    // committed: nothing on disk is created, changed or removed.
+    night.Plan.Shown = true;
+    night.Log.InMemory = true;
+    ConUsePlainText();
+  }
   int code = RunNight(night);
-  if (dry_run) ShowDryRunSummary();
+  if (dry_run) {
+    for (int i = 0; i < night.Log.Entries; ++i) {
+      TallyText(night.Plan.Tally, "VIGILORN.LOG");
+    }
+    ShowDryRunSummary(night.Plan.Tally);
+  }
   return code;
 }
 
@@ -355,10 +366,11 @@ static int RunNight(NightlyState& night) {
     locked = LockProgramDir(lock, true, wait);
   }
   if (locked != LockResult::kTaken) return SkipNight(night, locked, wait);
-  if (!DryRun()) {
+  if (!night.Plan.Shown) {
     FinishStoppedNight(night.Log);
   } else if (StoppedRunLeftWork()) {
-    ShowStoppedRunPlan(PlanStoppedNight(night.Log));
+    ShowStoppedRunPlan(night.Plan.Tally,
+                       PlanStoppedNight(night.Log, night.Plan.Tally));
   }
   int config = FileProbe(kConfigFileName);
   if (config != kDosOk && config != kDosFileNotFound &&
@@ -429,18 +441,17 @@ static int RunNight(NightlyState& night) {
   }
   night.Players.Name = night.Settings.LordPath + "\\PLAYER.DAT";
   night.Players.HostPath = ResolvePath(night.Players.Name);
+  night.Plan.Tally.PlayerFile = night.Players.Name;
   night.Threshold =
       ThresholdFromText(night.Settings.WarnThreshold, night.ThresholdText);
   night.Processed = 0;
   night.Hand.NewEntry = false;
   if (CheckPlayerFile(night)) {
-    if (!DryRun()) {
-      // The whole night is decided before any file changes: what the run
-      // would write goes to the journal, the log's entries included.
-      CloseRunLog(night.Log);
-      StartPlanningNight(night.Plan, night.Settings.LordPath,
-                         night.Players.HostPath);
-    }
+    // The whole night is decided before any file changes: what the run
+    // would write goes to the journal, the log's entries included.
+    CloseRunLog(night.Log);
+    StartPlanningNight(night.Plan, night.Settings.LordPath,
+                       night.Players.HostPath);
     ScanPlayers(night);
     EndSteps(night);
     OpenRunLog(night.Log);

@@ -13,6 +13,7 @@
 #include "lib/night_journal.h"
 #include "lib/player_record.h"
 #include "lib/warn_entry.h"
+#include "nightly/dry_run.h"
 #include "nightly/name_index.h"
 #include "platform/files.h"
 
@@ -42,25 +43,20 @@ struct WarnListCache {
   long FileCount = 0;     // whole entries in the file when it was read
   NameIndex FirstIndex;   // RealName -> lowest index
   // Entries that the file does not hold (yet): a new entry until its step
-  // writes it, and in a dry run the entries a stopped run left to finish and
-  // everything the run would have written.
+  // is planned, and in a dry run the entries a stopped run left to finish
+  // and everything the run would have written.
   std::map<long, WarnEntry> Kept;
-  RecordFile Reader;    // the file as the run found it, for reading entries
-  RecordFile File;      // open for writing once the list is written
-  bool OnDisk = false;  // the file is there (a new list is made on write)
-  // What a real run knows the file to hold, so a write need not read the
-  // bytes it replaces first: the entry last read or written, the whole
-  // entries the file holds, and whether a trailing fragment lies behind them.
-  long KnownIndex = -1;
-  WarnEntry Known;
-  long FileEnd = 0;
-  bool FragmentLeft = false;
+  RecordFile Reader;  // the file as the run found it, for reading entries
 };
 
 // The night's redo log as the run writes it (nightly/redo.h). While the
 // night is planned nothing is written but the journal: the steps, and every
-// message with the state of its file before it.
+// message with the state of its file before it. A night that is only shown
+// (vigilorn --dry-run) has no journal: its steps and messages go to the
+// tally, and nothing of it reaches the disk.
 struct NightPlan {
+  bool Shown = false;     // only shown: planned into Tally, never committed
+  DryRunTally Tally;      // what the shown night would change
   bool Planning = false;  // deciding the night: messages go to the journal
   // What the journal's header tells of the night, given when planning
   // starts.
@@ -86,7 +82,11 @@ struct NightPlan {
 // VIGILORN.LOG, open for the whole run but while the night is planned (its
 // entries then go to the journal with the night's other messages).
 struct RunLog {
+  // A shown night's log: opening only checks that the file could be
+  // written, and its entries are counted, not written.
+  bool InMemory = false;
   TextFile File;
+  int Entries = 0;  // entries written, or counted
   // Entries held back while the files are being changed, written after.
   bool Deferred = false;
   std::vector<std::vector<std::string>> DeferredEntries;

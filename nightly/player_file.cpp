@@ -1,4 +1,4 @@
-// PLAYER.DAT: read a block at a time, then a write per changed record. The
+// PLAYER.DAT: opened for reading and writing, read a block at a time. The
 // file is never created, lengthened or shortened.
 #include "nightly/player_file.h"
 
@@ -6,7 +6,6 @@
 #include <climits>
 
 #include "nightly/nightly_state.h"
-#include "platform/errors.h"
 
 int OpenPlayerFile(PlayerFile& players, long& fragment_bytes) {
   players.Records = fragment_bytes = 0;
@@ -28,12 +27,6 @@ int ReadPlayers(PlayerFile& players, long first, long count, uint8_t* records,
   int error = RecReadBlock(players.File, first, count, records, whole);
   got = static_cast<long>(whole);
   return error;
-}
-
-void SavePlayer(PlayerFile& players, int index, const PlayerRecord& player) {
-  CheckIo(RecSeek(players.File, index), "SavePlayer", "PLAYER.DAT");
-  CheckIo(RecWrite(players.File, player.Bytes.data()), "SavePlayer",
-          "PLAYER.DAT");
 }
 
 void ClosePlayerFile(PlayerFile& players) { RecClose(players.File); }

@@ -1,12 +1,11 @@
 // LORD's PLAYER.DAT as the nightly program uses it: read a block of records
-// at a time during the scan, each record that a step changed written back at
-// its place.
+// at a time during the scan (each record that a step changed is written back
+// at its place when the night is applied, nightly/redo.h).
 #pragma once
 
 #include <cstdint>
 
 struct PlayerFile;
-struct PlayerRecord;
 
 // Opens players.Name for reading and writing; players.Records and
 // fragment_bytes tell its whole records and the bytes of a trailing
@@ -17,9 +16,5 @@ int OpenPlayerFile(PlayerFile& players, long& fragment_bytes);
 // Reads up to count records from record first on; got tells how many.
 int ReadPlayers(PlayerFile& players, long first, long count, uint8_t* records,
                 long& got);
-
-// Writes player at record index. A failure ends the run with the run-time
-// error report; records written before stay written.
-void SavePlayer(PlayerFile& players, int index, const PlayerRecord& player);
 
 void ClosePlayerFile(PlayerFile& players);

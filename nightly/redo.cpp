@@ -175,8 +175,20 @@ void StartPlayerMessages(NightPlan& plan, RunLog& log) {
   plan.StepPending = true;
 }
 
+int CheckPlannedFile(const NightPlan& plan, const std::string& dos_name) {
+  return plan.Shown ? FileCheckWritable(dos_name) : kDosOk;
+}
+
 void PlanMessage(NightPlan& plan, RunLog& log, const std::string& dos_name,
                  const std::string& what, const std::string& body) {
+  if (plan.Shown) {
+    // What a real run would add to the file; an append of nothing adds
+    // nothing, and a file that cannot be written takes nothing.
+    if (!body.empty() && FileCheckWritable(dos_name) == kDosOk) {
+      TallyText(plan.Tally, dos_name);
+    }
+    return;
+  }
   NightMessage m;
   m.File = dos_name;
   m.What = what;
@@ -191,6 +203,19 @@ void PlanMessage(NightPlan& plan, RunLog& log, const std::string& dos_name,
 
 void PlanStep(NightPlan& plan, RunLog& log, PlayerInHand& hand,
               WarnListCache& list) {
+  if (plan.Shown) {
+    // A list that a real run could not write ends it at its first step.
+    CheckIo(FileCheckWritable(kWarnFileName), "SaveWarning", kWarnFileName);
+    bool player_changed = hand.Player.Bytes != hand.PlayerBefore.Bytes;
+    TallyStep(plan.Tally, hand, player_changed,
+              hand.EntryIndex >= list.CountAtStart);
+    // The list keeps the entry as the step leaves it, for the rest of the
+    // night to find.
+    list.Kept[hand.EntryIndex] = hand.Entry;
+    hand.PlayerBefore = hand.Player;
+    hand.EntryBefore = hand.Entry;
+    return;
+  }
   NightStep step;
   step.Seq = plan.Steps++;
   step.PlayerIndex = hand.PlayerIndex;
@@ -245,9 +270,10 @@ enum class RecordCall {
 
 struct Redo {
   bool Finishing = false;  // a stopped run's journal (else the night's own)
-  bool Dry = false;        // only decide (the dry run)
+  bool Dry = false;        // only decide (the dry run): nothing is written
   RunLog* Log = nullptr;   // where what the redo tells waits
-  bool SameBoot = false;   // marks can be believed
+  DryRunTally* Tally = nullptr;  // the dry run's: what finishing would add
+  bool SameBoot = false;         // marks can be believed
   NightHeader Header;
   std::vector<bool> Begun, Done, MessageDone;
   std::set<int32_t> Skipped;      // steps that could not be applied
@@ -288,7 +314,7 @@ std::string RunText(const NightHeader& h) {
 
 void Tell(Redo& r, const std::vector<std::string>& lines) {
   if (r.Dry) {
-    TallyText("VIGILORN.LOG");  // a real run logs it
+    TallyText(*r.Tally, "VIGILORN.LOG");  // a real run logs it
     return;
   }
   ShowProblem(lines);
@@ -365,6 +391,14 @@ void OpenList(Redo& r) {
   if (r.ListOpen) return;
   int error =
       RecOpen(r.List, kWarnFileName, kWarnEntrySize, RecordMode::kReadWrite);
+  if (error == kDosFileNotFound && r.Dry) {
+    // Deciding only: a list that is not there is not made, but must be
+    // one that could be.
+    CheckIo(FileCheckWritable(kWarnFileName), "SaveWarning", kWarnFileName);
+    r.ListCount = 0;
+    r.ListOpen = true;  // in hand: the empty list that would be made
+    return;
+  }
   if (error == kDosFileNotFound) {
     error = RecOpen(r.List, kWarnFileName, kWarnEntrySize, RecordMode::kCreate);
   }
@@ -426,8 +460,11 @@ void RedoStep(Redo& r, const NightStep& step) {
                   static_cast<size_t>(f.Size));
     }
     Mark(r, NightRecordKind::kBegun, step.Seq);
-    CheckIo(RecSeek(r.Players, step.PlayerIndex), "SavePlayer", "PLAYER.DAT");
-    CheckIo(RecWrite(r.Players, now.Bytes.data()), "SavePlayer", "PLAYER.DAT");
+    if (!r.Dry) {
+      CheckIo(RecSeek(r.Players, step.PlayerIndex), "SavePlayer", "PLAYER.DAT");
+      CheckIo(RecWrite(r.Players, now.Bytes.data()), "SavePlayer",
+              "PLAYER.DAT");
+    }
     NoteWritten(r, r.Header.PlayerPath);
   } else if (call == RecordCall::kCannotTell) {
     ++r.SkippedCount;
@@ -439,9 +476,11 @@ void RedoStep(Redo& r, const NightStep& step) {
   }
   OpenList(r);
   long index = PlaceEntry(r, step);
-  CheckIo(RecSeek(r.List, index), "SaveWarning", kWarnFileName);
-  CheckIo(RecWrite(r.List, step.EntryAfter.Bytes.data()), "SaveWarning",
-          kWarnFileName);
+  if (!r.Dry) {
+    CheckIo(RecSeek(r.List, index), "SaveWarning", kWarnFileName);
+    CheckIo(RecWrite(r.List, step.EntryAfter.Bytes.data()), "SaveWarning",
+            kWarnFileName);
+  }
   if (index == r.ListCount) ++r.ListCount;
   NoteWritten(r, kWarnFileName);
   Mark(r, NightRecordKind::kStepDone, step.Seq);
@@ -541,7 +580,7 @@ void RedoMessage(Redo& r, const NightMessage& m) {
     return;
   }
   if (r.Dry) {
-    if (error == 0) TallyText(m.File);
+    if (error == 0) TallyText(*r.Tally, m.File);
     return;
   }
   if (error == 0) error = TextWrite(file, m.Body);
@@ -631,13 +670,18 @@ void PutJournalAside(Redo& r, const std::string& why) {
 }
 
 // Finishes (or, dry, only decides) the pending journal.
-void FinishJournal(RunLog& log, bool dry, std::vector<StepPlan>* plans) {
+// With tally, only decides: what finishing would write goes there, and the
+// plans of its steps to plans.
+void FinishJournal(RunLog& log, DryRunTally* tally,
+                   std::vector<StepPlan>* plans) {
+  const bool dry = tally != nullptr;
   NightJournalReader reader;
   CheckIo(OpenNightJournal(reader), "SaveJournal", kJournalFileName);
   Redo r;
   r.Finishing = true;
   r.Dry = dry;
   r.Log = &log;
+  r.Tally = tally;
   NightRecord record;
   long long at = 0, end = 0;
   bool committed = false, headed = false;
@@ -712,7 +756,7 @@ void FinishJournal(RunLog& log, bool dry, std::vector<StepPlan>* plans) {
   EndRedo(r);
   if (plans != nullptr) *plans = r.Plans;
   if (dry) {
-    TallyText("VIGILORN.LOG");  // the entry that tells of the finishing
+    TallyText(*tally, "VIGILORN.LOG");  // the entry that tells of the finishing
     return;
   }
   log.Deferred = false;
@@ -733,6 +777,10 @@ void FinishJournal(RunLog& log, bool dry, std::vector<StepPlan>* plans) {
 }  // namespace
 
 void CommitAndApplyNight(NightPlan& plan, RunLog& log) {
+  if (plan.Shown) {
+    plan.Planning = false;  // a night only shown ends here, uncommitted
+    return;
+  }
   StartPlayerMessages(plan, log);  // what waits of the last player
   plan.Planning = false;
   plan.StepPending = false;
@@ -787,15 +835,15 @@ void FinishStoppedNight(RunLog& log) {
     r.Log = &log;
     PutJournalAside(r, "it is not a journal of this version");
   } else {
-    FinishJournal(log, false, nullptr);
+    FinishJournal(log, nullptr, nullptr);
   }
   log.Deferred = false;
 }
 
-std::vector<StepPlan> PlanStoppedNight(RunLog& log) {
+std::vector<StepPlan> PlanStoppedNight(RunLog& log, DryRunTally& tally) {
   std::vector<StepPlan> plans;
   JournalForm form = PendingJournal();
   if (form == JournalForm::kOld) return PlanStoppedRun();
-  if (form == JournalForm::kNight) FinishJournal(log, true, &plans);
+  if (form == JournalForm::kNight) FinishJournal(log, &tally, &plans);
   return plans;
 }

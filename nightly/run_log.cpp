@@ -4,7 +4,6 @@
 
 #include "lib/console.h"
 #include "lib/text.h"
-#include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
 #include "nightly/redo.h"
@@ -32,8 +31,12 @@ static void GiveUpLog(RunLog& log, int error) {
   ShowLogIncomplete(reason);
 }
 
-// Writes an entry to the open log at once.
+// Writes an entry to the open log at once (one in memory counts it).
 static void WriteLogEntry(RunLog& log, const std::vector<std::string>& lines) {
+  if (log.File.memory) {
+    ++log.Entries;
+    return;
+  }
   if (!TextIsOpen(log.File)) return;
   int error = TextWriteLine(log.File, "");
   for (const auto& line : lines) {
@@ -43,19 +46,24 @@ static void WriteLogEntry(RunLog& log, const std::vector<std::string>& lines) {
   // Each entry goes to disk at once, so a run that ends with a run-time error
   // keeps its log so far.
   if (error == 0) error = TextFlush(log.File);
-  if (error != 0) GiveUpLog(log, error);
-  if (error == 0 && DryRun()) TallyText(kLogName);
+  if (error != 0) {
+    GiveUpLog(log, error);
+    return;
+  }
+  ++log.Entries;
 }
 
 void OpenRunLog(RunLog& log) {
-  if (TextIsOpen(log.File)) return;
-  int error = TextOpen(log.File, kLogName, TextMode::kAppend);
+  if (TextIsOpen(log.File) || log.File.memory) return;
+  int error = log.InMemory ? FileCheckWritable(kLogName)
+                           : TextOpen(log.File, kLogName, TextMode::kAppend);
   if (error != 0) {
     ShowProblem({"Could not open " + std::string(kLogName) + ": " +
                      ErrorReason(error) + ".",
                  "This run is not logged."});
     return;
   }
+  if (log.InMemory) TextOpenMemory(log.File);
   // What a finished stopped run or the night's changes had to tell.
   if (log.Deferred) return;
   std::vector<std::vector<std::string>> entries;
@@ -81,6 +89,7 @@ void LogEntry(RunLog& log, NightPlan& plan,
 }
 
 void CloseRunLog(RunLog& log) {
+  if (log.File.memory) log.File = TextFile();
   if (!TextIsOpen(log.File)) return;
   int error = TextClose(log.File);
   if (error != 0) ShowLogIncomplete(ErrorReason(error));

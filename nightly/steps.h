@@ -1,6 +1,6 @@
 // A player's countdown step: in a real run it goes to the night's redo log
 // (nightly/redo.h), and the files change from there once the whole night is
-// planned; a dry run keeps it in memory.
+// planned; a dry run only tallies it (nightly/dry_run.h).
 #pragma once
 
 struct NightlyState;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/redo.h"
 #include "platform/errors.h"
@@ -22,9 +21,9 @@ std::string_view RealNameOf(const uint8_t* entry) {
       entry[kWarnRealName.Offset]);
 }
 
-// The entry at index as the list holds it now: kept in memory, in the file,
-// or (between the file's end and an entry a stopped run made beyond it)
-// all zeros.
+// The entry at index as the list holds it now: kept in memory, in the
+// night's journal, in the file as the run found it, or (between the file's
+// end and an entry a stopped run made beyond it) all zeros.
 void ReadListEntry(NightlyState& night, long index, WarnEntry& entry) {
   WarnListCache& list = night.WarnList;
   auto kept = list.Kept.find(index);
@@ -34,24 +33,12 @@ void ReadListEntry(NightlyState& night, long index, WarnEntry& entry) {
   }
   if (PlannedEntry(night.Plan, night.Log, index, entry)) return;
   entry.Bytes.fill(0);
-  // A real run's writes are in the file; a dry run's never are, so the file
-  // holds only what it held at the start.
-  RecordFile* file = nullptr;
-  if (RecIsOpen(list.File) && !list.File.dry) {
-    file = &list.File;
-  } else if (RecIsOpen(list.Reader) && index < list.FileCount) {
-    file = &list.Reader;
-  }
-  if (file == nullptr) return;
+  // The night changes the file only once it is planned whole.
+  if (!RecIsOpen(list.Reader) || index >= list.FileCount) return;
   int64_t got = 0;
-  CheckIo(RecReadBlock(*file, index, 1, entry.Bytes.data(), got),
+  CheckIo(RecReadBlock(list.Reader, index, 1, entry.Bytes.data(), got),
           "FindWarnEntry", kWarnFileName);
-  if (got < 1) {
-    entry.Bytes.fill(0);
-  } else if (!DryRun()) {
-    list.KnownIndex = index;
-    list.Known = entry;
-  }
+  if (got < 1) entry.Bytes.fill(0);
 }
 
 HasName EntryHasName(NightlyState& night, std::string_view name) {
@@ -92,9 +79,9 @@ void IndexEntry(NightlyState& night, long index, std::string_view name,
 }
 
 // In a dry run, the entries a stopped run's steps leave, laid over the
-// list as read and tallied against it.
-void LayStoppedRun(WarnListCache& list) {
-  LayStoppedRunOverList(list.Kept);
+// list as read and tallied against it (a real run has finished them).
+void LayStoppedRun(WarnListCache& list, DryRunTally& tally) {
+  LayStoppedRunOverList(tally, list.Kept);
   for (const auto& [index, entry] : list.Kept) {
     WarnEntry was;
     int64_t got = 0;
@@ -103,7 +90,7 @@ void LayStoppedRun(WarnListCache& list) {
               "FindWarnEntry", kWarnFileName);
     }
     if (got < 1) was.Bytes.fill(0);
-    TallyStoppedRunEntry(index, was, index >= list.FileCount);
+    TallyStoppedRunEntry(tally, index, was, index >= list.FileCount);
   }
 }
 
@@ -119,18 +106,15 @@ void LoadWarnList(NightlyState& night) {
                       RecordMode::kReadOnly);
   if (error == kDosFileNotFound) {
     // A stopped run may have planned the list that is not made yet.
-    if (DryRun()) LayStoppedRun(list);
+    LayStoppedRun(list, night.Plan.Tally);
     if (list.Kept.empty()) return;
   } else {
-    list.OnDisk = true;
     int64_t entries = 0, fragment = 0;
     if (error == 0) error = RecCount(list.Reader, entries, &fragment);
     CheckIo(error, "FindWarnEntry", kWarnFileName);
     if (entries > kMaxWarnEntries) StopOnListLength(night, entries, false);
     list.FileCount = static_cast<long>(entries);
-    list.FileEnd = list.FileCount;
-    list.FragmentLeft = fragment > 0;
-    if (DryRun()) LayStoppedRun(list);
+    LayStoppedRun(list, night.Plan.Tally);
   }
   list.Exists = true;
   list.Count = list.FileCount;
@@ -172,45 +156,6 @@ void LoadWarnList(NightlyState& night) {
         }
         return RealNameOf(memo.Bytes.data()) == name;
       });
-    }
-  }
-}
-
-// Writes entry at index, opening (or making) the file for writing on first
-// use.
-void WriteEntry(WarnListCache& list, long index, const WarnEntry& entry,
-                const char* routine) {
-  if (!RecIsOpen(list.File)) {
-    RecordMode mode =
-        list.OnDisk ? RecordMode::kReadWrite : RecordMode::kCreate;
-    CheckIo(RecOpen(list.File, kWarnFileName, kWarnEntrySize, mode), routine,
-            kWarnFileName);
-    list.OnDisk = true;
-  }
-  CheckIo(RecSeek(list.File, index), routine, kWarnFileName);
-  const uint8_t* record = entry.Bytes.data();
-  int error;
-  if (list.File.dry) {
-    error = RecWrite(list.File, record);
-  } else if (index == list.KnownIndex) {
-    error = RecWriteOver(list.File, record, list.Known.Bytes.data(),
-                         list.Known.Bytes.size());
-  } else if (index >= list.FileEnd &&
-             !(list.FragmentLeft && index == list.FileEnd)) {
-    error = RecWriteOver(list.File, record, nullptr, 0);  // past the end
-  } else {
-    error = RecWrite(list.File, record);
-  }
-  CheckIo(error, routine, kWarnFileName);
-  if (list.File.dry) {
-    list.Kept[index] = entry;
-  } else {
-    list.Kept.erase(index);  // the file has it now
-    list.KnownIndex = index;
-    list.Known = entry;
-    if (index >= list.FileEnd) {
-      list.FileEnd = index + 1;
-      list.FragmentLeft = false;  // written over, or left inside
     }
   }
 }
@@ -274,14 +219,7 @@ bool GracePeriodDue(const WarnEntry& entry, const NightlySettings& settings) {
          settings.GracePeriod == "Y" && GetInt8(entry.Bytes, kGraceGiven) == 0;
 }
 
-void SaveWarning(WarnListCache& list, long index, const WarnEntry& entry) {
-  WriteEntry(list, index, entry, "SaveWarning");
-}
-
 void CloseWarnList(WarnListCache& list) {
-  if (RecIsOpen(list.File)) {
-    CheckIo(RecClose(list.File), "SaveWarning", kWarnFileName);
-  }
   RecClose(list.Reader);
   list = WarnListCache();
 }

@@ -1,9 +1,8 @@
 // The warning list VIGILORN.DAT as the nightly program keeps it: lookup by
-// RealName, new entries, and the entry of a step written in place. The list
-// is read once, on first need, and kept for the run together with an index
-// of the first entry of every RealName. A new entry is made in the kept copy
-// and reaches the file with its player's step (nightly/steps.h). Failures of
-// a write end the run with the run-time error report.
+// RealName and new entries. The list is read once, on first need, and kept
+// for the run together with an index of the first entry of every RealName.
+// A new entry is made in the kept copy and reaches the file with its
+// player's step, when the night is applied (nightly/redo.h).
 #pragma once
 
 #include <optional>
@@ -37,8 +36,5 @@ long AppendWarnEntry(NightlyState& night);
 // grace period is on ("Y") and it was not given yet.
 bool GracePeriodDue(const WarnEntry& entry, const NightlySettings& settings);
 
-// Writes entry at index, into the file and the kept copy.
-void SaveWarning(WarnListCache& list, long index, const WarnEntry& entry);
-
-// Closes the file when the run has written to it, and forgets the kept copy.
+// Closes the file and forgets the kept copy.
 void CloseWarnList(WarnListCache& list);
