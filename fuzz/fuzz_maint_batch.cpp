@@ -34,17 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& batch = parts[2];
   FUZZ_CHECK(WriteHostFile("MAINT.BAT", batch));
 
-  Settings = ConfigSettings{};
-  Settings.LordPath = ".";
-  Settings.ProgramDir = ProgramDir(parts[0]);
+  ConfigSettings settings;
+  settings.LordPath = ".";
+  settings.ProgramDir = ProgramDir(parts[0]);
   bool on = !parts[1].empty() && (parts[1][0] & 1) != 0;
-  Settings.RunInMaintenance = on ? "Y" : "N";
-  const std::string key = MaintKeyLine(Settings.ProgramDir);
+  settings.RunInMaintenance = on ? "Y" : "N";
+  const std::string key = MaintKeyLine(settings.ProgramDir);
 
   MaintScan before = ScanMaintBatch("MAINT.BAT", key);
   FUZZ_CHECK(before.Error == 0);
   FUZZ_CHECK(before.AtEnd || before.KeyLineNumber >= 1);
-  UpdateMaintBatch();
+  UpdateMaintBatch(settings);
   const std::string after = ReadHostFile("MAINT.BAT");
   MaintScan now = ScanMaintBatch("MAINT.BAT", key);
   FUZZ_CHECK(now.Error == 0);

@@ -28,9 +28,9 @@ bool Same(ConfigSettings a, ConfigSettings b) {
 }
 
 ConfigSettings Load() {
-  Settings = ConfigSettings{};
-  LoadConfig();
-  return Settings;
+  ConfigSettings settings;
+  LoadConfig(settings);
+  return settings;
 }
 
 }  // namespace
@@ -59,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A save also brings LORD's MAINT.BAT in line; the LORD directory comes
   // from the input, so a save runs only where no MAINT.BAT can be touched.
   if (FileExists(loaded.LordPath + "\\MAINT.BAT")) return 0;
-  SaveConfig();
+  SaveConfig(loaded);
   std::string first_save = ReadHostFile("CONFIG.DAT");
   ConfigSettings saved = Load();
-  SaveConfig();
+  SaveConfig(saved);
   FUZZ_CHECK(ReadHostFile("CONFIG.DAT") == first_save);
   FUZZ_CHECK(Same(Load(), saved));
   FUZZ_CHECK(saved.LordPath == PathAsStored(loaded.LordPath));

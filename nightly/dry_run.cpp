@@ -1,4 +1,4 @@
-// The dry run's tally and its summary.
+// The dry run's tally of the night's plan, and its summary.
 #include "nightly/dry_run.h"
 
 #include <algorithm>
@@ -11,40 +11,11 @@
 #include "lib/record_fields.h"
 #include "lib/text.h"
 #include "nightly/nightly_state.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
 
 namespace {
-
-// The files in the order the summary shows them; mail files by player.
-enum class FileKind { kPlayers, kList, kMail, kNews, kLog };
-
-// One record of PLAYER.DAT or VIGILORN.DAT as the run found it and as it
-// would leave it, and the player it belongs to.
-struct RecordTally {
-  std::vector<uint8_t> Before, After;
-  bool Added = false;  // an entry the run makes
-  int PlayerIndex = 0;
-  std::string PlayerName;
-};
-
-struct FileTally {
-  FileKind Kind = FileKind::kPlayers;
-  long Number = 0;    // a mail file's player
-  std::string Path;   // host path, absolute
-  bool Made = false;  // the file is not there yet
-  int Added = 0;
-  std::string Whose;  // a mail file's player, by index and name
-  std::map<long, RecordTally> Records;
-};
-
-struct DryRunState {
-  bool On = false;
-  std::vector<StepPlan> Plans;  // a stopped run's steps, laid over the files
-  std::vector<FileTally> Files;
-};
-
-DryRunState dry;
 
 // A field of a record, by the name the record's header gives it.
 struct ShownField {
@@ -151,34 +122,30 @@ long MailNumber(const std::string& dos_name) {
   return n;
 }
 
-FileTally& TallyFor(FileKind kind, const std::string& dos_name) {
+FileTally& TallyFor(DryRunTally& tally, TalliedFile kind,
+                    const std::string& dos_name) {
   std::string path = AbsoluteHostPath(dos_name);
-  for (FileTally& t : dry.Files) {
+  for (FileTally& t : tally.Files) {
     if (t.Path == path) return t;
   }
   FileTally t;
   t.Kind = kind;
-  t.Number = kind == FileKind::kMail ? MailNumber(dos_name) : 0;
+  t.Number = kind == TalliedFile::kMail ? MailNumber(dos_name) : 0;
   t.Path = path;
   int probe = FileProbe(dos_name);
-  t.Made = probe == 2 || probe == 3;
-  dry.Files.push_back(t);
-  return dry.Files.back();
-}
-
-std::string PlayerLabel() {
-  return "player " + IntToStr(Night.PlayerIndex) + ", " +
-         ControlsAsQuestionMarks(
-             GetText(Night.PlayerBefore.Bytes, kPlayerName));
+  t.Made = probe == kDosFileNotFound || probe == kDosPathNotFound;
+  tally.Files.push_back(t);
+  return tally.Files.back();
 }
 
 // Keeps the record's first state (as on disk, or as the run made it) and
 // its latest.
-void TallyRecord(FileKind kind, const std::string& dos_name, long index,
+void TallyRecord(DryRunTally& tally, TalliedFile kind,
+                 const std::string& dos_name, long index,
                  std::span<const uint8_t> before,
                  std::span<const uint8_t> after, bool added, int player,
                  const std::string& player_name) {
-  FileTally& t = TallyFor(kind, dos_name);
+  FileTally& t = TallyFor(tally, kind, dos_name);
   auto [at, is_new] = t.Records.try_emplace(index);
   RecordTally& r = at->second;
   if (is_new) {
@@ -219,17 +186,9 @@ void ShowRecord(const std::string& what, const RecordTally& r,
 
 }  // namespace
 
-void StartDryRun() {
-  dry = DryRunState();
-  dry.On = true;
-  SetFilesDryRun(true);
-  ConUsePlainText();
-}
-
-bool DryRun() { return dry.On; }
-
-void ShowStoppedRunPlan(const std::vector<StepPlan>& plans) {
-  dry.Plans = plans;
+void ShowStoppedRunPlan(DryRunTally& tally,
+                        const std::vector<StepPlan>& plans) {
+  tally.Plans = plans;
   ColorWriteLn("A stopped run left work to finish; finishing it would write:",
                12);
   for (const StepPlan& plan : plans) {
@@ -249,17 +208,19 @@ void ShowStoppedRunPlan(const std::vector<StepPlan>& plans) {
   }
 }
 
-void LayStoppedRunOverList(std::map<long, WarnEntry>& entries) {
-  for (const StepPlan& plan : dry.Plans) {
+void LayStoppedRunOverList(const DryRunTally& tally,
+                           std::map<long, WarnEntry>& entries) {
+  for (const StepPlan& plan : tally.Plans) {
     entries[plan.Step.EntryIndex] = plan.Finish == StepFinish::kForward
                                         ? plan.Step.EntryAfter
                                         : plan.Step.EntryBefore;
   }
 }
 
-void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first) {
+void LayStoppedRunOverPlayers(DryRunTally& tally, std::span<uint8_t> records,
+                              long first) {
   long count = static_cast<long>(records.size() / kPlayerRecordSize);
-  for (const StepPlan& plan : dry.Plans) {
+  for (const StepPlan& plan : tally.Plans) {
     if (!plan.PlayerWrite) continue;
     long at = plan.Step.PlayerIndex - first;
     if (at < 0 || at >= count) continue;
@@ -267,7 +228,7 @@ void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first) {
     auto record = records.subspan(static_cast<size_t>(at) * kPlayerRecordSize,
                                   kPlayerRecordSize);
     if (!std::equal(after.begin(), after.end(), record.begin())) {
-      TallyRecord(FileKind::kPlayers, Night.PlayerFileName,
+      TallyRecord(tally, TalliedFile::kPlayers, tally.PlayerFile,
                   plan.Step.PlayerIndex, record, after, false,
                   plan.Step.PlayerIndex, GetText(record, kPlayerName));
     }
@@ -275,10 +236,11 @@ void LayStoppedRunOverPlayers(std::span<uint8_t> records, long first) {
   }
 }
 
-void TallyStoppedRunEntry(long index, const WarnEntry& was, bool added) {
+void TallyStoppedRunEntry(DryRunTally& tally, long index, const WarnEntry& was,
+                          bool added) {
   // The last step of the entry leaves it, as in LayStoppedRunOverList.
   const StepPlan* last = nullptr;
-  for (const StepPlan& plan : dry.Plans) {
+  for (const StepPlan& plan : tally.Plans) {
     if (plan.Step.EntryIndex == index) last = &plan;
   }
   if (last == nullptr) return;
@@ -286,44 +248,43 @@ void TallyStoppedRunEntry(long index, const WarnEntry& was, bool added) {
                                ? last->Step.EntryAfter
                                : last->Step.EntryBefore;
   if (after.Bytes == was.Bytes) return;
-  TallyRecord(FileKind::kList, kWarnFileName, index, was.Bytes, after.Bytes,
-              added, last->Step.PlayerIndex,
+  TallyRecord(tally, TalliedFile::kList, kWarnFileName, index, was.Bytes,
+              after.Bytes, added, last->Step.PlayerIndex,
               GetText(last->Step.PlayerAfter.Bytes, kPlayerName));
 }
 
-void TallyStep(bool player_changed, bool added) {
+void TallyStep(DryRunTally& tally, const PlayerInHand& hand,
+               bool player_changed, bool added) {
+  std::string name = GetText(hand.PlayerBefore.Bytes, kPlayerName);
+  tally.Players.try_emplace(hand.PlayerIndex,
+                            "player " + IntToStr(hand.PlayerIndex) + ", " +
+                                ControlsAsQuestionMarks(name));
   if (player_changed) {
-    TallyRecord(FileKind::kPlayers, Night.PlayerFileName, Night.PlayerIndex,
-                Night.PlayerBefore.Bytes, Night.Player.Bytes, false,
-                Night.PlayerIndex,
-                GetText(Night.PlayerBefore.Bytes, kPlayerName));
+    TallyRecord(tally, TalliedFile::kPlayers, tally.PlayerFile,
+                hand.PlayerIndex, hand.PlayerBefore.Bytes, hand.Player.Bytes,
+                false, hand.PlayerIndex,
+                GetText(hand.PlayerBefore.Bytes, kPlayerName));
   }
-  TallyRecord(FileKind::kList, kWarnFileName, Night.EntryIndex,
-              Night.EntryBefore.Bytes, Night.Entry.Bytes, added,
-              Night.PlayerIndex,
-              GetText(Night.PlayerBefore.Bytes, kPlayerName));
+  TallyRecord(tally, TalliedFile::kList, kWarnFileName, hand.EntryIndex,
+              hand.EntryBefore.Bytes, hand.Entry.Bytes, added, hand.PlayerIndex,
+              GetText(hand.PlayerBefore.Bytes, kPlayerName));
 }
 
-void TallyText(const std::string& dos_name) {
+void TallyText(DryRunTally& tally, const std::string& dos_name) {
   std::string name =
       UpperCase(dos_name.substr(dos_name.find_last_of("\\/:") + 1));
-  FileKind kind = name == "LOGNOW.TXT"     ? FileKind::kNews
-                  : name == "VIGILORN.LOG" ? FileKind::kLog
-                                           : FileKind::kMail;
-  FileTally& t = TallyFor(kind, dos_name);
-  t.Added++;
-  // The mail of the player in hand; a stopped run's is known by its number.
-  if (kind == FileKind::kMail && Night.PlayerIndex == t.Number) {
-    t.Whose = PlayerLabel();
-  }
+  TalliedFile kind = name == "LOGNOW.TXT"     ? TalliedFile::kNews
+                     : name == "VIGILORN.LOG" ? TalliedFile::kLog
+                                              : TalliedFile::kMail;
+  TallyFor(tally, kind, dos_name).Added++;
 }
 
-void ShowDryRunSummary() {
+void ShowDryRunSummary(const DryRunTally& tally) {
   ConEndLine();
   ColorWriteLn("Dry run: nothing was written. A real run would change:", 15);
-  if (dry.Files.empty()) ColorWriteLn("  nothing", 15);
+  if (tally.Files.empty()) ColorWriteLn("  nothing", 15);
   std::vector<const FileTally*> files;
-  for (const FileTally& t : dry.Files) files.push_back(&t);
+  for (const FileTally& t : tally.Files) files.push_back(&t);
   std::stable_sort(files.begin(), files.end(),
                    [](const FileTally* a, const FileTally* b) {
                      if (a->Kind != b->Kind) return a->Kind < b->Kind;
@@ -331,11 +292,11 @@ void ShowDryRunSummary() {
                    });
   for (const FileTally* t : files) {
     std::string line = "  " + t->Path + ":";
-    if (t->Kind == FileKind::kPlayers || t->Kind == FileKind::kList) {
+    if (t->Kind == TalliedFile::kPlayers || t->Kind == TalliedFile::kList) {
       ColorWriteLn(line + (t->Made ? " made" : ""), 15);
       for (const auto& [index, record] : t->Records) {
         if (!record.Added && record.Before == record.After) continue;
-        if (t->Kind == FileKind::kPlayers) {
+        if (t->Kind == TalliedFile::kPlayers) {
           ShowRecord("", record, kPlayerFields);
         } else {
           ShowRecord("entry " + IntToStr(static_cast<int32_t>(index)) + ", ",
@@ -344,16 +305,22 @@ void ShowDryRunSummary() {
       }
       continue;
     }
-    line +=
-        std::string(t->Made ? " made," : "") + " " +
-        (t->Kind == FileKind::kMail   ? Counted(t->Added, "message", "messages")
-         : t->Kind == FileKind::kNews ? Counted(t->Added, "story", "stories")
-                                      : Counted(t->Added, "entry", "entries")) +
-        " added";
-    std::string whose = t->Whose;
-    for (const StepPlan& plan : dry.Plans) {
-      // A stopped run's mail: its step names the player.
-      if (whose.empty() && t->Kind == FileKind::kMail &&
+    line += std::string(t->Made ? " made," : "") + " " +
+            (t->Kind == TalliedFile::kMail
+                 ? Counted(t->Added, "message", "messages")
+             : t->Kind == TalliedFile::kNews
+                 ? Counted(t->Added, "story", "stories")
+                 : Counted(t->Added, "entry", "entries")) +
+            " added";
+    // A mail file's player: one processed tonight, or a stopped run's,
+    // whom its step names.
+    std::string whose;
+    if (auto player = tally.Players.find(t->Number);
+        t->Kind == TalliedFile::kMail && player != tally.Players.end()) {
+      whose = player->second;
+    }
+    for (const StepPlan& plan : tally.Plans) {
+      if (whose.empty() && t->Kind == TalliedFile::kMail &&
           plan.Step.PlayerIndex == t->Number) {
         whose = "player " + IntToStr(plan.Step.PlayerIndex) + ", " +
                 ControlsAsQuestionMarks(

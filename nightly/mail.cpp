@@ -4,7 +4,6 @@
 
 #include "lib/numbers.h"
 #include "lib/text.h"
-#include "nightly/dry_run.h"
 #include "nightly/news.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
@@ -56,133 +55,145 @@ std::string PenaltyNoticeLine(char digit, bool and_flag) {
   }
 }
 
-static std::string MailWhat() {
-  return "The mail to player " + IntToStr(Night.PlayerIndex);
+static std::string MailWhat(const PlayerInHand& hand) {
+  return "The mail to player " + IntToStr(hand.PlayerIndex);
 }
 
-// A mail that could not be written is told once, with what is left of it.
-static void MailFailed(int error, const char* what) {
-  Night.MailFailed = true;
-  ReportFileFailure(error, what, Night.MailName, Night.MailOpen, MailWhat());
+// A mail that could not be written is told once, with what is left of it;
+// opened tells whether the file was open.
+static void MailFailed(NightlyState& night, int error, const char* what,
+                       bool opened) {
+  MessageFiles& files = night.Messages;
+  files.MailFailed = true;
+  ReportFileFailure(night.Log, night.Plan, error, what, files.MailName, opened,
+                    MailWhat(night.Hand));
 }
 
-void OpenPlayerMail() {
-  Night.MailName =
-      Night.Settings.LordPath + "\\Mail" + IntToStr(Night.PlayerIndex) + ".DAT";
-  Night.MailFailed = false;
-  if (Night.Plan.Planning) {
+void OpenPlayerMail(NightlyState& night) {
+  MessageFiles& files = night.Messages;
+  files.MailName = night.Settings.LordPath + "\\Mail" +
+                   IntToStr(night.Hand.PlayerIndex) + ".DAT";
+  files.MailFailed = false;
+  if (night.Plan.Planning) {
     // The message is made now and written with the night's other changes.
-    TextOpenMemory(Night.Mail);
-    Night.MailOpen = true;
+    if (int error = CheckPlannedFile(night.Plan, files.MailName)) {
+      MailFailed(night, error, "Could not open", false);
+      return;
+    }
+    TextOpenMemory(files.Mail);
     return;
   }
-  int error = TextOpen(Night.Mail, Night.MailName, TextMode::kAppend);
-  if (error != 0) {
-    Night.MailOpen = false;
-    MailFailed(error, "Could not open");
-    return;
-  }
-  Night.MailOpen = true;
+  int error = TextOpen(files.Mail, files.MailName, TextMode::kAppend);
+  if (error != 0) MailFailed(night, error, "Could not open", false);
 }
 
-void ClosePlayerMail() {
-  if (!Night.MailOpen) return;
-  if (Night.Mail.memory) {
-    PlanMessage(Night.MailName, MailWhat(), Night.Mail.buffer);
-    Night.Mail = TextFile();
-    Night.MailOpen = false;
+void ClosePlayerMail(NightlyState& night) {
+  MessageFiles& files = night.Messages;
+  if (!MessageFileOpen(files.Mail)) return;
+  if (files.Mail.memory) {
+    PlanMessage(night.Plan, night.Log, files.MailName, MailWhat(night.Hand),
+                files.Mail.buffer);
+    files.Mail = TextFile();
     return;
   }
-  int error = TextClose(Night.Mail);
-  if (error != 0 && !Night.MailFailed) MailFailed(error, "Could not write");
-  if (DryRun() && error == 0 && !Night.MailFailed) {
-    TallyText(Night.MailName);
+  int error = TextClose(files.Mail);
+  if (error != 0 && !files.MailFailed) {
+    MailFailed(night, error, "Could not write", true);
   }
-  Night.MailOpen = false;
 }
 
 // A mail that cannot be written is told once; the rest of it is dropped.
-static void MailLine(const std::string& line) {
-  if (!Night.MailOpen || Night.MailFailed) return;
-  int error = TextWriteLine(Night.Mail, line);
-  if (error != 0) MailFailed(error, "Could not write");
+static void MailLine(NightlyState& night, const std::string& line) {
+  MessageFiles& files = night.Messages;
+  if (!MessageFileOpen(files.Mail) || files.MailFailed) return;
+  int error = TextWriteLine(files.Mail, line);
+  if (error != 0) MailFailed(night, error, "Could not write", true);
 }
 
-void WriteWarningMail() {
-  OpenPlayerMail();
-  int16_t days_left = GetInt16(Night.Entry.Bytes, kDaysLeft);
-  bool grace_pending = GracePeriodDue();
+void WriteWarningMail(NightlyState& night) {
+  OpenPlayerMail(night);
+  int16_t days_left = GetInt16(night.Hand.Entry.Bytes, kDaysLeft);
+  bool grace_pending = GracePeriodDue(night.Hand.Entry, night.Settings);
   int32_t n = grace_pending ? days_left + 7 : days_left;
-  MailLine(kHeaderWithNotice);
-  MailLine(kSeparator);
+  MailLine(night, kHeaderWithNotice);
+  MailLine(night, kSeparator);
+  MailLine(night,
+           "`#  Vigilorn `2is a program that was created to keep people from "
+           "either");
+  MailLine(night,
+           "`2  corrupting the data files of `0LORD `2or from cheating.");
   MailLine(
-      "`#  Vigilorn `2is a program that was created to keep people from "
-      "either");
-  MailLine("`2  corrupting the data files of `0LORD `2or from cheating.");
-  MailLine(
+      night,
       "`2  What exactly it does, is to penalize players for staying at high "
       "levels of");
   MailLine(
+      night,
       "`2  experience, without killing the dragon.  Your SysOp has chosen to "
       "use this.");
-  MailLine("");
-  MailLine("`2  You now have `$" + IntToStr(n) + " `2playing day" +
-           (n > 1 ? "s" : "") +
-           (grace_pending ? " in which to kill the dragon."
-                          : " in which to attempt to kill the dragon."));
+  MailLine(night, "");
+  MailLine(night,
+           "`2  You now have `$" + IntToStr(n) + " `2playing day" +
+               (n > 1 ? "s" : "") +
+               (grace_pending ? " in which to kill the dragon."
+                              : " in which to attempt to kill the dragon."));
   MailLine(
+      night,
       "`2  If you fail to in that time period your character will experience "
       "stiff");
-  MailLine("`2  penalties.  (`%NOT `0JUST `2Money penalties!)");
-  MailLine(kClosing);
-  MailLine("");
-  ClosePlayerMail();
+  MailLine(night, "`2  penalties.  (`%NOT `0JUST `2Money penalties!)");
+  MailLine(night, kClosing);
+  MailLine(night, "");
+  ClosePlayerMail(night);
 }
 
-void WriteGraceMail() {
-  MailLine(kPlainHeader);
-  MailLine(kSeparator);
+void WriteGraceMail(NightlyState& night) {
+  MailLine(night, kPlainHeader);
+  MailLine(night, kSeparator);
   MailLine(
+      night,
       "`2  Your 7 days warning are now up.  However, your SysOp has decided to "
       "allow");
   MailLine(
+      night,
       "`2  you to get another 7 days grace period, for your efforts at killing "
       "the");
-  MailLine("`2  dragon.");
-  MailLine(kGraceClosing);
-  MailLine("");
+  MailLine(night, "`2  dragon.");
+  MailLine(night, kGraceClosing);
+  MailLine(night, "");
 }
 
-void WritePenaltyMail() {
-  Night.AndFlag = false;
-  MailLine(kHeaderWithNotice);
-  MailLine(kSeparator);
+void WritePenaltyMail(NightlyState& night) {
+  PlayerInHand& hand = night.Hand;
+  hand.AndFlag = false;
+  MailLine(night, kHeaderWithNotice);
+  MailLine(night, kSeparator);
   MailLine(
+      night,
       "`2  You didn't heed the warnings of `#Vigilorn`2, so you have now been");
-  MailLine(
-      "`2  penalized for it.  The SysOp has chosen to penalize you in the "
-      "following");
-  MailLine("`2  way(s):");
-  MailLine("");
+  MailLine(night,
+           "`2  penalized for it.  The SysOp has chosen to penalize you in the "
+           "following");
+  MailLine(night, "`2  way(s):");
+  MailLine(night, "");
   // The name goes into the news every player reads.
   std::string name =
-      ControlsAsQuestionMarks(GetText(Night.Entry.Bytes, kWarnName));
-  for (char digit : IntToStr(Night.Settings.PenaltyDigits)) {
-    OpenNews();
-    bool and_before = Night.AndFlag;
+      ControlsAsQuestionMarks(GetText(hand.Entry.Bytes, kWarnName));
+  for (char digit : IntToStr(night.Settings.PenaltyDigits)) {
+    OpenNews(night);
+    bool and_before = hand.AndFlag;
     std::string line = PenaltyNoticeLine(digit, and_before);
-    if (!line.empty()) MailLine(line);
-    std::string story = NewsStory(digit, name, Night.She, and_before);
-    if (!story.empty()) WriteNewsStory(story);
-    CloseNews();
-    if (digit >= '3' && digit <= '8') Night.AndFlag = true;
+    if (!line.empty()) MailLine(night, line);
+    std::string story = NewsStory(digit, name, hand.She, and_before);
+    if (!story.empty()) WriteNewsStory(night, story);
+    CloseNews(night);
+    if (digit >= '3' && digit <= '8') hand.AndFlag = true;
   }
-  if (Night.AndFlag) {
-    MailLine("");
-    MailLine(
-        "`2  You now have `%7 `2more days in which to attempt to kill the "
-        "dragon.");
+  if (hand.AndFlag) {
+    MailLine(night, "");
+    MailLine(night,
+             "`2  You now have `%7 `2more days in which to attempt to kill the "
+             "dragon.");
   }
-  MailLine(kClosing);
-  MailLine("");
+  MailLine(night, kClosing);
+  MailLine(night, "");
 }

@@ -4,17 +4,20 @@
 
 #include <string>
 
+struct NightlyState;
+
 // The notice line of a penalty digit in the penalty mail, "" for a
 // character that has none; and_flag picks the And form of digits 4 to 8.
 std::string PenaltyNoticeLine(char digit, bool and_flag);
 
-// Opens the current player's mail file for appending (created when missing).
-void OpenPlayerMail();
-void ClosePlayerMail();
+// Opens the mail file of the player in hand for appending (created when
+// missing); while the night is planned, in memory.
+void OpenPlayerMail(NightlyState& night);
+void ClosePlayerMail(NightlyState& night);
 
 // Opens the mail file, writes the warning and closes it.
-void WriteWarningMail();
+void WriteWarningMail(NightlyState& night);
 // These write into the mail file opened by OpenPlayerMail.
-void WriteGraceMail();
+void WriteGraceMail(NightlyState& night);
 // The penalty notice, a line per penalty digit, and each digit's news story.
-void WritePenaltyMail();
+void WritePenaltyMail(NightlyState& night);

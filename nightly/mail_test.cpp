@@ -80,14 +80,14 @@ TEST(WarningMail, DayCountFollowsTheGraceStillDue) {
     ScopedTempDir lord;
     ConRecording rec;
     ScopedConsoleRecording recorded(&rec);
-    ResetNightlyState();
-    Night.Settings.LordPath = lord.path();
-    Night.Settings.GracePeriod = c.grace_setting;
-    Night.PlayerIndex = 4;
-    PutInt16(Night.Entry.Bytes, kDaysLeft, c.days_left);
-    PutInt8(Night.Entry.Bytes, kTriedDragon, c.tried);
-    PutInt8(Night.Entry.Bytes, kGraceGiven, c.given);
-    WriteWarningMail();
+    NightlyState night;
+    night.Settings.LordPath = lord.path();
+    night.Settings.GracePeriod = c.grace_setting;
+    night.Hand.PlayerIndex = 4;
+    PutInt16(night.Hand.Entry.Bytes, kDaysLeft, c.days_left);
+    PutInt8(night.Hand.Entry.Bytes, kTriedDragon, c.tried);
+    PutInt8(night.Hand.Entry.Bytes, kGraceGiven, c.given);
+    WriteWarningMail(night);
     const std::string mail = ReadBytes(lord.File("Mail4.DAT"));
     EXPECT_NE(mail.find("\r\n\r\n" + std::string(c.line) + "\r\n"),
               std::string::npos)

@@ -5,7 +5,6 @@
 #include "lib/numbers.h"
 #include "lib/paragraph.h"
 #include "lib/text.h"
-#include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
 #include "nightly/redo.h"
@@ -88,88 +87,93 @@ std::string NewsStory(char digit, std::string_view name, bool she,
   }
 }
 
-// The news of a penalty that could not be written is told once.
-static void NewsFailed(int error, const char* what) {
-  Night.NewsFailed = true;
-  ReportFileFailure(
-      error, what, Night.NewsName, Night.NewsOpen,
-      "The news of player " + IntToStr(Night.PlayerIndex) + "'s penalty");
+// What the news of the player in hand is, in reports.
+static std::string NewsWhat(const PlayerInHand& hand) {
+  return "The news of player " + IntToStr(hand.PlayerIndex) + "'s penalty";
+}
+
+// The news of a penalty that could not be written is told once; opened
+// tells whether the file was open.
+static void NewsFailed(NightlyState& night, int error, const char* what,
+                       bool opened) {
+  MessageFiles& files = night.Messages;
+  files.NewsFailed = true;
+  ReportFileFailure(night.Log, night.Plan, error, what, files.NewsName, opened,
+                    NewsWhat(night.Hand));
 }
 
 // MAINT.BAT only marks a LORD that runs daily maintenance; its content is
 // not read here. One that is there but cannot be read (its mode, say) still
 // marks it: the news is written, and the sysop is told once, since LORD's
 // own maintenance will not be able to run it either.
-static bool LordHasMaintBatch() {
-  const std::string batch = MaintBatchPath(Night.Settings.LordPath);
+static bool LordHasMaintBatch(NightlyState& night) {
+  const std::string batch = MaintBatchPath(night.Settings.LordPath);
   const int probe = FileProbe(batch);
   if (probe == kDosOk) return true;
   if (probe == kDosFileNotFound || probe == kDosPathNotFound) return false;
-  if (!Night.BatchUnreadableTold) {
-    Night.BatchUnreadableTold = true;
+  if (!night.Messages.BatchUnreadableTold) {
+    night.Messages.BatchUnreadableTold = true;
     std::string reason = ErrorReason(probe);
-    ReportProblem({"Could not read " + ResolvePath(batch) + ": " + reason + ".",
+    ReportProblem(night.Log, night.Plan,
+                  {"Could not read " + ResolvePath(batch) + ": " + reason + ".",
                    "LORD's maintenance cannot run it; the news is written "
                    "all the same."});
   }
   return true;
 }
 
-void OpenNews() {
-  Night.NewsOpen = false;
-  Night.NewsFailed = false;
-  if (!LordHasMaintBatch()) return;
-  Night.NewsName = Night.Settings.LordPath + "\\LOGNOW.TXT";
-  if (Night.Plan.Planning) {
-    TextOpenMemory(Night.News);
-    Night.NewsOpen = true;
-    Night.NewsPlanned = false;
+void OpenNews(NightlyState& night) {
+  MessageFiles& files = night.Messages;
+  files.News = TextFile();
+  files.NewsFailed = false;
+  if (!LordHasMaintBatch(night)) return;
+  files.NewsName = night.Settings.LordPath + "\\LOGNOW.TXT";
+  if (night.Plan.Planning) {
+    if (int error = CheckPlannedFile(night.Plan, files.NewsName)) {
+      NewsFailed(night, error, "Could not open", false);
+      return;
+    }
+    TextOpenMemory(files.News);
+    files.NewsPlanned = false;
     return;
   }
-  int error = TextOpen(Night.News, Night.NewsName, TextMode::kAppend);
-  if (error != 0) {
-    NewsFailed(error, "Could not open");
-    return;
-  }
-  Night.NewsOpen = true;
+  int error = TextOpen(files.News, files.NewsName, TextMode::kAppend);
+  if (error != 0) NewsFailed(night, error, "Could not open", false);
 }
 
-void WriteNewsStory(std::string_view story) {
-  if (!Night.NewsOpen || Night.NewsFailed) return;
-  int error = TextWriteLine(Night.News, kNewsHeader);
+void WriteNewsStory(NightlyState& night, std::string_view story) {
+  MessageFiles& files = night.Messages;
+  if (!MessageFileOpen(files.News) || files.NewsFailed) return;
+  int error = TextWriteLine(files.News, kNewsHeader);
   if (error == 0)
-    error = WriteWrapped(Night.News, CutText(std::string(story)), 71);
-  if (error == 0) error = TextWriteLine(Night.News, kNewsFooter);
-  if (Night.News.memory) {
+    error = WriteWrapped(files.News, CutText(std::string(story)), 71);
+  if (error == 0) error = TextWriteLine(files.News, kNewsFooter);
+  if (files.News.memory) {
     // Each story is a message of its own, written with the night.
-    PlanMessage(
-        Night.NewsName,
-        "The news of player " + IntToStr(Night.PlayerIndex) + "'s penalty",
-        Night.News.buffer);
-    Night.News.buffer.clear();
-    Night.NewsPlanned = true;
+    PlanMessage(night.Plan, night.Log, files.NewsName, NewsWhat(night.Hand),
+                files.News.buffer);
+    files.News.buffer.clear();
+    files.NewsPlanned = true;
     return;
   }
-  if (error != 0) NewsFailed(error, "Could not write");
-  if (error == 0 && DryRun()) TallyText(Night.NewsName);
+  if (error != 0) NewsFailed(night, error, "Could not write", true);
 }
 
-void CloseNews() {
-  if (!Night.NewsOpen) return;
-  if (Night.News.memory) {
+void CloseNews(NightlyState& night) {
+  MessageFiles& files = night.Messages;
+  if (!MessageFileOpen(files.News)) return;
+  if (files.News.memory) {
     // Opened for a digit without a story, the news is still made when it
     // is missing, as an append that writes nothing makes it.
-    if (!Night.NewsPlanned) {
-      PlanMessage(
-          Night.NewsName,
-          "The news of player " + IntToStr(Night.PlayerIndex) + "'s penalty",
-          "");
+    if (!files.NewsPlanned) {
+      PlanMessage(night.Plan, night.Log, files.NewsName, NewsWhat(night.Hand),
+                  "");
     }
-    Night.News = TextFile();
-    Night.NewsOpen = false;
+    files.News = TextFile();
     return;
   }
-  int error = TextClose(Night.News);
-  if (error != 0 && !Night.NewsFailed) NewsFailed(error, "Could not write");
-  Night.NewsOpen = false;
+  int error = TextClose(files.News);
+  if (error != 0 && !files.NewsFailed) {
+    NewsFailed(night, error, "Could not write", true);
+  }
 }

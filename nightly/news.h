@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+struct NightlyState;
+
 // The story of a penalty digit ('1' to '9'), "" for the digits without one
 // (5, 7, 0 and any other character). name is the warning entry's Name; she
 // picks the female wording; and_flag is the mail's And flag as it stood
@@ -15,10 +17,10 @@ std::string NewsStory(char digit, std::string_view name, bool she,
 
 // Tests for MAINT.BAT in the LORD directory and, when it is there, opens or
 // creates LOGNOW.TXT. The news is on while the file is open.
-void OpenNews();
+void OpenNews(NightlyState& night);
 
 // The news header, the story wrapped at 71 columns, the news footer.
-void WriteNewsStory(std::string_view story);
+void WriteNewsStory(NightlyState& night, std::string_view story);
 
 // Closes LOGNOW.TXT when it was opened.
-void CloseNews();
+void CloseNews(NightlyState& night);

@@ -114,12 +114,12 @@ TEST(NewsFile, EntryIsWrittenOnlyWhereLordRunsItsMaintenance) {
     WriteBytes(lord.File("LOGNOW.TXT"), "`2Earlier news\r\n");
     ConRecording rec;
     ScopedConsoleRecording recorded(&rec);
-    ResetNightlyState();
-    Night.Settings.LordPath = lord.path();
-    OpenNews();
-    EXPECT_EQ(Night.NewsOpen, maint);
-    WriteNewsStory(story);
-    CloseNews();
+    NightlyState night;
+    night.Settings.LordPath = lord.path();
+    OpenNews(night);
+    EXPECT_EQ(TextIsOpen(night.Messages.News), maint);
+    WriteNewsStory(night, story);
+    CloseNews(night);
     EXPECT_EQ(ReadBytes(lord.File("LOGNOW.TXT")),
               "`2Earlier news\r\n" + (maint ? entry : ""));
     EXPECT_EQ(rec.text, "") << "nothing to tell";

@@ -46,10 +46,10 @@ void ShowTitle() {
   ConEndLine();
 }
 
-bool CheckPlayerFile() {
+bool CheckPlayerFile(NightlyState& night) {
   // Only a file that is not there is "no players": one that is there but
   // cannot be opened is the scan's to report, with the host's reason.
-  int probe = FileProbe(Night.PlayerFileName);
+  int probe = FileProbe(night.Players.Name);
   if (probe != kDosFileNotFound && probe != kDosPathNotFound) return true;
   ConClearScreen();
   SoundBeep();
@@ -58,19 +58,21 @@ bool CheckPlayerFile() {
       "    You need to have had some players in LORD before this program will "
       "work!",
       13);
-  Night.Processed = -1;
-  LogEntry({"File \"PLAYER.DAT\" not found.  Vigilorn exited"});
-  if (DriveLetterMeansNothing(Night.Settings.LordPath)) {
+  night.Processed = -1;
+  LogEntry(night.Log, night.Plan,
+           {"File \"PLAYER.DAT\" not found.  Vigilorn exited"});
+  if (DriveLetterMeansNothing(night.Settings.LordPath)) {
     // An upgraded installation keeps its DOS path, which leads nowhere here.
-    ReportProblem({"LORD's directory on line " + IntToStr(kLordPathLine) +
+    ReportProblem(night.Log, night.Plan,
+                  {"LORD's directory on line " + IntToStr(kLordPathLine) +
                        " of " + kConfigFileName + ", " +
-                       Night.Settings.LordPath + ", begins with a drive",
+                       night.Settings.LordPath + ", begins with a drive",
                    "letter, which means nothing on this system: give LORD's "
                    "directory as a",
                    "host path, like /srv/bbs/lord (option A of VGLSETUP's "
                    "settings menu)."});
   } else {
-    TellProblem(AbsoluteHostPath(Night.PlayerFileName) +
+    TellProblem(AbsoluteHostPath(night.Players.Name) +
                 " not found: LORD has no players yet, or LORD's directory "
                 "(line " +
                 IntToStr(kLordPathLine) + " of " + kConfigFileName +
@@ -84,34 +86,37 @@ static constexpr long kPlayersPerBlock = 65536 / kPlayerRecordSize;
 
 // Reads the block of records from first on into block; got tells how many.
 // Should the read fail, the run says so and counts as stopped.
-static bool ReadPlayerBlock(long first, std::vector<uint8_t>& block,
-                            long& got) {
-  long want = std::min(kPlayersPerBlock, Night.PlayerRecords - first);
-  int error = ReadPlayers(first, want, block.data(), got);
+static bool ReadPlayerBlock(NightlyState& night, long first,
+                            std::vector<uint8_t>& block, long& got) {
+  long want = std::min(kPlayersPerBlock, night.Players.Records - first);
+  int error = ReadPlayers(night.Players, first, want, block.data(), got);
   if (error != 0) {
     std::string reason = ErrorReason(error);
     ReportProblem(
-        {"Could not read " + ResolvePath(Night.PlayerFileName) + ":",
+        night.Log, night.Plan,
+        {"Could not read " + ResolvePath(night.Players.Name) + ":",
          reason + (first == 0 ? ".  Nobody was processed."
                               : ".  The players from " +
                                     IntToStr(static_cast<int32_t>(first)) +
                                     " on were not processed.")});
-    Night.Processed = -1;
+    night.Processed = -1;
     return false;
   }
-  if (DryRun()) {
-    LayStoppedRunOverPlayers(
-        std::span<uint8_t>(block.data(),
-                           static_cast<size_t>(got) * kPlayerRecordSize),
-        first);
-  }
+  // What a stopped run left unwritten, in a dry run (a real one has
+  // finished it).
+  LayStoppedRunOverPlayers(
+      night.Plan.Tally,
+      std::span<uint8_t>(block.data(),
+                         static_cast<size_t>(got) * kPlayerRecordSize),
+      first);
   return true;
 }
 
-void ScanPlayers() {
-  Night.PlayerIndex = -1;
+void ScanPlayers(NightlyState& night) {
+  night.Hand.PlayerIndex = -1;
   long fragment = 0;
-  int error = OpenPlayerFile(Night.PlayerRecords, fragment);
+  int error = OpenPlayerFile(night.Players, fragment);
+  night.Plan.PlayerRecords = night.Players.Records;  // the journal's header
   std::string reason = error != 0 ? ErrorReason(error) : "";
   ConClearScreen();
   ShowTitle();
@@ -119,11 +124,14 @@ void ScanPlayers() {
     // Without the file in hand nobody can be processed; the report of a
     // quiet night would be wrong, so the run counts as stopped.
     ReportProblem(
-        {"Could not " + std::string(Night.PlayerFileOpen ? "read " : "open ") +
-             ResolvePath(Night.PlayerFileName) +
-             (Night.PlayerFileOpen ? ":" : " for reading and writing:"),
+        night.Log, night.Plan,
+        {"Could not " +
+             std::string(RecIsOpen(night.Players.File) ? "read " : "open ") +
+             ResolvePath(night.Players.Name) +
+             (RecIsOpen(night.Players.File) ? ":"
+                                            : " for reading and writing:"),
          reason + ".  Nobody was processed."});
-    Night.Processed = -1;
+    night.Processed = -1;
     return;
   }
   std::vector<uint8_t> block(static_cast<size_t>(kPlayersPerBlock) *
@@ -131,36 +139,40 @@ void ScanPlayers() {
   long got = 0;
   // The first block is read before anything is reported, so a file that
   // cannot be read at all is told as that alone.
-  if (Night.PlayerRecords > 0 && !ReadPlayerBlock(0, block, got)) return;
-  if (fragment != 0) {
-    ReportProblem({ResolvePath(Night.PlayerFileName) +
-                       " has a trailing fragment of " +
-                       IntToStr(static_cast<int32_t>(fragment)) + " bytes;",
-                   "it is not a player record and was left as it is."});
+  if (night.Players.Records > 0 && !ReadPlayerBlock(night, 0, block, got)) {
+    return;
   }
-  for (long first = 0; first < Night.PlayerRecords; first += kPlayersPerBlock) {
-    if (first > 0 && !ReadPlayerBlock(first, block, got)) return;
+  if (fragment != 0) {
+    ReportProblem(
+        night.Log, night.Plan,
+        {ResolvePath(night.Players.Name) + " has a trailing fragment of " +
+             IntToStr(static_cast<int32_t>(fragment)) + " bytes;",
+         "it is not a player record and was left as it is."});
+  }
+  for (long first = 0; first < night.Players.Records;
+       first += kPlayersPerBlock) {
+    if (first > 0 && !ReadPlayerBlock(night, first, block, got)) return;
     for (long i = 0; i < got; ++i) {
-      Night.PlayerIndex = static_cast<int>(first + i);
+      night.Hand.PlayerIndex = static_cast<int>(first + i);
       std::copy_n(block.begin() + i * kPlayerRecordSize, kPlayerRecordSize,
-                  Night.Player.Bytes.begin());
-      if (GetInt32(Night.Player.Bytes, kExperience) > Night.Threshold) {
+                  night.Hand.Player.Bytes.begin());
+      if (GetInt32(night.Hand.Player.Bytes, kExperience) > night.Threshold) {
         // The record goes back to the file only with a step that changed
         // it: writing back an unchanged copy could only put a stale record
         // over one that LORD wrote meanwhile.
-        Night.PlayerBefore = Night.Player;
-        ProcessPlayer();
-        Night.Plan.CurrentStep = -1;
+        night.Hand.PlayerBefore = night.Hand.Player;
+        ProcessPlayer(night);
+        night.Plan.CurrentStep = -1;
       }
     }
     // A file cut short under the scan ends it.
-    if (got < std::min(kPlayersPerBlock, Night.PlayerRecords - first)) break;
+    if (got < std::min(kPlayersPerBlock, night.Players.Records - first)) break;
   }
 }
 
-static void WarnOnConsole(int16_t days_left, const std::string& name) {
-  LetterClassWrite("Now Warning Player " + IntToStr(Night.PlayerIndex) + ", ",
-                   13);
+static void WarnOnConsole(int player_index, int16_t days_left,
+                          const std::string& name) {
+  LetterClassWrite("Now Warning Player " + IntToStr(player_index) + ", ", 13);
   CodeWrite(name + ". (", 12);
   LetterClassWrite(IntToStr(days_left), 13);
   ClassWrite(" Day", 10);
@@ -168,58 +180,61 @@ static void WarnOnConsole(int16_t days_left, const std::string& name) {
   ClassWriteLn(" Before Being Penalized!)", 10);
 }
 
-static void LogWarning(int16_t days_left, const std::string& name) {
-  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " +
+static void LogWarning(NightlyState& night, int16_t days_left,
+                       const std::string& name) {
+  LogEntry(night.Log, night.Plan,
+           {"Player " + IntToStr(night.Hand.PlayerIndex) + ", " +
                 ControlsAsQuestionMarks(name) + " was warned on " +
                 DateString() + ", at " + TimeString() + " with",
             IntToStr(days_left) + " day" + (days_left > 1 ? "s" : "") +
                 " before being penalized."});
 }
 
-static void GiveGracePeriod(const std::string& name) {
-  ShowPenalizing(name);
-  WriteGraceMail();
-  PutInt8(Night.Entry.Bytes, kGraceGiven, 1);
-  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " +
-                ControlsAsQuestionMarks(name) +
-                " would have been penalized on " + DateString() + ", at " +
-                TimeString() + ",",
-            "But because of their efforts at killing the dragon, ",
-            "they were given another 7 days to try."});
+static void GiveGracePeriod(NightlyState& night, const std::string& name) {
+  ShowPenalizing(night.Hand.PlayerIndex, name);
+  WriteGraceMail(night);
+  PutInt8(night.Hand.Entry.Bytes, kGraceGiven, 1);
+  LogEntry(
+      night.Log, night.Plan,
+      {"Player " + IntToStr(night.Hand.PlayerIndex) + ", " +
+           ControlsAsQuestionMarks(name) + " would have been penalized on " +
+           DateString() + ", at " + TimeString() + ",",
+       "But because of their efforts at killing the dragon, ",
+       "they were given another 7 days to try."});
 }
 
-void ProcessPlayer() {
-  auto& player = Night.Player.Bytes;
-  auto& entry = Night.Entry.Bytes;
-  Night.NewEntry = false;
-  if (!DryRun()) StartPlayerMessages();
+void ProcessPlayer(NightlyState& night) {
+  auto& player = night.Hand.Player.Bytes;
+  auto& entry = night.Hand.Entry.Bytes;
+  night.Hand.NewEntry = false;
+  StartPlayerMessages(night.Plan, night.Log);
 
-  EnsureWarnFile();
+  EnsureWarnFile(night);
   std::string real_name = GetText(player, kPlayerRealName);
-  std::optional<long> found = FindWarnEntry(real_name);
-  Night.EntryIndex = found ? *found : AppendWarnEntry();
-  Night.EntryBefore = Night.Entry;
+  std::optional<long> found = FindWarnEntry(night, real_name);
+  night.Hand.EntryIndex = found ? *found : AppendWarnEntry(night);
+  night.Hand.EntryBefore = night.Hand.Entry;
 
-  Night.She = GetInt8(player, kSex) == 5;
+  night.Hand.She = GetInt8(player, kSex) == 5;
   if (GetInt16(player, kDragonMarkA) == 5 &&
       GetInt8(player, kDragonMarkB) == 5) {
     PutInt8(entry, kTriedDragon, 1);
   }
   if (GetInt16(entry, kLastDayStamp) == GetInt16(player, kPlayDayStamp) &&
-      !Night.NewEntry) {
+      !night.Hand.NewEntry) {
     return;  // not played since the last countdown step
   }
   if (GetInt16(player, kLevel) < 7 &&
-      UpperCase(Night.Settings.PenalizeLowLevels) != "Y") {
+      UpperCase(night.Settings.PenalizeLowLevels) != "Y") {
     // A new entry is kept as it was made; nothing else happens to him.
-    if (Night.NewEntry) {
-      Night.Entry = Night.EntryBefore;
-      CommitStep();
+    if (night.Hand.NewEntry) {
+      night.Hand.Entry = night.Hand.EntryBefore;
+      CommitStep(night);
     }
     return;
   }
 
-  ++Night.Processed;
+  ++night.Processed;
   PutInt16(entry, kLastDayStamp, GetInt16(player, kPlayDayStamp));
   bool inactive = GetText(entry, kWarnName) == "X";
   int16_t stored = GetInt16(entry, kDaysLeft);
@@ -230,48 +245,49 @@ void ProcessPlayer() {
   PutInt16(entry, kDaysLeft, days_left);
 
   if (inactive) {
-    CommitStep();
+    CommitStep(night);
     return;
   }
   std::string name = GetText(player, kPlayerName);
   if (days_left != 0) {
-    CommitStep();
-    WarnOnConsole(days_left, name);
-    LogWarning(days_left, name);
-    WriteWarningMail();
+    CommitStep(night);
+    WarnOnConsole(night.Hand.PlayerIndex, days_left, name);
+    LogWarning(night, days_left, name);
+    WriteWarningMail(night);
     return;
   }
   // The penalty or grace period and its messages first; the step with its
   // two records is written once they are all known.
-  OpenPlayerMail();
-  if (GracePeriodDue()) {
-    GiveGracePeriod(name);
+  OpenPlayerMail(night);
+  if (GracePeriodDue(night.Hand.Entry, night.Settings)) {
+    GiveGracePeriod(night, name);
   } else {
-    ApplyPenalties();
-    WritePenaltyMail();
+    ApplyPenalties(night.Settings, night.Hand, night.Log, night.Plan);
+    WritePenaltyMail(night);
   }
   PutInt16(entry, kDaysLeft, 8);
-  ClosePlayerMail();
-  CommitStep();
+  ClosePlayerMail(night);
+  CommitStep(night);
 }
 
-static void ReportNobodyProcessed() {
+static void ReportNobodyProcessed(NightlyState& night) {
   ConClearScreen();
   ShowTitle();
   BandWriteLn("No Players in LORD to warn or penalize at this time!", 13);
   ConEndLine();
-  LetterClassWriteLn("Either No One Is At " + Night.ThresholdText +
+  LetterClassWriteLn("Either No One Is At " + night.ThresholdText +
                          " Experience, Yet, Or No One With That Much",
                      12);
   ClassWriteLn("Experience Has Played Since The Last Time Warned/Penalized.",
                12);
-  LogEntry({"No players to warn or penalize on " + DateString() + ", at " +
+  LogEntry(night.Log, night.Plan,
+           {"No players to warn or penalize on " + DateString() + ", at " +
             TimeString() + "."});
 }
 
 // Another program kept the Vigilorn directory: the night is skipped, and
 // the run log, the console and standard error say why.
-static int SkipNight(LockResult result, int waited) {
+static int SkipNight(NightlyState& night, LockResult result, int waited) {
   std::string why;
   switch (result) {
     case LockResult::kHeldByNightly:
@@ -290,23 +306,35 @@ static int SkipNight(LockResult result, int waited) {
   }
   ConClearScreen();
   ShowTitle();
-  OpenRunLog();
-  ReportProblem({"The nightly run of " + DateString() + ", at " + TimeString() +
+  OpenRunLog(night.Log);
+  ReportProblem(night.Log, night.Plan,
+                {"The nightly run of " + DateString() + ", at " + TimeString() +
                      " was skipped:",
                  why});
-  CloseRunLog();
-  Night.Processed = -1;
+  CloseRunLog(night.Log);
+  night.Processed = -1;
   return 1;
 }
 
-static int RunNight();
+static int RunNight(NightlyState& night);
 
 int RunNightly(bool dry_run) {
-  ResetNightlyState();
+  NightlyState night;
   title_shown = false;
-  if (dry_run) StartDryRun();
-  int code = RunNight();
-  if (dry_run) ShowDryRunSummary();
+  if (dry_run) {
+    // The night is planned as a real run plans it, and shown instead of
+    // committed: nothing on disk is created, changed or removed.
+    night.Plan.Shown = true;
+    night.Log.InMemory = true;
+    ConUsePlainText();
+  }
+  int code = RunNight(night);
+  if (dry_run) {
+    for (int i = 0; i < night.Log.Entries; ++i) {
+      TallyText(night.Plan.Tally, "VIGILORN.LOG");
+    }
+    ShowDryRunSummary(night.Plan.Tally);
+  }
   return code;
 }
 
@@ -327,7 +355,7 @@ static void ShowLockWait(LockResult holder, int wait) {
   ConFlush();
 }
 
-static int RunNight() {
+static int RunNight(NightlyState& night) {
   static ProgramLock lock;  // held to the end of the program
   int wait = LockWaitSeconds();
   LockResult locked = LockProgramDir(lock, true, 0);
@@ -337,11 +365,12 @@ static int RunNight() {
     ShowLockWait(locked, wait);
     locked = LockProgramDir(lock, true, wait);
   }
-  if (locked != LockResult::kTaken) return SkipNight(locked, wait);
-  if (!DryRun()) {
-    FinishStoppedNight();
+  if (locked != LockResult::kTaken) return SkipNight(night, locked, wait);
+  if (!night.Plan.Shown) {
+    FinishStoppedNight(night.Log);
   } else if (StoppedRunLeftWork()) {
-    ShowStoppedRunPlan(PlanStoppedNight());
+    ShowStoppedRunPlan(night.Plan.Tally,
+                       PlanStoppedNight(night.Log, night.Plan.Tally));
   }
   int config = FileProbe(kConfigFileName);
   if (config != kDosOk && config != kDosFileNotFound &&
@@ -350,11 +379,12 @@ static int RunNight() {
     std::string reason = ErrorReason(config);
     ConClearScreen();
     ShowTitle();
-    OpenRunLog();
-    ReportProblem({"Could not read " + AbsoluteHostPath(kConfigFileName) + ":",
+    OpenRunLog(night.Log);
+    ReportProblem(night.Log, night.Plan,
+                  {"Could not read " + AbsoluteHostPath(kConfigFileName) + ":",
                    reason + ".  Nothing was done."});
-    CloseRunLog();
-    Night.Processed = -1;
+    CloseRunLog(night.Log);
+    night.Processed = -1;
     return 1;
   }
   if (config != kDosOk) {
@@ -368,65 +398,68 @@ static int RunNight() {
                 AbsoluteHostPath(".") +
                 ": run vglsetup there first, and start vigilorn from the "
                 "Vigilorn directory");
-    Night.Processed = -1;
+    night.Processed = -1;
     return 1;
   }
-  OpenRunLog();
-  const int settings_error = ReadSettings(Night.Settings);
+  OpenRunLog(night.Log);
+  const int settings_error = ReadSettings(night.Settings);
   if (settings_error != kDosOk) {
     std::string reason = ErrorReason(settings_error);
     ConClearScreen();
     ShowTitle();
-    ReportProblem({"Could not open " + AbsoluteHostPath(kConfigFileName) + ":",
+    ReportProblem(night.Log, night.Plan,
+                  {"Could not open " + AbsoluteHostPath(kConfigFileName) + ":",
                    reason + ".  Nothing was done."});
-    Night.Processed = -1;
-    CloseRunLog();
+    night.Processed = -1;
+    CloseRunLog(night.Log);
     return 1;
   }
-  if (Night.Settings.PenaltyIsNumber &&
-      !ThresholdInRange(Night.Settings.WarnThreshold)) {
+  if (night.Settings.PenaltyIsNumber &&
+      !ThresholdInRange(night.Settings.WarnThreshold)) {
     ConClearScreen();
     ShowTitle();
-    ReportProblem({"The warning threshold on line " +
-                       IntToStr(kWarnThresholdLine) + " of " + kConfigFileName +
-                       " is beyond 2,147,483,647 experience.",
-                   "Run VGLSETUP to set it again.  Nothing was done."});
-    Night.Processed = -1;
-    CloseRunLog();
+    ReportProblem(
+        night.Log, night.Plan,
+        {"The warning threshold on line " + IntToStr(kWarnThresholdLine) +
+             " of " + kConfigFileName + " is beyond 2,147,483,647 experience.",
+         "Run VGLSETUP to set it again.  Nothing was done."});
+    night.Processed = -1;
+    CloseRunLog(night.Log);
     return 1;
   }
-  if (!Night.Settings.PenaltyIsNumber) {
+  if (!night.Settings.PenaltyIsNumber) {
     ConClearScreen();
     ShowTitle();
-    ReportProblem({"The penalty setting on line " +
-                       IntToStr(kPenaltyDigitsLine) + " of " + kConfigFileName +
-                       " is not a number.",
-                   "Run VGLSETUP to choose the penalties again."});
-    Night.Processed = -1;
-    CloseRunLog();
+    ReportProblem(
+        night.Log, night.Plan,
+        {"The penalty setting on line " + IntToStr(kPenaltyDigitsLine) +
+             " of " + kConfigFileName + " is not a number.",
+         "Run VGLSETUP to choose the penalties again."});
+    night.Processed = -1;
+    CloseRunLog(night.Log);
     return 1;
   }
-  Night.PlayerFileName = Night.Settings.LordPath + "\\PLAYER.DAT";
-  Night.PlayerHostPath = ResolvePath(Night.PlayerFileName);
-  Night.Threshold =
-      ThresholdFromText(Night.Settings.WarnThreshold, Night.ThresholdText);
-  Night.Processed = 0;
-  Night.NewEntry = false;
-  if (CheckPlayerFile()) {
-    if (!DryRun()) {
-      // The whole night is decided before any file changes: what the run
-      // would write goes to the journal, the log's entries included.
-      CloseRunLog();
-      StartPlanningNight();
-    }
-    ScanPlayers();
-    EndSteps();
-    OpenRunLog();
-    ClosePlayerFile();
+  night.Players.Name = night.Settings.LordPath + "\\PLAYER.DAT";
+  night.Players.HostPath = ResolvePath(night.Players.Name);
+  night.Plan.Tally.PlayerFile = night.Players.Name;
+  night.Threshold =
+      ThresholdFromText(night.Settings.WarnThreshold, night.ThresholdText);
+  night.Processed = 0;
+  night.Hand.NewEntry = false;
+  if (CheckPlayerFile(night)) {
+    // The whole night is decided before any file changes: what the run
+    // would write goes to the journal, the log's entries included.
+    CloseRunLog(night.Log);
+    StartPlanningNight(night.Plan, night.Settings.LordPath,
+                       night.Players.HostPath);
+    ScanPlayers(night);
+    EndSteps(night);
+    OpenRunLog(night.Log);
+    ClosePlayerFile(night.Players);
   }
-  CloseWarnList();
-  if (Night.Processed == 0) ReportNobodyProcessed();
-  CloseRunLog();
+  CloseWarnList(night.WarnList);
+  if (night.Processed == 0) ReportNobodyProcessed(night);
+  CloseRunLog(night.Log);
   // A run that could not look at the players did not do its job.
-  return Night.Processed < 0 ? 1 : 0;
+  return night.Processed < 0 ? 1 : 0;
 }

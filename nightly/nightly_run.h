@@ -2,20 +2,22 @@
 // selected player, and the end of the run.
 #pragma once
 
+struct NightlyState;
+
 // The title block: three lines of lettering, the title line, blank lines.
 void ShowTitle();
 
 // Tests that PLAYER.DAT exists; when it does not, tells the sysop, logs it
 // and marks the run as stopped (processed count -1). True when it exists.
-bool CheckPlayerFile();
+bool CheckPlayerFile(NightlyState& night);
 
 // Walks PLAYER.DAT and hands every player above the threshold to
 // ProcessPlayer.
-void ScanPlayers();
+void ScanPlayers(NightlyState& night);
 
 // Warning-list bookkeeping, countdown, warning, grace or penalty for the
-// player in Night.Player.
-void ProcessPlayer();
+// player in hand (night.Hand).
+void ProcessPlayer(NightlyState& night);
 
 // The whole run, from the lock and the test for CONFIG.DAT to the closing of
 // the log; with dry_run, the same night with nothing written and a summary

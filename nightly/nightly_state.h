@@ -1,6 +1,7 @@
-// The nightly program's one program-wide record: the settings it read, the
-// state of the run, the player and entry buffers, and the files it keeps open
-// while it scans. Every procedure of the nightly program works on `Night`.
+// The nightly program's records: the settings it read, the player in hand,
+// the files it keeps open, the warning list as it knows it and the night's
+// plan. RunNightly owns them for the run and passes each procedure those it
+// works on.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "lib/night_journal.h"
 #include "lib/player_record.h"
 #include "lib/warn_entry.h"
+#include "nightly/dry_run.h"
 #include "nightly/name_index.h"
 #include "platform/files.h"
 
@@ -41,30 +43,27 @@ struct WarnListCache {
   long FileCount = 0;     // whole entries in the file when it was read
   NameIndex FirstIndex;   // RealName -> lowest index
   // Entries that the file does not hold (yet): a new entry until its step
-  // writes it, and in a dry run the entries a stopped run left to finish and
-  // everything the run would have written.
+  // is planned, and in a dry run the entries a stopped run left to finish
+  // and everything the run would have written.
   std::map<long, WarnEntry> Kept;
   RecordFile Reader;  // the file as the run found it, for reading entries
-  bool ReaderOpen = false;
-  RecordFile File;  // open for writing once the list is written
-  bool FileOpen = false;
-  bool OnDisk = false;  // the file is there (a new list is made on write)
-  // What a real run knows the file to hold, so a write need not read the
-  // bytes it replaces first: the entry last read or written, the whole
-  // entries the file holds, and whether a trailing fragment lies behind them.
-  long KnownIndex = -1;
-  WarnEntry Known;
-  long FileEnd = 0;
-  bool FragmentLeft = false;
 };
 
 // The night's redo log as the run writes it (nightly/redo.h). While the
 // night is planned nothing is written but the journal: the steps, and every
-// message with the state of its file before it.
+// message with the state of its file before it. A night that is only shown
+// (vigilorn --dry-run) has no journal: its steps and messages go to the
+// tally, and nothing of it reaches the disk.
 struct NightPlan {
+  bool Shown = false;     // only shown: planned into Tally, never committed
+  DryRunTally Tally;      // what the shown night would change
   bool Planning = false;  // deciding the night: messages go to the journal
-  RecordFile File;        // VIGILORN.JNL
-  bool Open = false;
+  // What the journal's header tells of the night, given when planning
+  // starts.
+  std::string LordPath;      // the settings' LordPath
+  std::string PlayerPath;    // PLAYER.DAT as the host names it
+  long PlayerRecords = 0;    // whole records in PLAYER.DAT at the scan
+  RecordFile File;           // VIGILORN.JNL, open once the first record is in
   std::string Buffer;        // bytes not yet written, from Written on
   long long Written = 0;     // bytes in the file
   int32_t Steps = 0;         // step records so far
@@ -78,58 +77,75 @@ struct NightPlan {
   std::unordered_map<std::string, long long> LastMessage;
   // Entry index -> where the journal holds the entry as the night leaves it.
   std::unordered_map<long, long long> EntryAt;
-  // Log entries held back while the files are being changed, written after.
-  bool LogDeferred = false;
-  std::vector<std::vector<std::string>> DeferredLog;
 };
 
-struct NightlyState {
-  NightlySettings Settings;
+// VIGILORN.LOG, open for the whole run but while the night is planned (its
+// entries then go to the journal with the night's other messages).
+struct RunLog {
+  // A shown night's log: opening only checks that the file could be
+  // written, and its entries are counted, not written.
+  bool InMemory = false;
+  TextFile File;
+  int Entries = 0;  // entries written, or counted
+  // Entries held back while the files are being changed, written after.
+  bool Deferred = false;
+  std::vector<std::vector<std::string>> DeferredEntries;
+};
 
-  int32_t Threshold = 0;  // experience must be above this
-  // The threshold as the no-players report shows it.
-  std::string ThresholdText;
-  int PlayerIndex = -1;    // 0-based record number of the player in hand
-  long PlayerRecords = 0;  // whole records in PLAYER.DAT at the scan
-  int Processed = 0;       // players processed; -1 when the run stopped
-  bool NewEntry = false;   // the current player's entry was just made
-  bool She = false;        // the current player's Sex is 5
-  bool AndFlag = false;    // a line for a digit 3 to 8 is in the mail
-
+// The player in hand: his record as read and as the run changes it, and
+// his warning entry.
+struct PlayerInHand {
+  int PlayerIndex = -1;       // 0-based record number in PLAYER.DAT
   PlayerRecord Player;        // the record last read from PLAYER.DAT
   PlayerRecord PlayerBefore;  // the same record as the file holds it
   WarnEntry Entry;            // the entry just read, made or to be written
   WarnEntry EntryBefore;      // the entry as the list holds it
   long EntryIndex = -1;       // where `Entry` lives in VIGILORN.DAT
-
-  std::string PlayerFileName;  // LordPath + "\PLAYER.DAT"
-  std::string PlayerHostPath;  // the same, as the host names it
-  RecordFile PlayerFile;
-  bool PlayerFileOpen = false;
-
-  NightPlan Plan;  // VIGILORN.JNL while the night is planned and applied
-
-  TextFile Log;  // VIGILORN.LOG, open for the whole run
-  bool LogOpen = false;
-
-  TextFile Mail;  // the current player's mail file
-  std::string MailName;
-  bool MailOpen = false;
-  bool MailFailed = false;  // a write to it failed (reported once)
-
-  TextFile News;  // LOGNOW.TXT, open around one penalty digit
-  std::string NewsName;
-  bool NewsOpen = false;
-  bool NewsFailed = false;
-  bool BatchUnreadableTold = false;  // a MAINT.BAT there but unreadable,
-                                     // told once a run
-  bool NewsPlanned = false;  // a story of this digit went to the journal
-
-  WarnListCache WarnList;
+  bool NewEntry = false;      // the entry was just made
+  bool She = false;           // his Sex is 5
+  bool AndFlag = false;       // a line for a digit 3 to 8 is in his mail
 };
 
-extern NightlyState Night;
+// PLAYER.DAT, open for the scan.
+struct PlayerFile {
+  std::string Name;      // LordPath + "\PLAYER.DAT"
+  std::string HostPath;  // the same, as the host names it
+  long Records = 0;      // whole records in it at the scan
+  RecordFile File;
+};
 
-// Puts every field back to its start value (and closes nothing: callers end
-// a run with its files closed).
-void ResetNightlyState();
+// The files a message of the player in hand goes into: his mail file and
+// LOGNOW.TXT, each open around its message (in memory while the night is
+// planned).
+struct MessageFiles {
+  TextFile Mail;  // the player's mail file
+  std::string MailName;
+  bool MailFailed = false;  // a write to it failed (reported once)
+  TextFile News;            // LOGNOW.TXT, open around one penalty digit
+  std::string NewsName;
+  bool NewsFailed = false;
+  bool NewsPlanned = false;          // a story of this digit is planned
+  bool BatchUnreadableTold = false;  // a MAINT.BAT there but unreadable,
+                                     // told once a run
+};
+
+// Whether a message file is open: on a file, or in memory.
+inline bool MessageFileOpen(const TextFile& file) {
+  return TextIsOpen(file) || file.memory;
+}
+
+// Everything a night keeps, owned by RunNightly and passed down: each
+// procedure takes the record, or the records, it works on.
+struct NightlyState {
+  NightlySettings Settings;
+  int32_t Threshold = 0;      // experience must be above this
+  std::string ThresholdText;  // the threshold as the no-players report
+                              // shows it
+  int Processed = 0;          // players processed; -1 when the run stopped
+  PlayerInHand Hand;
+  PlayerFile Players;
+  MessageFiles Messages;
+  RunLog Log;
+  NightPlan Plan;  // VIGILORN.JNL while the night is planned and applied
+  WarnListCache WarnList;
+};

@@ -53,78 +53,84 @@ const std::array<LevelRollRow, 11> LevelRoll = {{
      34001, 36,   5, 6, 5,     10,      11,  13,  13,  59},
 }};
 
-static std::span<uint8_t> PlayerBytes() { return Night.Player.Bytes; }
-
 // A draw below range, of which only the low 16 bits take part.
 static int32_t DrawBelow(int32_t range) { return RandomBelow(range & 0xFFFF); }
 
-void ResetToLevelOne() {
-  PutInt16(PlayerBytes(), kPoolMax, 20);
-  PutInt16(PlayerBytes(), kWeaponNumber, 1);
-  PutText(PlayerBytes(), kWeaponName, "Stick");
-  PutInt16(PlayerBytes(), kLevel, 1);
-  PutText(PlayerBytes(), kArmourName, "Coat");
-  PutInt16(PlayerBytes(), kArmourNumber, 1);
-  PutInt32(PlayerBytes(), kMoney, 500);
-  PutInt32(PlayerBytes(), kLong113, 0);
-  PutInt8(PlayerBytes(), kByte155, 0);
-  PutInt32(PlayerBytes(), kExperience, 1);
-  PutInt16(PlayerBytes(), kDefense, 1);
-  PutInt16(PlayerBytes(), kStrength, 10);
-  PutInt16(PlayerBytes(), kPool, 20);
+void ResetToLevelOne(PlayerRecord& player) {
+  PutInt16(player.Bytes, kPoolMax, 20);
+  PutInt16(player.Bytes, kWeaponNumber, 1);
+  PutText(player.Bytes, kWeaponName, "Stick");
+  PutInt16(player.Bytes, kLevel, 1);
+  PutText(player.Bytes, kArmourName, "Coat");
+  PutInt16(player.Bytes, kArmourNumber, 1);
+  PutInt32(player.Bytes, kMoney, 500);
+  PutInt32(player.Bytes, kLong113, 0);
+  PutInt8(player.Bytes, kByte155, 0);
+  PutInt32(player.Bytes, kExperience, 1);
+  PutInt16(player.Bytes, kDefense, 1);
+  PutInt16(player.Bytes, kStrength, 10);
+  PutInt16(player.Bytes, kPool, 20);
 }
 
-void ResetPlayer() {
-  PutInt16(PlayerBytes(), kWord180, 0);
-  PutInt16(PlayerBytes(), kWord210, 0);
-  PutInt16(PlayerBytes(), kWord166, 0);
-  PutInt16(PlayerBytes(), kWord227, 0);
-  PutInt8(PlayerBytes(), kByte214, 0);
-  PutInt8(PlayerBytes(), kByte215, 0);
-  PutInt8(PlayerBytes(), kByte216, 0);
-  PutInt8(PlayerBytes(), kByte217, 1);
-  PutInt8(PlayerBytes(), kByte218, 0);
-  PutInt8(PlayerBytes(), kByte219, 0);
-  ResetToLevelOne();
+void ResetPlayer(PlayerRecord& player) {
+  PutInt16(player.Bytes, kWord180, 0);
+  PutInt16(player.Bytes, kWord210, 0);
+  PutInt16(player.Bytes, kWord166, 0);
+  PutInt16(player.Bytes, kWord227, 0);
+  PutInt8(player.Bytes, kByte214, 0);
+  PutInt8(player.Bytes, kByte215, 0);
+  PutInt8(player.Bytes, kByte216, 0);
+  PutInt8(player.Bytes, kByte217, 1);
+  PutInt8(player.Bytes, kByte218, 0);
+  PutInt8(player.Bytes, kByte219, 0);
+  ResetToLevelOne(player);
 }
 
-void ForceDragonKill() {
-  ResetToLevelOne();
-  PutInt16(PlayerBytes(), kDragonKills,
-           static_cast<int16_t>(GetInt16(PlayerBytes(), kDragonKills) + 1));
+void ForceDragonKill(PlayerRecord& player) {
+  ResetToLevelOne(player);
+  PutInt16(player.Bytes, kDragonKills,
+           static_cast<int16_t>(GetInt16(player.Bytes, kDragonKills) + 1));
 }
 
-void LowerStrength() { PutInt16(PlayerBytes(), kStrength, 1000); }
-void LowerDefense() { PutInt16(PlayerBytes(), kDefense, 800); }
-void LowerWeaponNumber() { PutInt16(PlayerBytes(), kWeaponNumber, 12); }
-
-void LesserWeapon() {
-  PutInt16(PlayerBytes(), kWeaponNumber, 12);
-  PutText(PlayerBytes(), kWeaponName, "Crystal Shard");
+void LowerStrength(PlayerRecord& player) {
+  PutInt16(player.Bytes, kStrength, 1000);
+}
+void LowerDefense(PlayerRecord& player) {
+  PutInt16(player.Bytes, kDefense, 800);
+}
+void LowerWeaponNumber(PlayerRecord& player) {
+  PutInt16(player.Bytes, kWeaponNumber, 12);
 }
 
-void LowerArmourNumber() { PutInt16(PlayerBytes(), kArmourNumber, 12); }
-
-void LesserArmour() {
-  PutInt16(PlayerBytes(), kArmourNumber, 12);
-  PutText(PlayerBytes(), kArmourName, "Magic Protection");
+void LesserWeapon(PlayerRecord& player) {
+  PutInt16(player.Bytes, kWeaponNumber, 12);
+  PutText(player.Bytes, kWeaponName, "Crystal Shard");
 }
 
-void RandomizePlayer() {
+void LowerArmourNumber(PlayerRecord& player) {
+  PutInt16(player.Bytes, kArmourNumber, 12);
+}
+
+void LesserArmour(PlayerRecord& player) {
+  PutInt16(player.Bytes, kArmourNumber, 12);
+  PutText(player.Bytes, kArmourName, "Magic Protection");
+}
+
+void RandomizePlayer(PlayerRecord& player) {
   SeedFromClock();
   int level = RandomUpTo(11);
-  PutInt16(PlayerBytes(), kLevel, static_cast<int16_t>(level));
-  RollStats(LevelRoll[level - 1]);
+  PutInt16(player.Bytes, kLevel, static_cast<int16_t>(level));
+  RollStats(player, LevelRoll[level - 1]);
 }
 
 // The order of the draws is part of the roll: with the same seed the same
 // record comes out.
-void RollStats(const LevelRollRow& row) {
-  auto put16 = [](Int16Field field, int32_t value) {
-    PutInt16(PlayerBytes(), field, static_cast<int16_t>(value));
+void RollStats(PlayerRecord& player, const LevelRollRow& row) {
+  auto put16 = [&player](Int16Field field, int32_t value) {
+    PutInt16(player.Bytes, field, static_cast<int16_t>(value));
   };
-  auto put8 = [](Int8Field field, int32_t value) {
-    PutInt8(PlayerBytes(), field, static_cast<uint8_t>(value));
+  auto put8 = [&player](Int8Field field, int32_t value) {
+    PutInt8(player.Bytes, field, static_cast<uint8_t>(value));
   };
   SeedFromClock();
   put16(kWord210, DrawBelow(4));
@@ -135,13 +141,13 @@ void RollStats(const LevelRollRow& row) {
   for (int32_t i = 1; i < row.ExperienceDraws; ++i) {
     experience += DrawBelow(60000) + 1;
   }
-  PutInt32(PlayerBytes(), kExperience, experience);
+  PutInt32(player.Bytes, kExperience, experience);
   put16(kDefense, row.DefenseBase + DrawBelow(row.DefenseRange));
   put16(kStrength, row.StrengthBase + DrawBelow(row.StrengthRange));
-  put16(kPool, RandomUpTo(GetInt16(PlayerBytes(), kPoolMax)));
+  put16(kPool, RandomUpTo(GetInt16(player.Bytes, kPoolMax)));
   put16(kWord103, 5);
-  PutInt32(PlayerBytes(), kMoney, DrawBelow(row.MoneyRange));
-  PutInt32(PlayerBytes(), kLong113, 0);
+  PutInt32(player.Bytes, kMoney, DrawBelow(row.MoneyRange));
+  PutInt32(player.Bytes, kLong113, 0);
   put16(kWord121, row.Word121Base + DrawBelow(row.Word121Range));
   put16(kDragonMarkA, 0);
   put16(kWord125, 5);
@@ -159,31 +165,33 @@ void RollStats(const LevelRollRow& row) {
   put8(kByte232, 5);
   put16(kWord180, 0);
   put16(kWord166, RandomUpTo(15));
-  int weapon = GetInt16(PlayerBytes(), kWeaponNumber);
+  int weapon = GetInt16(player.Bytes, kWeaponNumber);
   if (weapon >= 1 && weapon <= 13)
-    PutText(PlayerBytes(), kWeaponName, WeaponName(weapon));
-  int armour = GetInt16(PlayerBytes(), kArmourNumber);
+    PutText(player.Bytes, kWeaponName, WeaponName(weapon));
+  int armour = GetInt16(player.Bytes, kArmourNumber);
   if (armour >= 1 && armour <= 13)
-    PutText(PlayerBytes(), kArmourName, ArmourName(armour));
+    PutText(player.Bytes, kArmourName, ArmourName(armour));
 }
 
-void ShowPenalizing(const std::string& name) {
-  LetterClassWrite(
-      "Now Penalizing Player " + IntToStr(Night.PlayerIndex) + ", ", 13);
+void ShowPenalizing(int player_index, const std::string& name) {
+  LetterClassWrite("Now Penalizing Player " + IntToStr(player_index) + ", ",
+                   13);
   ClassWriteLn(name + ".", 12);
 }
 
-void ApplyPenalties() {
-  std::string name = GetText(Night.Player.Bytes, kPlayerName);
-  ShowPenalizing(name);
-  LogEntry({"Player " + IntToStr(Night.PlayerIndex) + ", " +
+void ApplyPenalties(const NightlySettings& settings, PlayerInHand& hand,
+                    RunLog& log, NightPlan& plan) {
+  std::string name = GetText(hand.Player.Bytes, kPlayerName);
+  ShowPenalizing(hand.PlayerIndex, name);
+  LogEntry(log, plan,
+           {"Player " + IntToStr(hand.PlayerIndex) + ", " +
             ControlsAsQuestionMarks(name) + " was penalized on " +
             DateString() + ", at " + TimeString() + "."});
-  static constexpr void (*kPenalty[])() = {
+  static constexpr void (*kPenalty[])(PlayerRecord&) = {
       ResetPlayer,       ForceDragonKill,   LowerStrength,
       LowerDefense,      LowerWeaponNumber, LesserWeapon,
       LowerArmourNumber, LesserArmour,      RandomizePlayer};
-  for (char digit : IntToStr(Night.Settings.PenaltyDigits)) {
-    if (digit >= '1' && digit <= '9') kPenalty[digit - '1']();
+  for (char digit : IntToStr(settings.PenaltyDigits)) {
+    if (digit >= '1' && digit <= '9') kPenalty[digit - '1'](hand.Player);
   }
 }

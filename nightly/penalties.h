@@ -1,11 +1,18 @@
 // The penalties: the nine single penalties that the digits of the penalty
-// number select, and the random re-roll of level and statistics. All work on
-// the nightly program's current player record (Night.Player).
+// number select, and the random re-roll of level and statistics, each on the
+// player record it is given.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "lib/player_record.h"
+
+struct NightlySettings;
+struct PlayerInHand;
+struct RunLog;
+struct NightPlan;
 
 // One row of the re-roll table, in the order the stat roll takes it.
 struct LevelRollRow {
@@ -25,24 +32,26 @@ struct LevelRollRow {
 // Rows for levels 1 to 11 (index 0 is level 1).
 extern const std::array<LevelRollRow, 11> LevelRoll;
 
-// The console line, the run-log entry, then each digit's routine in order.
-void ApplyPenalties();
+// The console line, the run-log entry, then each digit's routine in order,
+// on the player in hand.
+void ApplyPenalties(const NightlySettings& settings, PlayerInHand& hand,
+                    RunLog& log, NightPlan& plan);
 
-// The console line for a player whose days have run out, the same for a
-// penalty and for the grace period that stands in for one.
-void ShowPenalizing(const std::string& name);
+// The console line for player player_index whose days have run out, the
+// same for a penalty and for the grace period that stands in for one.
+void ShowPenalizing(int player_index, const std::string& name);
 
-void ResetToLevelOne();
-void ResetPlayer();        // digit 1
-void ForceDragonKill();    // digit 2
-void LowerStrength();      // digit 3
-void LowerDefense();       // digit 4
-void LowerWeaponNumber();  // digit 5
-void LesserWeapon();       // digit 6
-void LowerArmourNumber();  // digit 7
-void LesserArmour();       // digit 8
-void RandomizePlayer();    // digit 9
-void RollStats(const LevelRollRow& row);
+void ResetToLevelOne(PlayerRecord& player);
+void ResetPlayer(PlayerRecord& player);        // digit 1
+void ForceDragonKill(PlayerRecord& player);    // digit 2
+void LowerStrength(PlayerRecord& player);      // digit 3
+void LowerDefense(PlayerRecord& player);       // digit 4
+void LowerWeaponNumber(PlayerRecord& player);  // digit 5
+void LesserWeapon(PlayerRecord& player);       // digit 6
+void LowerArmourNumber(PlayerRecord& player);  // digit 7
+void LesserArmour(PlayerRecord& player);       // digit 8
+void RandomizePlayer(PlayerRecord& player);    // digit 9
+void RollStats(PlayerRecord& player, const LevelRollRow& row);
 
 // The weapon and armour names of numbers 1 to 13 ("" outside).
 const char* WeaponName(int number);

@@ -7,7 +7,6 @@
 #include <set>
 #include <vector>
 
-#include "nightly/nightly_state.h"
 #include "platform/random.h"
 #include "tests/seams.h"
 
@@ -42,12 +41,12 @@ TEST(Reroll, EachFieldGetsItsOwnDrawInTheOrderOfTheRoll) {
   RandomScript script;
   script.draws = {2, 3, 20, 1, 2, 300, 5, 9, 41, 4000,
                   7, 4, 0,  1, 2, 6,   7, 8, 9,  13};
-  Night.Player = Patterned();
-  const PlayerRecord before = Night.Player;
+  PlayerRecord player = Patterned();
+  const PlayerRecord before = player;
   {
     ScopedFixedClock clock({4, 30, 0, 0});
     ScopedRandomScript scripted(&script);
-    RandomizePlayer();
+    RandomizePlayer(player);
   }
   EXPECT_EQ(script.next, script.draws.size()) << "every draw taken";
   EXPECT_EQ(script.ranges,
@@ -82,17 +81,17 @@ TEST(Reroll, EachFieldGetsItsOwnDrawInTheOrderOfTheRoll) {
   };
   std::vector<bool> set(kPlayerRecordSize, false);
   for (const Field& f : fields) {
-    EXPECT_EQ(ValueAt(Night.Player, f), f.value) << f.name;
+    EXPECT_EQ(ValueAt(player, f), f.value) << f.name;
     for (int i = 0; i < f.size; ++i) set[f.offset + i] = true;
   }
-  EXPECT_EQ(GetText(Night.Player.Bytes, kWeaponName), "Long Sword");
-  EXPECT_EQ(GetText(Night.Player.Bytes, kArmourName), "Iron Armour");
+  EXPECT_EQ(GetText(player.Bytes, kWeaponName), "Long Sword");
+  EXPECT_EQ(GetText(player.Bytes, kArmourName), "Iron Armour");
   // The names' length bytes and characters.
   for (int i = 0; i <= 10; ++i) set[82 + i] = true;
   for (int i = 0; i <= 11; ++i) set[131 + i] = true;
   for (int i = 0; i < kPlayerRecordSize; ++i) {
     if (!set[i]) {
-      EXPECT_EQ(Night.Player.Bytes[i], before.Bytes[i]) << "byte " << i;
+      EXPECT_EQ(player.Bytes[i], before.Bytes[i]) << "byte " << i;
     }
   }
 }
@@ -106,12 +105,12 @@ TEST(Reroll, EveryLevelTakesItsOwnRow) {
     RandomScript script;
     script.draws.assign(200, 0);
     script.draws[0] = level - 1;
-    Night.Player = Patterned();
+    PlayerRecord player = Patterned();
     {
       ScopedRandomScript scripted(&script);
-      RandomizePlayer();
+      RandomizePlayer(player);
     }
-    const auto& b = Night.Player.Bytes;
+    const auto& b = player.Bytes;
     EXPECT_EQ(GetInt16(b, kLevel), level);
     EXPECT_EQ(GetInt16(b, kPoolMax), r.PoolBase);
     EXPECT_EQ(GetInt16(b, kWeaponNumber), r.ItemBase);
@@ -143,27 +142,27 @@ TEST(Reroll, DrawsFromTheClocksSeedWithinItsBounds) {
       // The level is the first draw from the seed the clock gives.
       SeedFromClock();
       const int first_draw = RandomBelow(11) + 1;
-      Night.Player = Patterned();
-      RandomizePlayer();
-      const PlayerRecord once = Night.Player;
-      Night.Player = Patterned();
-      RandomizePlayer();
-      ASSERT_EQ(Night.Player.Bytes, once.Bytes) << "the same clock, the same";
-      int level = GetInt16(Night.Player.Bytes, kLevel);
+      PlayerRecord player = Patterned();
+      RandomizePlayer(player);
+      const PlayerRecord once = player;
+      player = Patterned();
+      RandomizePlayer(player);
+      ASSERT_EQ(player.Bytes, once.Bytes) << "the same clock, the same";
+      int level = GetInt16(player.Bytes, kLevel);
       ASSERT_EQ(level, first_draw);
       levels.insert(level);
       // Every roll's items are in the lists, and the experience lies within
       // its row: base plus the extra draws, up to base, range and 60000 per
       // extra draw.
       const LevelRollRow& r = LevelRoll[level - 1];
-      int32_t xp = GetInt32(Night.Player.Bytes, kExperience);
+      int32_t xp = GetInt32(player.Bytes, kExperience);
       int extra = r.ExperienceDraws - 1;
       EXPECT_GE(xp, r.ExperienceBase + extra);
       EXPECT_LE(xp, r.ExperienceBase + r.ExperienceRange - 1 + 60000 * extra);
-      EXPECT_GE(GetInt16(Night.Player.Bytes, kWeaponNumber), 1);
-      EXPECT_LE(GetInt16(Night.Player.Bytes, kWeaponNumber), 13);
-      EXPECT_GE(GetInt16(Night.Player.Bytes, kArmourNumber), 1);
-      EXPECT_LE(GetInt16(Night.Player.Bytes, kArmourNumber), 13);
+      EXPECT_GE(GetInt16(player.Bytes, kWeaponNumber), 1);
+      EXPECT_LE(GetInt16(player.Bytes, kWeaponNumber), 13);
+      EXPECT_GE(GetInt16(player.Bytes, kArmourNumber), 1);
+      EXPECT_LE(GetInt16(player.Bytes, kArmourNumber), 13);
     }
   }
   EXPECT_EQ(levels.size(), 11u);

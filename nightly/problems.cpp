@@ -28,16 +28,19 @@ void ShowProblem(const std::vector<std::string>& lines) {
   TellProblem(joined);
 }
 
-void ReportProblem(const std::vector<std::string>& lines) {
+void ReportProblem(RunLog& log, NightPlan& plan,
+                   const std::vector<std::string>& lines) {
   ShowProblem(lines);
-  LogEntry(lines);
+  LogEntry(log, plan, lines);
 }
 
-void ReportFileFailure(int error, const char* what, const std::string& dos_name,
+void ReportFileFailure(RunLog& log, NightPlan& plan, int error,
+                       const char* what, const std::string& dos_name,
                        bool opened, const std::string& contents) {
   // The reason first: finding the host's path could change the host's words.
   std::string reason = ErrorReason(error);
   ReportProblem(
+      log, plan,
       {std::string(what) + " " + ResolvePath(dos_name) + ": " + reason + ".",
        contents + (opened ? " is incomplete." : " was not written.")});
 }

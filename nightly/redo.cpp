@@ -21,50 +21,47 @@ namespace {
 
 constexpr size_t kFlushAt = 65536;
 
-NightPlan& Plan() { return Night.Plan; }
-
 // ---- Writing the journal while the night is planned.
 
 // Planning ends with nothing acted on: the journal so far goes.
-void DropPlan() {
-  NightPlan& plan = Plan();
+void DropPlan(NightPlan& plan) {
   plan.Planning = false;
-  if (plan.Open) {
+  if (RecIsOpen(plan.File)) {
     RecClose(plan.File);
-    plan.Open = false;
     FileDelete(kJournalFileName);
   }
 }
 
 // The journal could not be made or written: nothing was sent or changed
 // yet, so the night is given up whole and left to the next run.
-[[noreturn]] void JournalFailed(int error) {
+[[noreturn]] void JournalFailed(NightPlan& plan, RunLog& log, int error) {
   int host_error = LastHostError();
   std::string reason = ErrorReason(error);
-  DropPlan();
-  OpenRunLog();
-  ReportProblem({"Could not write " + AbsoluteHostPath(kJournalFileName) +
+  DropPlan(plan);
+  OpenRunLog(log);
+  ReportProblem(log, plan,
+                {"Could not write " + AbsoluteHostPath(kJournalFileName) +
                      ": " + reason + ".",
                  "Nothing was sent or changed; the next run runs the night."});
-  CloseRunLog();
+  CloseRunLog(log);
   SetLastHostError(host_error);
   RunError(error, ErrorPlace(kJournalSave, kJournalFileName));
 }
 
 }  // namespace
 
-void GiveUpNight(const std::vector<std::string>& lines) {
-  DropPlan();
-  OpenRunLog();
-  ReportProblem(lines);
-  CloseRunLog();
+void GiveUpNight(NightPlan& plan, RunLog& log,
+                 const std::vector<std::string>& lines) {
+  DropPlan(plan);
+  OpenRunLog(log);
+  ReportProblem(log, plan, lines);
+  CloseRunLog(log);
   StopProgram(1);
 }
 
 namespace {
 
-void FlushJournal() {
-  NightPlan& plan = Plan();
+void FlushJournal(NightPlan& plan, RunLog& log) {
   if (plan.Buffer.empty()) return;
   int error = RecSeek(plan.File, static_cast<long>(plan.Written));
   if (error == 0) {
@@ -72,46 +69,45 @@ void FlushJournal() {
                           reinterpret_cast<const uint8_t*>(plan.Buffer.data()),
                           plan.Buffer.size());
   }
-  if (error != 0) JournalFailed(error);
+  if (error != 0) JournalFailed(plan, log, error);
   plan.Written += static_cast<long long>(plan.Buffer.size());
   plan.Buffer.clear();
 }
 
 // Appends a record; returns where it starts.
-long long AppendToJournal(const std::string& record) {
-  NightPlan& plan = Plan();
-  if (!plan.Open) {
+long long AppendToJournal(NightPlan& plan, RunLog& log,
+                          const std::string& record) {
+  if (!RecIsOpen(plan.File)) {
     int error = RecOpen(plan.File, kJournalFileName, 1, RecordMode::kCreate);
-    if (error != 0) JournalFailed(error);
-    plan.Open = true;
+    if (error != 0) JournalFailed(plan, log, error);
     NightHeader header;
     header.Date = DateString();
     header.Time = TimeString();
     header.BootId = HostBootId();
-    header.LordPath = Night.Settings.LordPath;
-    header.PlayerPath = Night.PlayerHostPath;
-    header.PlayerRecords = static_cast<int32_t>(Night.PlayerRecords);
+    header.LordPath = plan.LordPath;
+    header.PlayerPath = plan.PlayerPath;
+    header.PlayerRecords = static_cast<int32_t>(plan.PlayerRecords);
     plan.Buffer = EncodeNightHeader(header);
   }
   long long at = plan.Written + static_cast<long long>(plan.Buffer.size());
   plan.Buffer += record;
-  if (plan.Buffer.size() >= kFlushAt) FlushJournal();
+  if (plan.Buffer.size() >= kFlushAt) FlushJournal(plan, log);
   return at;
 }
 
 // Reads size bytes of the journal from at on, whether written or waiting.
-std::string ReadBackJournal(long long at, size_t size) {
-  NightPlan& plan = Plan();
+std::string ReadBackJournal(NightPlan& plan, RunLog& log, long long at,
+                            size_t size) {
   if (at >= plan.Written) {
     return plan.Buffer.substr(static_cast<size_t>(at - plan.Written), size);
   }
-  FlushJournal();
+  FlushJournal(plan, log);
   std::string bytes(size, '\0');
   int64_t got = 0;
   int error = RecReadBlock(plan.File, static_cast<int64_t>(at),
                            static_cast<int64_t>(size),
                            reinterpret_cast<uint8_t*>(bytes.data()), got);
-  if (error != 0) JournalFailed(error);
+  if (error != 0) JournalFailed(plan, log, error);
   bytes.resize(static_cast<size_t>(got));
   return bytes;
 }
@@ -136,16 +132,15 @@ void StateAfter(const NightMessage& m, int64_t& size, std::string& tail) {
                                      : end;
 }
 
-void WriteMessage(NightMessage& m) {
-  NightPlan& plan = Plan();
+void WriteMessage(NightPlan& plan, RunLog& log, NightMessage& m) {
   m.Seq = plan.Messages++;
   auto last = plan.LastMessage.find(m.File);
   if (last != plan.LastMessage.end()) {
     // The file's state is what the night's own last message leaves.
-    std::string head = ReadBackJournal(last->second, 9);
+    std::string head = ReadBackJournal(plan, log, last->second, 9);
     size_t length = NightRecordLength(
         reinterpret_cast<const uint8_t*>(head.data()), head.size());
-    std::string bytes = ReadBackJournal(last->second, length);
+    std::string bytes = ReadBackJournal(plan, log, last->second, length);
     NightRecord earlier;
     size_t used = 0;
     DecodeNightRecord(reinterpret_cast<const uint8_t*>(bytes.data()),
@@ -161,27 +156,39 @@ void WriteMessage(NightMessage& m) {
     }
     m.SizeBefore = size;
   }
-  plan.LastMessage[m.File] = AppendToJournal(EncodeNightMessage(m));
+  plan.LastMessage[m.File] = AppendToJournal(plan, log, EncodeNightMessage(m));
 }
 
 }  // namespace
 
-void StartPlanningNight() {
-  Night.Plan = NightPlan();
-  Night.Plan.Planning = true;
+void StartPlanningNight(NightPlan& plan, const std::string& lord_path,
+                        const std::string& player_path) {
+  plan.Planning = true;
+  plan.LordPath = lord_path;
+  plan.PlayerPath = player_path;
 }
 
-void StartPlayerMessages() {
-  NightPlan& plan = Plan();
-  for (NightMessage& m : plan.Waiting) WriteMessage(m);
+void StartPlayerMessages(NightPlan& plan, RunLog& log) {
+  for (NightMessage& m : plan.Waiting) WriteMessage(plan, log, m);
   plan.Waiting.clear();
   plan.CurrentStep = -1;
   plan.StepPending = true;
 }
 
-void PlanMessage(const std::string& dos_name, const std::string& what,
-                 const std::string& body) {
-  NightPlan& plan = Plan();
+int CheckPlannedFile(const NightPlan& plan, const std::string& dos_name) {
+  return plan.Shown ? FileCheckWritable(dos_name) : kDosOk;
+}
+
+void PlanMessage(NightPlan& plan, RunLog& log, const std::string& dos_name,
+                 const std::string& what, const std::string& body) {
+  if (plan.Shown) {
+    // What a real run would add to the file; an append of nothing adds
+    // nothing, and a file that cannot be written takes nothing.
+    if (!body.empty() && FileCheckWritable(dos_name) == kDosOk) {
+      TallyText(plan.Tally, dos_name);
+    }
+    return;
+  }
   NightMessage m;
   m.File = dos_name;
   m.What = what;
@@ -190,59 +197,63 @@ void PlanMessage(const std::string& dos_name, const std::string& what,
   if (plan.StepPending) {
     plan.Waiting.push_back(std::move(m));
   } else {
-    WriteMessage(m);
+    WriteMessage(plan, log, m);
   }
 }
 
-void PlanStep() {
-  NightPlan& plan = Plan();
+void PlanStep(NightPlan& plan, RunLog& log, PlayerInHand& hand,
+              WarnListCache& list) {
+  if (plan.Shown) {
+    // A list that a real run could not write ends it at its first step.
+    CheckIo(FileCheckWritable(kWarnFileName), kWarnEntrySave, kWarnFileName);
+    bool player_changed = hand.Player.Bytes != hand.PlayerBefore.Bytes;
+    TallyStep(plan.Tally, hand, player_changed,
+              hand.EntryIndex >= list.CountAtStart);
+    // The list keeps the entry as the step leaves it, for the rest of the
+    // night to find.
+    list.Kept[hand.EntryIndex] = hand.Entry;
+    hand.PlayerBefore = hand.Player;
+    hand.EntryBefore = hand.Entry;
+    return;
+  }
   NightStep step;
   step.Seq = plan.Steps++;
-  step.PlayerIndex = Night.PlayerIndex;
-  step.RealName = GetText(Night.Player.Bytes, kPlayerRealName);
-  step.EntryIndex = static_cast<int32_t>(Night.EntryIndex);
-  step.NewEntry = Night.EntryIndex >= Night.WarnList.FileCount;
-  step.EntryBefore = Night.EntryBefore;
-  step.EntryAfter = Night.Entry;
-  step.PlayerChanged = Night.Player.Bytes != Night.PlayerBefore.Bytes;
+  step.PlayerIndex = hand.PlayerIndex;
+  step.RealName = GetText(hand.Player.Bytes, kPlayerRealName);
+  step.EntryIndex = static_cast<int32_t>(hand.EntryIndex);
+  step.NewEntry = hand.EntryIndex >= list.FileCount;
+  step.EntryBefore = hand.EntryBefore;
+  step.EntryAfter = hand.Entry;
+  step.PlayerChanged = hand.Player.Bytes != hand.PlayerBefore.Bytes;
   if (step.PlayerChanged) {
-    step.PlayerBefore = Night.PlayerBefore;
-    step.PlayerAfter = Night.Player;
+    step.PlayerBefore = hand.PlayerBefore;
+    step.PlayerAfter = hand.Player;
   }
-  long long at = AppendToJournal(EncodeNightStep(step));
+  long long at = AppendToJournal(plan, log, EncodeNightStep(step));
   // Where EntryAfter lies in the record: behind the magic, kind, length,
   // Seq, PlayerIndex, RealName, EntryIndex, NewEntry and EntryBefore.
-  plan.EntryAt[Night.EntryIndex] =
-      at + 9 + 4 + 4 + 1 + static_cast<long long>(step.RealName.size()) + 4 +
-      1 + kWarnEntrySize;
-  Night.WarnList.Kept.erase(Night.EntryIndex);
-  Night.PlayerBefore = Night.Player;
-  Night.EntryBefore = Night.Entry;
+  plan.EntryAt[hand.EntryIndex] = at + 9 + 4 + 4 + 1 +
+                                  static_cast<long long>(step.RealName.size()) +
+                                  4 + 1 + kWarnEntrySize;
+  list.Kept.erase(hand.EntryIndex);
+  hand.PlayerBefore = hand.Player;
+  hand.EntryBefore = hand.Entry;
   plan.CurrentStep = step.Seq;
   plan.StepPending = false;
   for (NightMessage& m : plan.Waiting) {
     m.StepSeq = step.Seq;
-    WriteMessage(m);
+    WriteMessage(plan, log, m);
   }
   plan.Waiting.clear();
 }
 
-bool PlannedEntry(long index, WarnEntry& entry) {
-  NightPlan& plan = Plan();
+bool PlannedEntry(NightPlan& plan, RunLog& log, long index, WarnEntry& entry) {
   auto at = plan.EntryAt.find(index);
   if (at == plan.EntryAt.end()) return false;
-  std::string bytes = ReadBackJournal(at->second, kWarnEntrySize);
+  std::string bytes = ReadBackJournal(plan, log, at->second, kWarnEntrySize);
   if (bytes.size() != kWarnEntrySize) return false;
   std::memcpy(entry.Bytes.data(), bytes.data(), kWarnEntrySize);
   return true;
-}
-
-void WriteDeferredLog() {
-  NightPlan& plan = Plan();
-  plan.LogDeferred = false;
-  std::vector<std::vector<std::string>> entries;
-  entries.swap(plan.DeferredLog);
-  for (const auto& lines : entries) LogEntry(lines);
 }
 
 // ---- Changing the files from a journal: the night's own run, and the
@@ -259,8 +270,10 @@ enum class RecordCall {
 
 struct Redo {
   bool Finishing = false;  // a stopped run's journal (else the night's own)
-  bool Dry = false;        // only decide (the dry run)
-  bool SameBoot = false;   // marks can be believed
+  bool Dry = false;        // only decide (the dry run): nothing is written
+  RunLog* Log = nullptr;   // where what the redo tells waits
+  DryRunTally* Tally = nullptr;  // the dry run's: what finishing would add
+  bool SameBoot = false;         // marks can be believed
   NightHeader Header;
   std::vector<bool> Begun, Done, MessageDone;
   std::set<int32_t> Skipped;      // steps that could not be applied
@@ -301,11 +314,11 @@ std::string RunText(const NightHeader& h) {
 
 void Tell(Redo& r, const std::vector<std::string>& lines) {
   if (r.Dry) {
-    TallyText("VIGILORN.LOG");  // a real run logs it
+    TallyText(*r.Tally, "VIGILORN.LOG");  // a real run logs it
     return;
   }
   ShowProblem(lines);
-  Plan().DeferredLog.push_back(lines);
+  r.Log->DeferredEntries.push_back(lines);
 }
 
 void NoteWritten(Redo& r, const std::string& dos_name) {
@@ -378,6 +391,14 @@ void OpenList(Redo& r) {
   if (r.ListOpen) return;
   int error =
       RecOpen(r.List, kWarnFileName, kWarnEntrySize, RecordMode::kReadWrite);
+  if (error == kDosFileNotFound && r.Dry) {
+    // Deciding only: a list that is not there is not made, but must be
+    // one that could be.
+    CheckIo(FileCheckWritable(kWarnFileName), kWarnEntrySave, kWarnFileName);
+    r.ListCount = 0;
+    r.ListOpen = true;  // in hand: the empty list that would be made
+    return;
+  }
   if (error == kDosFileNotFound) {
     error = RecOpen(r.List, kWarnFileName, kWarnEntrySize, RecordMode::kCreate);
   }
@@ -440,8 +461,10 @@ void RedoStep(Redo& r, const NightStep& step) {
                   static_cast<size_t>(f.Size));
     }
     Mark(r, NightRecordKind::kBegun, step.Seq);
-    CheckIo(RecSeek(r.Players, step.PlayerIndex), kPlayerSave, "PLAYER.DAT");
-    CheckIo(RecWrite(r.Players, now.Bytes.data()), kPlayerSave, "PLAYER.DAT");
+    if (!r.Dry) {
+      CheckIo(RecSeek(r.Players, step.PlayerIndex), kPlayerSave, "PLAYER.DAT");
+      CheckIo(RecWrite(r.Players, now.Bytes.data()), kPlayerSave, "PLAYER.DAT");
+    }
     NoteWritten(r, r.Header.PlayerPath);
   } else if (call == RecordCall::kCannotTell) {
     ++r.SkippedCount;
@@ -453,9 +476,11 @@ void RedoStep(Redo& r, const NightStep& step) {
   }
   OpenList(r);
   long index = PlaceEntry(r, step);
-  CheckIo(RecSeek(r.List, index), kWarnEntrySave, kWarnFileName);
-  CheckIo(RecWrite(r.List, step.EntryAfter.Bytes.data()), kWarnEntrySave,
-          kWarnFileName);
+  if (!r.Dry) {
+    CheckIo(RecSeek(r.List, index), kWarnEntrySave, kWarnFileName);
+    CheckIo(RecWrite(r.List, step.EntryAfter.Bytes.data()), kWarnEntrySave,
+            kWarnFileName);
+  }
   if (index == r.ListCount) ++r.ListCount;
   NoteWritten(r, kWarnFileName);
   Mark(r, NightRecordKind::kStepDone, step.Seq);
@@ -555,7 +580,7 @@ void RedoMessage(Redo& r, const NightMessage& m) {
     return;
   }
   if (r.Dry) {
-    if (error == 0) TallyText(m.File);
+    if (error == 0) TallyText(*r.Tally, m.File);
     return;
   }
   if (error == 0) error = TextWrite(file, m.Body);
@@ -625,8 +650,8 @@ void SetMark(std::vector<bool>& marks, int32_t seq) {
 }
 
 // A journal that cannot be used at all is put aside, told once.
-void PutJournalAside(const std::string& why) {
-  if (DryRun()) return;
+void PutJournalAside(Redo& r, const std::string& why) {
+  if (r.Dry) return;
   int error = FileRenameOver(kJournalFileName, kBadJournalFileName);
   if (error != 0) error = FileDelete(kJournalFileName);
   CheckIo(error, kJournalSave, kJournalFileName);
@@ -636,7 +661,7 @@ void PutJournalAside(const std::string& why) {
                    why + ".",
                "Nothing of it was redone; it was put aside as " +
                    std::string(kBadJournalFileName) + "."});
-  Plan().DeferredLog.push_back(
+  r.Log->DeferredEntries.push_back(
       {std::string(kJournalFileName) + ", left by a nightly run that "
                                        "stopped, cannot be used:",
        why + ".",
@@ -645,12 +670,18 @@ void PutJournalAside(const std::string& why) {
 }
 
 // Finishes (or, dry, only decides) the pending journal.
-void FinishJournal(bool dry, std::vector<StepPlan>* plans) {
+// With tally, only decides: what finishing would write goes there, and the
+// plans of its steps to plans.
+void FinishJournal(RunLog& log, DryRunTally* tally,
+                   std::vector<StepPlan>* plans) {
+  const bool dry = tally != nullptr;
   NightJournalReader reader;
   CheckIo(OpenNightJournal(reader), kJournalSave, kJournalFileName);
   Redo r;
   r.Finishing = true;
   r.Dry = dry;
+  r.Log = &log;
+  r.Tally = tally;
   NightRecord record;
   long long at = 0, end = 0;
   bool committed = false, headed = false;
@@ -696,15 +727,16 @@ void FinishJournal(bool dry, std::vector<StepPlan>* plans) {
   if (!r.Header.MessagesOnly) {
     int error = OpenPlayers(r);
     if (error == kDosFileNotFound || error == kDosPathNotFound) {
-      PutJournalAside(r.Header.PlayerPath + " is gone");
+      PutJournalAside(r, r.Header.PlayerPath + " is gone");
       return;
     }
     CheckIo(error, kPlayerSave, "PLAYER.DAT");
     if (r.PlayerRecords != r.Header.PlayerRecords) {
-      PutJournalAside(r.Header.PlayerPath + " holds " +
-                      IntToStr(static_cast<int32_t>(r.PlayerRecords)) +
-                      " players now, not " + IntToStr(r.Header.PlayerRecords) +
-                      " (a new game?)");
+      PutJournalAside(r, r.Header.PlayerPath + " holds " +
+                             IntToStr(static_cast<int32_t>(r.PlayerRecords)) +
+                             " players now, not " +
+                             IntToStr(r.Header.PlayerRecords) +
+                             " (a new game?)");
       if (r.PlayersOpen) RecClose(r.Players);
       return;
     }
@@ -724,10 +756,10 @@ void FinishJournal(bool dry, std::vector<StepPlan>* plans) {
   EndRedo(r);
   if (plans != nullptr) *plans = r.Plans;
   if (dry) {
-    TallyText("VIGILORN.LOG");  // the entry that tells of the finishing
+    TallyText(*tally, "VIGILORN.LOG");  // the entry that tells of the finishing
     return;
   }
-  Plan().LogDeferred = false;
+  log.Deferred = false;
   std::string line =
       "The nightly run of " + r.Header.Date + ", at " + r.Header.Time +
       " had stopped; this run finished it: " + IntToStr(r.Redone) + " step" +
@@ -739,17 +771,20 @@ void FinishJournal(bool dry, std::vector<StepPlan>* plans) {
            IntToStr(static_cast<int32_t>(r.Pending.size())) + " still wait.";
   }
   ShowProblem({line});
-  Plan().DeferredLog.push_back({line});
+  log.DeferredEntries.push_back({line});
 }
 
 }  // namespace
 
-void CommitAndApplyNight() {
-  NightPlan& plan = Plan();
-  StartPlayerMessages();  // what waits of the last player
+void CommitAndApplyNight(NightPlan& plan, RunLog& log) {
+  if (plan.Shown) {
+    plan.Planning = false;  // a night only shown ends here, uncommitted
+    return;
+  }
+  StartPlayerMessages(plan, log);  // what waits of the last player
   plan.Planning = false;
   plan.StepPending = false;
-  if (!plan.Open) return;
+  if (!RecIsOpen(plan.File)) return;
   // The files the night writes must take it before anything is changed:
   // a warning list that cannot be written ends the night here, with
   // nothing sent.
@@ -760,54 +795,55 @@ void CommitAndApplyNight() {
   if (error != 0 && error != kDosFileNotFound) {
     int host_error = LastHostError();
     RecClose(plan.File);
-    plan.Open = false;
     FileDelete(kJournalFileName);
     SetLastHostError(host_error);
     CheckIo(error, kWarnEntrySave, kWarnFileName);
   }
-  AppendToJournal(EncodeNightCommit(plan.Steps, plan.Messages));
-  FlushJournal();
+  AppendToJournal(plan, log, EncodeNightCommit(plan.Steps, plan.Messages));
+  FlushJournal(plan, log);
   // One sync of the journal (and, for the new file, of its directory).
-  if (int sync = RecSync(plan.File)) JournalFailed(sync);
+  if (int sync = RecSync(plan.File)) JournalFailed(plan, log, sync);
   plan.EntryAt.clear();
   plan.LastMessage.clear();
 
   Redo r;
   r.SameBoot = true;
-  r.Header.PlayerPath = Night.PlayerHostPath;
+  r.Header.PlayerPath = plan.PlayerPath;
   r.Header.Date = DateString();
   r.Header.Time = TimeString();
   r.Marks = &plan.File;
-  plan.LogDeferred = true;
+  r.Log = &log;
+  log.Deferred = true;
   NightJournalReader reader;
   CheckIo(OpenNightJournal(reader), kJournalSave, kJournalFileName);
   CheckIo(RecSeek(plan.File, static_cast<long>(plan.Written)), kJournalSave,
           kJournalFileName);
   RedoAll(r, reader);
   CloseNightJournal(reader);
-  plan.Open = false;
   EndRedo(r);
-  plan.LogDeferred = false;
+  log.Deferred = false;
 }
 
-void FinishStoppedNight() {
+void FinishStoppedNight(RunLog& log) {
   JournalForm form = PendingJournal();
   if (form == JournalForm::kNone) return;
-  Plan().LogDeferred = true;
+  log.Deferred = true;
   if (form == JournalForm::kOld) {
     FinishStoppedRun();
   } else if (form == JournalForm::kUnknown) {
-    PutJournalAside("it is not a journal of this version");
+    Redo r;
+    r.Log = &log;
+    PutJournalAside(r, "it is not a journal of this version");
   } else {
-    FinishJournal(false, nullptr);
+    FinishJournal(log, nullptr, nullptr);
   }
-  Plan().LogDeferred = false;
+  log.Deferred = false;
 }
 
-std::vector<StepPlan> PlanStoppedNight() {
+std::vector<StepPlan> PlanStoppedNight(RunLog& log, DryRunTally& tally) {
   std::vector<StepPlan> plans;
   JournalForm form = PendingJournal();
   if (form == JournalForm::kOld) return PlanStoppedRun();
-  if (form == JournalForm::kNight) FinishJournal(true, &plans);
+  if (form == JournalForm::kNight) FinishJournal(log, &tally, &plans);
   return plans;
 }

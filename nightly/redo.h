@@ -35,36 +35,58 @@
 
 #include "lib/night_journal.h"
 
-// Planning: the steps and messages go to the journal.
-void StartPlanningNight();
-// The step of the player in hand (Night.Entry at Night.EntryIndex, and
-// Night.Player where it differs from Night.PlayerBefore).
-void PlanStep();
+struct NightPlan;
+struct RunLog;
+struct PlayerInHand;
+struct WarnListCache;
+struct DryRunTally;
+
+// The journal is written as the night is planned; a failure to write it
+// gives the night up (the log tells it), so each procedure that may write
+// it takes the log too.
+
+// Planning: the steps and messages go to the journal, whose header names
+// LORD's directory and PLAYER.DAT as the host names it (and its whole
+// records, plan.PlayerRecords, once the scan has opened it).
+void StartPlanningNight(NightPlan& plan, const std::string& lord_path,
+                        const std::string& player_path);
+// The step of the player in hand (his Entry at EntryIndex, and his Player
+// where it differs from PlayerBefore); the list then forgets the entry it
+// kept, which the journal holds. A shown night tallies the step and the
+// list keeps the entry.
+void PlanStep(NightPlan& plan, RunLog& log, PlayerInHand& hand,
+              WarnListCache& list);
 // The player in hand is being processed: messages wait for his step.
-void StartPlayerMessages();
+void StartPlayerMessages(NightPlan& plan, RunLog& log);
+// 0 when a message to dos_name may be planned: always in a night that is
+// committed (its files are tried as it is applied); in one only shown,
+// whether a real run could write the file (else the DOS error, with the
+// host's words at hand), since nothing will try it later.
+int CheckPlannedFile(const NightPlan& plan, const std::string& dos_name);
 // A message to the file dos_name (as the run opens it), what naming it in
-// reports ("The mail to player 3").
-void PlanMessage(const std::string& dos_name, const std::string& what,
-                 const std::string& body);
+// reports ("The mail to player 3"). A shown night tallies it.
+void PlanMessage(NightPlan& plan, RunLog& log, const std::string& dos_name,
+                 const std::string& what, const std::string& body);
 // The entry the journal holds for index, when it holds one.
-bool PlannedEntry(long index, WarnEntry& entry);
+bool PlannedEntry(NightPlan& plan, RunLog& log, long index, WarnEntry& entry);
 
 // Ends the planning: writes the commit, syncs the journal and changes the
-// files from it. Nothing when the night planned nothing.
-void CommitAndApplyNight();
+// files from it. Nothing when the night planned nothing, or was only shown.
+// What the changes had to tell waits in log for its next opening.
+void CommitAndApplyNight(NightPlan& plan, RunLog& log);
 
 // Finishes what a stopped nightly run left (see above); nothing when there
-// is no journal. Tells the sysop what it did.
-void FinishStoppedNight();
+// is no journal. Tells the sysop what it did; the log's entries of it wait
+// for its next opening.
+void FinishStoppedNight(RunLog& log);
 
 // Gives the night up while it is planned, for a reason that lines tell:
 // the journal goes (nothing was sent or changed), the reason goes on the
 // screen, to standard error and into the run log at once, and the program
 // ends with exit code 1.
-[[noreturn]] void GiveUpNight(const std::vector<std::string>& lines);
+[[noreturn]] void GiveUpNight(NightPlan& plan, RunLog& log,
+                              const std::vector<std::string>& lines);
 
-// What finishing a stopped run would do, without writing: for the dry run.
-std::vector<StepPlan> PlanStoppedNight();
-
-// Log entries met while the files are changed wait until they are done.
-void WriteDeferredLog();
+// What finishing a stopped run would do, without writing: for the dry run,
+// whose tally takes the messages and log entries it would add.
+std::vector<StepPlan> PlanStoppedNight(RunLog& log, DryRunTally& tally);

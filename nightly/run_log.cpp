@@ -4,7 +4,6 @@
 
 #include "lib/console.h"
 #include "lib/text.h"
-#include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
 #include "nightly/redo.h"
@@ -26,56 +25,72 @@ static void ShowLogIncomplete(const std::string& reason) {
 
 // The log is given up for the rest of the run. The reason is taken before
 // the close, which could change the host's words.
-static void GiveUpLog(int error) {
+static void GiveUpLog(RunLog& log, int error) {
   std::string reason = ErrorReason(error);
-  TextClose(Night.Log);
-  Night.LogOpen = false;
+  TextClose(log.File);
   ShowLogIncomplete(reason);
 }
 
-void OpenRunLog() {
-  if (Night.LogOpen) return;
-  int error = TextOpen(Night.Log, kLogName, TextMode::kAppend);
+// Writes an entry to the open log at once (one in memory counts it).
+static void WriteLogEntry(RunLog& log, const std::vector<std::string>& lines) {
+  if (log.File.memory) {
+    ++log.Entries;
+    return;
+  }
+  if (!TextIsOpen(log.File)) return;
+  int error = TextWriteLine(log.File, "");
+  for (const auto& line : lines) {
+    if (error == 0) error = TextWriteLine(log.File, CenterText(CutText(line)));
+  }
+  if (error == 0) error = TextWriteLine(log.File, CenterText(LogSeparator()));
+  // Each entry goes to disk at once, so a run that ends with a run-time error
+  // keeps its log so far.
+  if (error == 0) error = TextFlush(log.File);
+  if (error != 0) {
+    GiveUpLog(log, error);
+    return;
+  }
+  ++log.Entries;
+}
+
+void OpenRunLog(RunLog& log) {
+  if (TextIsOpen(log.File) || log.File.memory) return;
+  int error = log.InMemory ? FileCheckWritable(kLogName)
+                           : TextOpen(log.File, kLogName, TextMode::kAppend);
   if (error != 0) {
     ShowProblem({"Could not open " + std::string(kLogName) + ": " +
                      ErrorReason(error) + ".",
                  "This run is not logged."});
     return;
   }
-  Night.LogOpen = true;
+  if (log.InMemory) TextOpenMemory(log.File);
   // What a finished stopped run or the night's changes had to tell.
-  if (!Night.Plan.LogDeferred) WriteDeferredLog();
+  if (log.Deferred) return;
+  std::vector<std::vector<std::string>> entries;
+  entries.swap(log.DeferredEntries);
+  for (const auto& lines : entries) WriteLogEntry(log, lines);
 }
 
-void LogEntry(const std::vector<std::string>& lines) {
-  if (Night.Plan.LogDeferred) {
-    Night.Plan.DeferredLog.push_back(lines);
+void LogEntry(RunLog& log, NightPlan& plan,
+              const std::vector<std::string>& lines) {
+  if (log.Deferred) {
+    log.DeferredEntries.push_back(lines);
     return;
   }
-  if (Night.Plan.Planning) {
+  if (plan.Planning) {
     // Written with the night's other changes, in the same order.
     std::string entry = "\r\n";
     for (const auto& line : lines) entry += CenterText(CutText(line)) + "\r\n";
     entry += CenterText(LogSeparator()) + "\r\n";
-    PlanMessage(kLogName, "An entry of the run log", entry);
+    PlanMessage(plan, log, kLogName, "An entry of the run log", entry);
     return;
   }
-  if (!Night.LogOpen) return;
-  int error = TextWriteLine(Night.Log, "");
-  for (const auto& line : lines) {
-    if (error == 0) error = TextWriteLine(Night.Log, CenterText(CutText(line)));
-  }
-  if (error == 0) error = TextWriteLine(Night.Log, CenterText(LogSeparator()));
-  // Each entry goes to disk at once, so a run that ends with a run-time error
-  // keeps its log so far.
-  if (error == 0) error = TextFlush(Night.Log);
-  if (error != 0) GiveUpLog(error);
-  if (error == 0 && DryRun()) TallyText(kLogName);
+  WriteLogEntry(log, lines);
 }
 
-void CloseRunLog() {
-  if (!Night.LogOpen) return;
-  Night.LogOpen = false;
-  int error = TextClose(Night.Log);
+void CloseRunLog(RunLog& log) {
+  if (log.File.memory) log.File = TextFile();
+  if (!TextIsOpen(log.File)) return;
+  int error = TextClose(log.File);
   if (error != 0) ShowLogIncomplete(ErrorReason(error));
 }

@@ -5,17 +5,23 @@
 #include <string>
 #include <vector>
 
+struct RunLog;
+struct NightPlan;
+
 // 17 characters 157 and 16 hyphens, alternating.
 std::string LogSeparator();
 
-// Opens VIGILORN.LOG for appending (created when missing). A failure is told
-// on the console; the run then goes on without a log.
-void OpenRunLog();
+// Opens VIGILORN.LOG for appending (created when missing), then writes the
+// entries that waited for it. A failure is told on the console; the run then
+// goes on without a log.
+void OpenRunLog(RunLog& log);
 
-// An entry: an empty line, each line centred, the centred separator. Does
-// nothing while the log is not open.
-void LogEntry(const std::vector<std::string>& lines);
+// An entry: an empty line, each line centred, the centred separator. While
+// the night is planned the entry goes to the journal; while the files are
+// changed it waits. Otherwise nothing happens while the log is not open.
+void LogEntry(RunLog& log, NightPlan& plan,
+              const std::vector<std::string>& lines);
 
 // Closes the log, telling the console when its last lines could not be
 // written.
-void CloseRunLog();
+void CloseRunLog(RunLog& log);

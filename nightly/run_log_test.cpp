@@ -39,13 +39,14 @@ TEST(RunLog, EntryLinesAreCentredIn80ColumnsAndCutToAText) {
     ScopedCurrentDir in_dir(dir.path());
     ConRecording rec;
     ScopedConsoleRecording recorded(&rec);
-    ResetNightlyState();
-    LogEntry({"before the log is open"});
+    RunLog log;
+    NightPlan plan;
+    LogEntry(log, plan, {"before the log is open"});
     EXPECT_FALSE(PathExists(dir.File("VIGILORN.LOG")));
     WriteBytes(dir.File("VIGILORN.LOG"), "earlier\r\n");
-    OpenRunLog();
-    LogEntry({c.line, "two"});
-    CloseRunLog();
+    OpenRunLog(log);
+    LogEntry(log, plan, {c.line, "two"});
+    CloseRunLog(log);
     EXPECT_EQ(ReadBytes(dir.File("VIGILORN.LOG")),
               "earlier\r\n\r\n" + c.written + "\r\n" + std::string(38, ' ') +
                   "two\r\n" + separator + "\r\n");

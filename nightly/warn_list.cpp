@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/redo.h"
 #include "platform/errors.h"
@@ -15,8 +14,6 @@ namespace {
 // Entries read at a time while the list is indexed: about 64 KiB.
 constexpr long kEntriesPerBlock = 65536 / kWarnEntrySize;
 
-WarnListCache& List() { return Night.WarnList; }
-
 std::string_view RealNameOf(const uint8_t* entry) {
   // A length byte of at most 255 always fits the field.
   return std::string_view(
@@ -24,42 +21,30 @@ std::string_view RealNameOf(const uint8_t* entry) {
       entry[kWarnRealName.Offset]);
 }
 
-// The entry at index as the list holds it now: kept in memory, in the file,
-// or (between the file's end and an entry a stopped run made beyond it)
-// all zeros.
-void ReadListEntry(long index, WarnEntry& entry) {
-  WarnListCache& list = List();
+// The entry at index as the list holds it now: kept in memory, in the
+// night's journal, in the file as the run found it, or (between the file's
+// end and an entry a stopped run made beyond it) all zeros.
+void ReadListEntry(NightlyState& night, long index, WarnEntry& entry) {
+  WarnListCache& list = night.WarnList;
   auto kept = list.Kept.find(index);
   if (kept != list.Kept.end()) {
     entry = kept->second;
     return;
   }
-  if (PlannedEntry(index, entry)) return;
+  if (PlannedEntry(night.Plan, night.Log, index, entry)) return;
   entry.Bytes.fill(0);
-  // A real run's writes are in the file; a dry run's never are, so the file
-  // holds only what it held at the start.
-  RecordFile* file = nullptr;
-  if (list.FileOpen && !list.File.dry) {
-    file = &list.File;
-  } else if (list.ReaderOpen && index < list.FileCount) {
-    file = &list.Reader;
-  }
-  if (file == nullptr) return;
+  // The night changes the file only once it is planned whole.
+  if (!RecIsOpen(list.Reader) || index >= list.FileCount) return;
   int64_t got = 0;
-  CheckIo(RecReadBlock(*file, index, 1, entry.Bytes.data(), got),
+  CheckIo(RecReadBlock(list.Reader, index, 1, entry.Bytes.data(), got),
           kWarnEntryLookup, kWarnFileName);
-  if (got < 1) {
-    entry.Bytes.fill(0);
-  } else if (!DryRun()) {
-    list.KnownIndex = index;
-    list.Known = entry;
-  }
+  if (got < 1) entry.Bytes.fill(0);
 }
 
-HasName EntryHasName(std::string_view name) {
-  return [name](uint32_t index) {
+HasName EntryHasName(NightlyState& night, std::string_view name) {
+  return [&night, name](uint32_t index) {
     WarnEntry entry;
-    ReadListEntry(index, entry);
+    ReadListEntry(night, index, entry);
     return RealNameOf(entry.Bytes.data()) == name;
   };
 }
@@ -72,9 +57,11 @@ static_assert(kMaxWarnEntries <= static_cast<int64_t>(kNameIndexMaxNames));
 // Ends the run on a list it cannot hold: entries is how many it holds, and
 // adding tells that a player needs one more. The night is still being
 // planned, so nothing was written.
-[[noreturn]] void StopOnListLength(int64_t entries, bool adding) {
+[[noreturn]] void StopOnListLength(NightlyState& night, int64_t entries,
+                                   bool adding) {
   std::string holds = "it holds " + std::to_string(entries) + " entries";
   GiveUpNight(
+      night.Plan, night.Log,
       {std::string(adding ? "Could not add an entry to " : "Could not read ") +
            AbsoluteHostPath(kWarnFileName) + ":",
        (adding ? holds + ", the most a warning list can hold."
@@ -83,18 +70,18 @@ static_assert(kMaxWarnEntries <= static_cast<int64_t>(kNameIndexMaxNames));
            "  Nothing was done."});
 }
 
-void IndexEntry(long index, std::string_view name, const HasName& has_name) {
-  if (!NameIndexAdd(List().FirstIndex, name, static_cast<uint32_t>(index),
-                    has_name)) {
-    StopOnListLength(index, true);
+void IndexEntry(NightlyState& night, long index, std::string_view name,
+                const HasName& has_name) {
+  if (!NameIndexAdd(night.WarnList.FirstIndex, name,
+                    static_cast<uint32_t>(index), has_name)) {
+    StopOnListLength(night, index, true);
   }
 }
 
 // In a dry run, the entries a stopped run's steps leave, laid over the
-// list as read and tallied against it.
-void LayStoppedRun() {
-  WarnListCache& list = List();
-  LayStoppedRunOverList(list.Kept);
+// list as read and tallied against it (a real run has finished them).
+void LayStoppedRun(WarnListCache& list, DryRunTally& tally) {
+  LayStoppedRunOverList(tally, list.Kept);
   for (const auto& [index, entry] : list.Kept) {
     WarnEntry was;
     int64_t got = 0;
@@ -103,7 +90,7 @@ void LayStoppedRun() {
               kWarnEntryLookup, kWarnFileName);
     }
     if (got < 1) was.Bytes.fill(0);
-    TallyStoppedRunEntry(index, was, index >= list.FileCount);
+    TallyStoppedRunEntry(tally, index, was, index >= list.FileCount);
   }
 }
 
@@ -111,27 +98,23 @@ void LayStoppedRun() {
 // there is made anew; one that is there but cannot be read ends the run,
 // since guessing it empty would start every player's count again and
 // creating it would destroy it.
-void LoadWarnList() {
-  WarnListCache& list = List();
-  CloseWarnList();
+void LoadWarnList(NightlyState& night) {
+  WarnListCache& list = night.WarnList;
+  CloseWarnList(list);
   list.Loaded = true;
   int error = RecOpen(list.Reader, kWarnFileName, kWarnEntrySize,
                       RecordMode::kReadOnly);
   if (error == kDosFileNotFound) {
     // A stopped run may have planned the list that is not made yet.
-    if (DryRun()) LayStoppedRun();
+    LayStoppedRun(list, night.Plan.Tally);
     if (list.Kept.empty()) return;
   } else {
-    list.OnDisk = true;
-    if (error == 0) list.ReaderOpen = true;
     int64_t entries = 0, fragment = 0;
     if (error == 0) error = RecCount(list.Reader, entries, &fragment);
     CheckIo(error, kWarnEntryLookup, kWarnFileName);
-    if (entries > kMaxWarnEntries) StopOnListLength(entries, false);
+    if (entries > kMaxWarnEntries) StopOnListLength(night, entries, false);
     list.FileCount = static_cast<long>(entries);
-    list.FileEnd = list.FileCount;
-    list.FragmentLeft = fragment > 0;
-    if (DryRun()) LayStoppedRun();
+    LayStoppedRun(list, night.Plan.Tally);
   }
   list.Exists = true;
   list.Count = list.FileCount;
@@ -140,9 +123,9 @@ void LoadWarnList() {
   }
   list.CountAtStart = list.Count;
   // Each player can add one entry.
-  NameIndexReserve(list.FirstIndex,
-                   static_cast<size_t>(list.Count) +
-                       static_cast<size_t>(std::max(0L, Night.PlayerRecords)));
+  NameIndexReserve(list.FirstIndex, static_cast<size_t>(list.Count) +
+                                        static_cast<size_t>(std::max(
+                                            0L, night.Players.Records)));
   std::vector<uint8_t> block(static_cast<size_t>(kEntriesPerBlock) *
                              kWarnEntrySize);
   WarnEntry zeros;
@@ -166,9 +149,9 @@ void LoadWarnList() {
               ? &block[static_cast<size_t>(i - first) * kWarnEntrySize]
               : zeros.Bytes.data();
       std::string_view name = RealNameOf(entry);
-      IndexEntry(i, name, [&](uint32_t candidate) {
+      IndexEntry(night, i, name, [&](uint32_t candidate) {
         if (memo_index != static_cast<long>(candidate)) {
-          ReadListEntry(candidate, memo);
+          ReadListEntry(night, candidate, memo);
           memo_index = candidate;
         }
         return RealNameOf(memo.Bytes.data()) == name;
@@ -177,51 +160,11 @@ void LoadWarnList() {
   }
 }
 
-// Writes Night.Entry at index, opening (or making) the file for writing on
-// first use.
-void WriteEntry(long index, const char* routine) {
-  WarnListCache& list = List();
-  if (!list.FileOpen) {
-    RecordMode mode =
-        list.OnDisk ? RecordMode::kReadWrite : RecordMode::kCreate;
-    CheckIo(RecOpen(list.File, kWarnFileName, kWarnEntrySize, mode), routine,
-            kWarnFileName);
-    list.FileOpen = true;
-    list.OnDisk = true;
-  }
-  CheckIo(RecSeek(list.File, index), routine, kWarnFileName);
-  const uint8_t* record = Night.Entry.Bytes.data();
-  int error;
-  if (list.File.dry) {
-    error = RecWrite(list.File, record);
-  } else if (index == list.KnownIndex) {
-    error = RecWriteOver(list.File, record, list.Known.Bytes.data(),
-                         list.Known.Bytes.size());
-  } else if (index >= list.FileEnd &&
-             !(list.FragmentLeft && index == list.FileEnd)) {
-    error = RecWriteOver(list.File, record, nullptr, 0);  // past the end
-  } else {
-    error = RecWrite(list.File, record);
-  }
-  CheckIo(error, routine, kWarnFileName);
-  if (list.File.dry) {
-    list.Kept[index] = Night.Entry;
-  } else {
-    list.Kept.erase(index);  // the file has it now
-    list.KnownIndex = index;
-    list.Known = Night.Entry;
-    if (index >= list.FileEnd) {
-      list.FileEnd = index + 1;
-      list.FragmentLeft = false;  // written over, or left inside
-    }
-  }
-}
-
 }  // namespace
 
-void InitWarnEntry() {
-  auto& entry = Night.Entry.Bytes;
-  const auto& player = Night.Player.Bytes;
+void InitWarnEntry(PlayerInHand& hand) {
+  auto& entry = hand.Entry.Bytes;
+  const auto& player = hand.Player.Bytes;
   entry.fill(0);
   PutText(entry, kWarnName, GetText(player, kPlayerName));
   PutText(entry, kWarnRealName, GetText(player, kPlayerRealName));
@@ -229,59 +172,54 @@ void InitWarnEntry() {
   PutInt16(entry, kLastDayStamp, GetInt16(player, kPlayDayStamp));
   PutInt8(entry, kTriedDragon, 0);
   PutInt8(entry, kGraceGiven, 0);
-  Night.NewEntry = true;
+  hand.NewEntry = true;
 }
 
-void EnsureWarnFile() {
-  if (!List().Loaded) LoadWarnList();
-  WarnListCache& list = List();
+void EnsureWarnFile(NightlyState& night) {
+  WarnListCache& list = night.WarnList;
+  if (!list.Loaded) LoadWarnList(night);
   if (list.Exists) return;
   // No list yet: the new entry becomes entry 0 of a new file.
   list.Exists = true;
   list.Count = 0;
 }
 
-std::optional<long> FindWarnEntry(std::string_view real_name) {
-  if (!List().Loaded) LoadWarnList();
+std::optional<long> FindWarnEntry(NightlyState& night,
+                                  std::string_view real_name) {
+  WarnListCache& list = night.WarnList;
+  if (!list.Loaded) LoadWarnList(night);
   WarnEntry found;
   std::optional<uint32_t> index =
-      NameIndexFind(List().FirstIndex, real_name, [&](uint32_t candidate) {
-        ReadListEntry(candidate, found);
+      NameIndexFind(list.FirstIndex, real_name, [&](uint32_t candidate) {
+        ReadListEntry(night, candidate, found);
         return RealNameOf(found.Bytes.data()) == real_name;
       });
   if (!index) return std::nullopt;
-  Night.Entry = found;
+  night.Hand.Entry = found;
   return static_cast<long>(*index);
 }
 
-long AppendWarnEntry() {
-  if (!List().Loaded) LoadWarnList();
-  WarnListCache& list = List();
+long AppendWarnEntry(NightlyState& night) {
+  WarnListCache& list = night.WarnList;
+  if (!list.Loaded) LoadWarnList(night);
   if (list.Count >= kMaxWarnEntries) {
-    StopOnListLength(list.Count, true);
+    StopOnListLength(night, list.Count, true);
   }
-  InitWarnEntry();
+  InitWarnEntry(night.Hand);
   long index = list.Count;
-  list.Kept[index] = Night.Entry;
+  list.Kept[index] = night.Hand.Entry;
   list.Count = index + 1;
-  std::string_view name = RealNameOf(Night.Entry.Bytes.data());
-  IndexEntry(index, name, EntryHasName(name));
+  std::string_view name = RealNameOf(night.Hand.Entry.Bytes.data());
+  IndexEntry(night, index, name, EntryHasName(night, name));
   return index;
 }
 
-bool GracePeriodDue() {
-  const auto& entry = Night.Entry.Bytes;
-  return GetInt8(entry, kTriedDragon) == 1 &&
-         Night.Settings.GracePeriod == "Y" && GetInt8(entry, kGraceGiven) == 0;
+bool GracePeriodDue(const WarnEntry& entry, const NightlySettings& settings) {
+  return GetInt8(entry.Bytes, kTriedDragon) == 1 &&
+         settings.GracePeriod == "Y" && GetInt8(entry.Bytes, kGraceGiven) == 0;
 }
 
-void SaveWarning(long index) { WriteEntry(index, kWarnEntrySave); }
-
-void CloseWarnList() {
-  WarnListCache& list = List();
-  if (list.FileOpen) {
-    CheckIo(RecClose(list.File), kWarnEntrySave, kWarnFileName);
-  }
-  if (list.ReaderOpen) RecClose(list.Reader);
+void CloseWarnList(WarnListCache& list) {
+  RecClose(list.Reader);
   list = WarnListCache();
 }

@@ -53,6 +53,11 @@ int FileProbe(std::string_view dos_name);
 // Yes only for a file that can be opened for reading; a directory is no.
 bool HostFileReadable(std::string_view dos_name);
 
+// 0 when a write to that file, or a new file of that name, could be made;
+// else the DOS error a write would meet: a file or directory the user may
+// not write, a missing directory. Nothing is created or changed.
+int FileCheckWritable(std::string_view dos_name);
+
 // ---- Dry runs. While a dry run is on, nothing on disk is created, changed
 // or removed: every call that would change a file checks that it could (the
 // same errors for a file or directory the user may not write, or a missing

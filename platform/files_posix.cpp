@@ -1071,6 +1071,12 @@ static int DryChange(const std::string& path) {
   return err == 0 ? kDosOk : OpenFailure(err, path);
 }
 
+int FileCheckWritable(std::string_view dos_name) {
+  std::string path = ResolvePath(dos_name);
+  OwnerRights as_owner(path);
+  return DryChange(path);
+}
+
 int FileDelete(std::string_view dos_name) {
   std::string path = ResolvePath(dos_name);
   OwnerRights as_owner(path);

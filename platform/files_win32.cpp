@@ -540,6 +540,10 @@ int RecClose(RecordFile& file) {
 
 // ---- Whole files.
 
+int FileCheckWritable(std::string_view dos_name) {
+  return DryChange(std::string(dos_name));
+}
+
 int FileDelete(std::string_view dos_name) {
   std::string path(dos_name);
   if (FilesDryRun()) return DryChange(path);

@@ -35,27 +35,27 @@ void AddLine(std::string& contents, const std::string& line) {
 
 }  // namespace
 
-void LoadConfig() {
+void LoadConfig(ConfigSettings& settings) {
   TextFile file;
   int error = TextOpen(file, kConfigFileName, TextMode::kRead);
   if (error != 0) RunError(error, kLoadPlace);
 
-  Settings.LordPath = ReadLine(file);
+  settings.LordPath = ReadLine(file);
   std::string digits = ReadLine(file);
   for (size_t i = 0; i < digits.size() && i < kMaxDigitsRead; ++i) {
-    ApplyPenaltyDigit(digits[i]);
+    ApplyPenaltyDigit(settings, digits[i]);
   }
-  Settings.BbsName = ReadLine(file);
-  Settings.SysopName = ReadLine(file);
-  Settings.GracePeriod = FirstCharacter(ReadLine(file));
-  Settings.ReservedLine = ReadLine(file);
-  Settings.WarnThreshold = ReadLine(file);
-  Settings.PenalizeLowLevels = FirstCharacter(ReadLine(file));
+  settings.BbsName = ReadLine(file);
+  settings.SysopName = ReadLine(file);
+  settings.GracePeriod = FirstCharacter(ReadLine(file));
+  settings.ReservedLine = ReadLine(file);
+  settings.WarnThreshold = ReadLine(file);
+  settings.PenalizeLowLevels = FirstCharacter(ReadLine(file));
   if (TextEof(file)) {
-    Settings.RunInMaintenance = std::string("N");
+    settings.RunInMaintenance = std::string("N");
   } else {
-    Settings.RunInMaintenance = FirstCharacter(ReadLine(file));
-    if (!TextEof(file)) Settings.ProgramDir = ReadLine(file);
+    settings.RunInMaintenance = FirstCharacter(ReadLine(file));
+    if (!TextEof(file)) settings.ProgramDir = ReadLine(file);
   }
 
   error = TextClose(file);
@@ -67,26 +67,26 @@ void ClearStaleConfigTemp() {
           kConfigFileName);
 }
 
-void SaveConfig() {
+void SaveConfig(ConfigSettings& settings) {
   std::string contents;
-  AddLine(contents, PathAsStored(Settings.LordPath));
-  AddLine(contents, BuildPenaltyDigits());
-  AddLine(contents, Settings.BbsName);
-  AddLine(contents, Settings.SysopName);
-  AddLine(contents, Settings.GracePeriod);
+  AddLine(contents, PathAsStored(settings.LordPath));
+  AddLine(contents, BuildPenaltyDigits(settings));
+  AddLine(contents, settings.BbsName);
+  AddLine(contents, settings.SysopName);
+  AddLine(contents, settings.GracePeriod);
   AddLine(contents,
-          Settings.ReservedLine.empty() ? "0" : Settings.ReservedLine);
-  AddLine(contents, Settings.WarnThreshold);
-  AddLine(contents, Settings.PenalizeLowLevels);
+          settings.ReservedLine.empty() ? "0" : settings.ReservedLine);
+  AddLine(contents, settings.WarnThreshold);
+  AddLine(contents, settings.PenalizeLowLevels);
   // The maintenance lines exist only while the option is on; a directory
   // still held in memory is not written without them.
-  if (Settings.RunInMaintenance == "Y") {
+  if (settings.RunInMaintenance == "Y") {
     AddLine(contents, "Y");
-    AddLine(contents, Settings.ProgramDir);
+    AddLine(contents, settings.ProgramDir);
   }
   // The whole file is replaced at once, so a failure cannot leave a
   // half-written CONFIG.DAT behind.
   int error = FileReplace(kConfigFileName, contents);
   if (error != 0) RunError(error, ErrorPlace(kConfigSave, kConfigFileName));
-  UpdateMaintBatch();
+  UpdateMaintBatch(settings);
 }

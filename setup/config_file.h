@@ -3,14 +3,16 @@
 // penalty digits are BuildPenaltyDigits'.
 #pragma once
 
-// Fills Settings from CONFIG.DAT. A file that ends early still loads: what
-// is missing stays empty. A failing open or read is the run-time error.
-void LoadConfig();
+struct ConfigSettings;
 
-// Writes CONFIG.DAT whole from Settings, replacing the old file in one step
+// Fills settings from CONFIG.DAT. A file that ends early still loads: what
+// is missing stays empty. A failing open or read is the run-time error.
+void LoadConfig(ConfigSettings& settings);
+
+// Writes CONFIG.DAT whole from settings, replacing the old file in one step
 // (a failure leaves the old file as it was), then brings MAINT.BAT in line
 // (UpdateMaintBatch). A failure is the run-time error.
-void SaveConfig();
+void SaveConfig(ConfigSettings& settings);
 
 // Removes the temporary of SaveConfig's replace that a vglsetup stopped in
 // the middle of a save left behind. A failure is the run-time error.

@@ -26,37 +26,37 @@ std::vector<std::string> Lines(const std::string& digits,
 }
 
 TEST_F(ConfigFile, SaveWritesTenLinesWithTheMaintenanceOptionOn) {
-  Settings.LordPath = "c:\\doors\\lord";
+  settings_.LordPath = "c:\\doors\\lord";
   SetSelections("NNNYNYNNY");
-  Settings.BbsName = "The Dragon's Den";
-  Settings.SysopName = "Sysop Sam";
-  Settings.GracePeriod = "Y";
-  Settings.WarnThreshold = "15,000,000";
-  Settings.PenalizeLowLevels = "N";
-  Settings.RunInMaintenance = "Y";
-  Settings.ProgramDir = "C:\\DOORS\\VGL";
-  SaveConfig();
+  settings_.BbsName = "The Dragon's Den";
+  settings_.SysopName = "Sysop Sam";
+  settings_.GracePeriod = "Y";
+  settings_.WarnThreshold = "15,000,000";
+  settings_.PenalizeLowLevels = "N";
+  settings_.RunInMaintenance = "Y";
+  settings_.ProgramDir = "C:\\DOORS\\VGL";
+  SaveConfig(settings_);
   EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
             DosLines(Lines("358", {"Y", "C:\\DOORS\\VGL"})));
   // Only the file is upper-cased; the setting keeps what was typed.
-  EXPECT_EQ(Settings.LordPath, "c:\\doors\\lord");
+  EXPECT_EQ(settings_.LordPath, "c:\\doors\\lord");
 }
 
 TEST_F(ConfigFile, SaveEndsAfterLineEightUnlessTheOptionIsY) {
   for (const char* option : {"N", "", "y"}) {
     SCOPED_TRACE(option);
-    Settings = ConfigSettings{};
-    Settings.LordPath = "C:\\DOORS\\LORD";
+    settings_ = ConfigSettings{};
+    settings_.LordPath = "C:\\DOORS\\LORD";
     SetSelections("Y--------");
-    Settings.BbsName = "The Dragon's Den";
-    Settings.SysopName = "Sysop Sam";
-    Settings.GracePeriod = "Y";
-    Settings.ReservedLine = "0";
-    Settings.WarnThreshold = "15,000,000";
-    Settings.PenalizeLowLevels = "N";
-    Settings.RunInMaintenance = option;
-    Settings.ProgramDir = "C:\\DOORS\\VGL";
-    SaveConfig();
+    settings_.BbsName = "The Dragon's Den";
+    settings_.SysopName = "Sysop Sam";
+    settings_.GracePeriod = "Y";
+    settings_.ReservedLine = "0";
+    settings_.WarnThreshold = "15,000,000";
+    settings_.PenalizeLowLevels = "N";
+    settings_.RunInMaintenance = option;
+    settings_.ProgramDir = "C:\\DOORS\\VGL";
+    SaveConfig(settings_);
     EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")), DosLines(Lines("1")));
   }
 }
@@ -64,9 +64,9 @@ TEST_F(ConfigFile, SaveEndsAfterLineEightUnlessTheOptionIsY) {
 TEST_F(ConfigFile, SaveReplacesALongerFileWhole) {
   WriteBytes(dir_.File("CONFIG.DAT"),
              DosLines(Lines("2", {"Y", "C:\\VGL", "extra", "more"})));
-  LoadConfig();
-  Settings.RunInMaintenance = "N";
-  SaveConfig();
+  LoadConfig(settings_);
+  settings_.RunInMaintenance = "N";
+  SaveConfig(settings_);
   EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")), DosLines(Lines("2")));
 }
 
@@ -99,13 +99,13 @@ TEST_F(ConfigFile, LoadsHandWrittenLinesAndSavesThemBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Settings = ConfigSettings{};
+    settings_ = ConfigSettings{};
     WriteBytes(dir_.File("CONFIG.DAT"), DosLines(c.lines));
-    LoadConfig();
+    LoadConfig(settings_);
     EXPECT_EQ(Selections(), c.selections);
-    EXPECT_EQ(Settings.RunInMaintenance, c.run_in_maintenance);
-    EXPECT_EQ(Settings.ProgramDir, c.program_dir);
-    SaveConfig();
+    EXPECT_EQ(settings_.RunInMaintenance, c.run_in_maintenance);
+    EXPECT_EQ(settings_.ProgramDir, c.program_dir);
+    SaveConfig(settings_);
     EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")), DosLines(c.saved));
   }
 }
@@ -114,21 +114,21 @@ TEST_F(ConfigFile, LoadTakesEachLineToItsSetting) {
   WriteBytes(dir_.File("CONFIG.DAT"),
              DosLines({"c:\\Doors\\Lord", "8", "1st Choice BBS", "Sysop Sam",
                        "Yes", "", "15,000,000", "Nope", "Yes", "c:\\vgl"}));
-  LoadConfig();
-  EXPECT_EQ(Settings.LordPath, "c:\\Doors\\Lord");
+  LoadConfig(settings_);
+  EXPECT_EQ(settings_.LordPath, "c:\\Doors\\Lord");
   // A BBS name that begins with a digit is no penalty digit.
   EXPECT_EQ(Selections(), "--------Y");
-  EXPECT_EQ(Settings.BbsName, "1st Choice BBS");
-  EXPECT_EQ(Settings.SysopName, "Sysop Sam");
-  EXPECT_EQ(Settings.GracePeriod, "Y");
-  EXPECT_EQ(Settings.ReservedLine, "");
-  EXPECT_EQ(Settings.WarnThreshold, "15,000,000");
-  EXPECT_EQ(Settings.PenalizeLowLevels, "N");
-  EXPECT_EQ(Settings.RunInMaintenance, "Y");
-  EXPECT_EQ(Settings.ProgramDir, "c:\\vgl");
+  EXPECT_EQ(settings_.BbsName, "1st Choice BBS");
+  EXPECT_EQ(settings_.SysopName, "Sysop Sam");
+  EXPECT_EQ(settings_.GracePeriod, "Y");
+  EXPECT_EQ(settings_.ReservedLine, "");
+  EXPECT_EQ(settings_.WarnThreshold, "15,000,000");
+  EXPECT_EQ(settings_.PenalizeLowLevels, "N");
+  EXPECT_EQ(settings_.RunInMaintenance, "Y");
+  EXPECT_EQ(settings_.ProgramDir, "c:\\vgl");
   // The empty reserved line is written as "0"; the paths as they are, but
   // line 1 upper-cased.
-  SaveConfig();
+  SaveConfig(settings_);
   EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
             DosLines({"C:\\DOORS\\LORD", "8", "1st Choice BBS", "Sysop Sam",
                       "Y", "0", "15,000,000", "N", "Y", "c:\\vgl"}));
@@ -137,13 +137,13 @@ TEST_F(ConfigFile, LoadTakesEachLineToItsSetting) {
 TEST_F(ConfigFile, AFileThatEndsEarlyLoadsWithTheRestEmpty) {
   WriteBytes(dir_.File("CONFIG.DAT"),
              DosLines({"C:\\LORD", "1", "BBS", "Sysop"}));
-  LoadConfig();
-  EXPECT_EQ(Settings.GracePeriod, "");
-  EXPECT_EQ(Settings.WarnThreshold, "");
-  EXPECT_EQ(Settings.PenalizeLowLevels, "");
-  EXPECT_EQ(Settings.RunInMaintenance, "N");
+  LoadConfig(settings_);
+  EXPECT_EQ(settings_.GracePeriod, "");
+  EXPECT_EQ(settings_.WarnThreshold, "");
+  EXPECT_EQ(settings_.PenalizeLowLevels, "");
+  EXPECT_EQ(settings_.RunInMaintenance, "N");
   // Written back as they are: empty lines, and "0" for the reserved line.
-  SaveConfig();
+  SaveConfig(settings_);
   EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
             DosLines({"C:\\LORD", "1", "BBS", "Sysop", "", "0", "", ""}));
 }
@@ -151,8 +151,8 @@ TEST_F(ConfigFile, AFileThatEndsEarlyLoadsWithTheRestEmpty) {
 TEST_F(ConfigFile, ReservedLineIsCarriedOver) {
   WriteBytes(dir_.File("CONFIG.DAT"), DosLines({"C:\\LORD", "1", "B", "S", "N",
                                                 "kept as is", "1", "N"}));
-  LoadConfig();
-  SaveConfig();
+  LoadConfig(settings_);
+  SaveConfig(settings_);
   EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
             DosLines({"C:\\LORD", "1", "B", "S", "N", "kept as is", "1", "N"}));
 }
@@ -162,11 +162,11 @@ TEST_F(ConfigFile, SaveThenBringsMaintBatInLine) {
       "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
       "path");
   MakeLordWithMaint("@ECHO OFF\r\n");
-  Settings.LordPath = kLord;
+  settings_.LordPath = kLord;
   SetSelections("Y--------");
-  Settings.RunInMaintenance = "Y";
-  Settings.ProgramDir = "C:\\VGL";
-  SaveConfig();
+  settings_.RunInMaintenance = "Y";
+  settings_.ProgramDir = "C:\\VGL";
+  SaveConfig(settings_);
   EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")),
             DosLines({"@ECHO OFF", "C:", "CD C:\\VGL", "VIGILORN.EXE",
                       "C:", "CD C:\\LORD"}));
@@ -179,14 +179,16 @@ TEST_F(ConfigFileDeathTest, AFailingSaveNamesTheFileAndKeepsTheOldOne) {
   ASSERT_TRUE(MakeDir(dir_.File("CONFIG.DAT"), 0777));
   WriteBytes(dir_.File("CONFIG.DAT/keep"), "x");
   SetSelections("Y--------");
-  EXPECT_EXIT(ExitOnStop(SaveConfig), ::testing::ExitedWithCode(5),
+  EXPECT_EXIT(ExitOnStop([&] { SaveConfig(settings_); }),
+              ::testing::ExitedWithCode(5),
               "Runtime error 5 at SaveConfig \\(CONFIG\\.DAT\\)\\.");
   EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT/keep")), "x");
 }
 
 TEST_F(ConfigFileDeathTest, AFailingLoadNamesTheFile) {
   ASSERT_TRUE(MakeDir(dir_.File("CONFIG.DAT"), 0777));
-  EXPECT_EXIT(ExitOnStop(LoadConfig), ::testing::ExitedWithCode(5),
+  EXPECT_EXIT(ExitOnStop([&] { LoadConfig(settings_); }),
+              ::testing::ExitedWithCode(5),
               "Runtime error 5 at LoadConfig \\(CONFIG\\.DAT\\)\\.");
 }
 

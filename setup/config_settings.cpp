@@ -5,8 +5,6 @@
 #include <array>
 #include <vector>
 
-ConfigSettings Settings;
-
 namespace {
 
 constexpr std::array<std::string ConfigSettings::*, kPenaltySelections>
@@ -58,11 +56,13 @@ const DigitRule kDigitRules[9] = {
     {3, {1, 2, 4, 5, 6, 7, 8, 9}},  // '9'
 };
 
-void SetToN(const std::vector<int>& numbers) {
-  for (int number : numbers) PenaltySelection(Settings, number) = "N";
+void SetToN(ConfigSettings& settings, const std::vector<int>& numbers) {
+  for (int number : numbers) PenaltySelection(settings, number) = "N";
 }
 
-bool IsY(int number) { return PenaltySelection(Settings, number) == "Y"; }
+bool IsY(ConfigSettings& settings, int number) {
+  return PenaltySelection(settings, number) == "Y";
+}
 
 }  // namespace
 
@@ -70,33 +70,34 @@ std::string& PenaltySelection(ConfigSettings& settings, int number) {
   return settings.*kSelections[number - 1];
 }
 
-void SelectPenalty(int number, const std::string& answer) {
-  PenaltySelection(Settings, number) = answer;
-  if (answer == "Y") SetToN(kExcludedBy[number - 1]);
+void SelectPenalty(ConfigSettings& settings, int number,
+                   const std::string& answer) {
+  PenaltySelection(settings, number) = answer;
+  if (answer == "Y") SetToN(settings, kExcludedBy[number - 1]);
 }
 
-bool AnyPenaltySelected() {
+bool AnyPenaltySelected(ConfigSettings& settings) {
   for (int number = 1; number <= kPenaltySelections; ++number) {
-    if (IsY(number)) return true;
+    if (IsY(settings, number)) return true;
   }
   return false;
 }
 
-std::string BuildPenaltyDigits() {
-  if (IsY(1)) return "1";
-  if (IsY(2)) return "2";
-  if (IsY(3)) return "9";
+std::string BuildPenaltyDigits(ConfigSettings& settings) {
+  if (IsY(settings, 1)) return "1";
+  if (IsY(settings, 2)) return "2";
+  if (IsY(settings, 3)) return "9";
   // Selections 4..9 carry the digits 3..8.
   std::string digits;
   for (int number = 4; number <= kPenaltySelections; ++number) {
-    if (IsY(number)) digits += static_cast<char>('0' + number - 1);
+    if (IsY(settings, number)) digits += static_cast<char>('0' + number - 1);
   }
   return digits;
 }
 
-void ApplyPenaltyDigit(char digit) {
+void ApplyPenaltyDigit(ConfigSettings& settings, char digit) {
   if (digit < '1' || digit > '9') return;
   const DigitRule& rule = kDigitRules[digit - '1'];
-  PenaltySelection(Settings, rule.Selection) = "Y";
-  SetToN(rule.Cleared);
+  PenaltySelection(settings, rule.Selection) = "Y";
+  SetToN(settings, rule.Cleared);
 }

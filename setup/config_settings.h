@@ -34,9 +34,6 @@ struct ConfigSettings {
   std::string ProgramDir;  // the Vigilorn directory, upper-cased
 };
 
-// The one instance, read and changed in place by every screen.
-extern ConfigSettings Settings;
-
 constexpr int kPenaltySelections = 9;
 
 // Selection 1..9 of the settings, in the order they are held and shown.
@@ -44,14 +41,15 @@ std::string& PenaltySelection(ConfigSettings& settings, int number);
 
 // Stores answer ("Y" or "N") in selection number; a "Y" also sets every
 // selection it excludes to "N" (the last answer wins).
-void SelectPenalty(int number, const std::string& answer);
+void SelectPenalty(ConfigSettings& settings, int number,
+                   const std::string& answer);
 
 // True when at least one selection is exactly "Y".
-bool AnyPenaltySelected();
+bool AnyPenaltySelected(ConfigSettings& settings);
 
 // Line 2 of CONFIG.DAT: "1", "2" or "9" alone, or the digits 3..8 of the
 // combinable selections in rising order.
-std::string BuildPenaltyDigits();
+std::string BuildPenaltyDigits(ConfigSettings& settings);
 
 // One character of line 2 as it is loaded; anything but 1..9 does nothing.
-void ApplyPenaltyDigit(char digit);
+void ApplyPenaltyDigit(ConfigSettings& settings, char digit);

@@ -27,7 +27,7 @@ TEST_F(PenaltyRules, YesSetsExactlyTheExcludedSelectionsToN) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     SetSelections("YYYYYYYYY");
-    SelectPenalty(c.number, "Y");
+    SelectPenalty(settings_, c.number, "Y");
     EXPECT_EQ(Selections(), c.after);
   }
 }
@@ -36,7 +36,7 @@ TEST_F(PenaltyRules, NoChangesOnlyItsOwnSelection) {
   for (int number = 1; number <= 9; ++number) {
     SCOPED_TRACE(number);
     SetSelections("YYYYYYYYY");
-    SelectPenalty(number, "N");
+    SelectPenalty(settings_, number, "N");
     std::string want = "YYYYYYYYY";
     want[static_cast<size_t>(number - 1)] = 'N';
     EXPECT_EQ(Selections(), want);
@@ -44,21 +44,21 @@ TEST_F(PenaltyRules, NoChangesOnlyItsOwnSelection) {
 }
 
 TEST_F(PenaltyRules, ExclusionsLeaveOtherEmptySelectionsEmpty) {
-  SelectPenalty(4, "Y");
+  SelectPenalty(settings_, 4, "Y");
   EXPECT_EQ(Selections(), "NNNY-----");
-  SelectPenalty(6, "Y");
+  SelectPenalty(settings_, 6, "Y");
   EXPECT_EQ(Selections(), "NNNY-YN--");
 }
 
 TEST_F(PenaltyRules, LaterAnswersReplaceEarlierExclusiveChoices) {
-  SelectPenalty(1, "Y");
-  SelectPenalty(3, "Y");
+  SelectPenalty(settings_, 1, "Y");
+  SelectPenalty(settings_, 3, "Y");
   EXPECT_EQ(Selections(), "NNYNNNNNN");
-  SelectPenalty(2, "Y");
-  SelectPenalty(4, "Y");
+  SelectPenalty(settings_, 2, "Y");
+  SelectPenalty(settings_, 4, "Y");
   EXPECT_EQ(Selections(), "NNNYNNNNN");
-  SelectPenalty(9, "Y");
-  SelectPenalty(8, "Y");
+  SelectPenalty(settings_, 9, "Y");
+  SelectPenalty(settings_, 8, "Y");
   EXPECT_EQ(Selections(), "NNNYNNNYN");
 }
 
@@ -76,7 +76,7 @@ TEST_F(PenaltyRules, DigitsNameTheSelectionsThatAreExactlyY) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selections);
     SetSelections(c.selections);
-    EXPECT_EQ(BuildPenaltyDigits(), c.digits);
+    EXPECT_EQ(BuildPenaltyDigits(settings_), c.digits);
   }
 }
 
@@ -94,19 +94,19 @@ TEST_F(PenaltyRules, EachDigitFollowsTheLoadingTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.digit);
     SetSelections("YYYYYYYYY");
-    ApplyPenaltyDigit(c.digit);
+    ApplyPenaltyDigit(settings_, c.digit);
     EXPECT_EQ(Selections(), c.after);
   }
 }
 
 TEST_F(PenaltyRules, AnySelectedNeedsAnExactY) {
-  EXPECT_FALSE(AnyPenaltySelected());
+  EXPECT_FALSE(AnyPenaltySelected(settings_));
   SetSelections("NNNN-NNN-");
-  EXPECT_FALSE(AnyPenaltySelected());
+  EXPECT_FALSE(AnyPenaltySelected(settings_));
   SetSelections("yyyyyyyyy");
-  EXPECT_FALSE(AnyPenaltySelected());
+  EXPECT_FALSE(AnyPenaltySelected(settings_));
   SetSelections("--------Y");
-  EXPECT_TRUE(AnyPenaltySelected());
+  EXPECT_TRUE(AnyPenaltySelected(settings_));
 }
 
 }  // namespace

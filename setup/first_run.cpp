@@ -14,39 +14,39 @@ namespace {
 
 bool IsN(const std::string& selection) { return selection == "N"; }
 
-void AskCombinablePenalties() {
+void AskCombinablePenalties(ConfigSettings& settings) {
   ShowSetupTitle();
   BandWriteLn("The following options can be selected either by themselves", 12);
   BandWriteLn("or in any combination:", 12);
   ConEndLine();
-  AskDecreaseStrength(false);
-  AskDecreaseDefense();
-  AskDecreaseWeaponStrength();
-  if (!IsN(Settings.DecreaseWeapon)) AskDecreaseWeapon();
-  AskDecreaseArmourStrength();
-  if (!IsN(Settings.DecreaseArmour)) AskDecreaseArmour();
+  AskDecreaseStrength(settings, false);
+  AskDecreaseDefense(settings);
+  AskDecreaseWeaponStrength(settings);
+  if (!IsN(settings.DecreaseWeapon)) AskDecreaseWeapon(settings);
+  AskDecreaseArmourStrength(settings);
+  if (!IsN(settings.DecreaseArmour)) AskDecreaseArmour(settings);
 }
 
 }  // namespace
 
-MenuExit FirstRunQuestionnaire() {
-  AskLordPath();
-  AskSysopName();
-  AskBbsName();
-  AskGracePeriod();
-  AskWarnThreshold();
-  AskResetUser();
-  if (IsN(Settings.ResetUser)) AskForceKillDragon();
-  if (IsN(Settings.ForceKillDragon)) AskRandomStats();
-  if (IsN(Settings.RandomStats)) AskCombinablePenalties();
-  AskPenalizeLowLevels();
+MenuExit FirstRunQuestionnaire(ConfigSettings& settings) {
+  AskLordPath(settings);
+  AskSysopName(settings);
+  AskBbsName(settings);
+  AskGracePeriod(settings);
+  AskWarnThreshold(settings);
+  AskResetUser(settings);
+  if (IsN(settings.ResetUser)) AskForceKillDragon(settings);
+  if (IsN(settings.ForceKillDragon)) AskRandomStats(settings);
+  if (IsN(settings.RandomStats)) AskCombinablePenalties(settings);
+  AskPenalizeLowLevels(settings);
   // Only a LORD with MAINT.BAT can run Vigilorn from its maintenance; for
   // any other the answer is "N" without a question.
-  if (LordHasMaintBatch()) {
-    AskRunInMaintenance(false);
+  if (LordHasMaintBatch(settings)) {
+    AskRunInMaintenance(settings, false);
   } else {
-    Settings.RunInMaintenance = std::string("N");
+    settings.RunInMaintenance = std::string("N");
   }
-  if (Settings.RunInMaintenance == "Y") AskProgramDir();
-  return SettingsMenu();
+  if (settings.RunInMaintenance == "Y") AskProgramDir(settings);
+  return SettingsMenu(settings);
 }

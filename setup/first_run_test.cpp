@@ -1,6 +1,6 @@
 // Tests of the first run: which questions each answer path asks, the
 // selections it leaves, the maintenance questions with and without LORD's
-// MAINT.BAT, and the way on into the settings menu.
+// MAINT.BAT, and the way on into the settings_ menu.
 #include "setup/first_run.h"
 
 #include <gtest/gtest.h>
@@ -109,9 +109,9 @@ TEST_F(FirstRun, EachAnswerPathAsksItsQuestions) {
   MakeLord();  // no MAINT.BAT: no maintenance questions
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.penalty_keys);
-    Settings = ConfigSettings{};
+    settings_ = ConfigSettings{};
     Script(kFirstAnswers + c.penalty_keys + "QY");
-    EXPECT_EQ(FirstRunQuestionnaire(), MenuExit::kAborted);
+    EXPECT_EQ(FirstRunQuestionnaire(settings_), MenuExit::kAborted);
     EXPECT_EQ(rec_.next_key, rec_.keys.size());
     for (Question q : c.asked) Next(kMarks[q]);
     Next("These are your current settings: ");
@@ -121,7 +121,7 @@ TEST_F(FirstRun, EachAnswerPathAsksItsQuestions) {
       }
     }
     EXPECT_EQ(Selections(), c.selections);
-    EXPECT_EQ(Settings.RunInMaintenance, "N");
+    EXPECT_EQ(settings_.RunInMaintenance, "N");
     EXPECT_FALSE(PathExists(dir_.File("CONFIG.DAT")));
   }
 }
@@ -133,7 +133,7 @@ TEST_F(FirstRun, TheGroupStandsUnderItsHeading) {
          "nnnnnn"
          "n"
          "QY");
-  FirstRunQuestionnaire();
+  FirstRunQuestionnaire(settings_);
   const std::string title = TitleText();
   size_t pos = Next(title + "The following options");
   pos = ExpectPieces(
@@ -164,19 +164,19 @@ TEST_F(FirstRun, WithMaintBatTheMaintenanceQuestionsFollow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    Settings = ConfigSettings{};
+    settings_ = ConfigSettings{};
     Script(kFirstAnswers +
            "y"
            "y"
            "n" +
            c.keys + "QY");
-    FirstRunQuestionnaire();
+    FirstRunQuestionnaire(settings_);
     EXPECT_EQ(rec_.next_key, rec_.keys.size());
     Next(kMarks[kLowLevels]);
     Next(kMarks[kMaint]);
     EXPECT_EQ(ShownLater(kMarks[kDir]), c.asks_dir);
-    EXPECT_EQ(Settings.RunInMaintenance, c.option);
-    EXPECT_EQ(Settings.ProgramDir, c.dir);
+    EXPECT_EQ(settings_.RunInMaintenance, c.option);
+    EXPECT_EQ(settings_.ProgramDir, c.dir);
   }
 }
 
@@ -192,7 +192,7 @@ TEST_F(FirstRun, AnsweredSettingsAreSavedFromTheMenu) {
          "y"
          "c:\\vgl\\\r"
          "S");
-  EXPECT_EQ(FirstRunQuestionnaire(), MenuExit::kSaved);
+  EXPECT_EQ(FirstRunQuestionnaire(settings_), MenuExit::kSaved);
   EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
             DosLines({"C:\\LORD", "358", "The Den", "Sysop Sam", "Y", "0",
                       "15,000,000", "N", "Y", "C:\\VGL"}));
@@ -212,8 +212,8 @@ TEST_F(FirstRunDeathTest, EndOfInputWritesNothing) {
                                                   "y"}) {
     SCOPED_TRACE(keys);
     Script(keys);
-    EXPECT_EXIT(ExitOnStop(FirstRunQuestionnaire), ::testing::ExitedWithCode(1),
-                "");
+    EXPECT_EXIT(ExitOnStop([&] { FirstRunQuestionnaire(settings_); }),
+                ::testing::ExitedWithCode(1), "");
     EXPECT_FALSE(PathExists(dir_.File("CONFIG.DAT")));
     EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), "@ECHO OFF\r\n");
   }

@@ -8,27 +8,29 @@
 #include "platform/errors.h"
 #include "platform/program.h"
 #include "setup/config_file.h"
+#include "setup/config_settings.h"
 #include "setup/first_run.h"
 #include "setup/maint_batch.h"
 #include "setup/settings_menu.h"
 #include "setup/vglsetup_help.h"
 
 static int RunSetup(const std::vector<std::string>& options) {
+  ConfigSettings settings;  // read and changed in place by every screen
   // Showing only reads: no lock, nothing cleared or written.
-  if (HasOption(options, "--show")) return ShowSettings();
+  if (HasOption(options, "--show")) return ShowSettings(settings);
   // The settings are read and written by one program at a time.
   if (!TakeProgramLock("vglsetup")) return 1;
   WarnIfTerminalTooSmall();
   ClearStaleConfigTemp();
   if (FileExists(kConfigFileName)) {
-    LoadConfig();
-    ClearStaleBatchTemps();
-    SettingsMenu();
+    LoadConfig(settings);
+    ClearStaleBatchTemps(settings);
+    SettingsMenu(settings);
   } else {
     // Settings that are there but cannot be read are no first run: the
     // questions' save would replace them.
     EndIfUnreadable("vglsetup", kConfigFileName);
-    FirstRunQuestionnaire();
+    FirstRunQuestionnaire(settings);
   }
   return 0;
 }

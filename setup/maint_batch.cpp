@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kRoutine = kMaintBatchUpdate;
 constexpr const char* kTempFile = "T$E$M$P$";
 
-void AppendBlock(const std::string& batch_name) {
-  CheckIo(AppendMaintBlock(batch_name, Settings.ProgramDir, Settings.LordPath),
+void AppendBlock(ConfigSettings& settings, const std::string& batch_name) {
+  CheckIo(AppendMaintBlock(batch_name, settings.ProgramDir, settings.LordPath),
           kRoutine, kMaintBatchName);
 }
 
@@ -66,8 +66,8 @@ bool IsDriveLineFor(const std::string& drive_line, const std::string& cd_line) {
 
 // Whether line is the block's way back to LORD's directory: "CD " + LORD's
 // directory as stored, without regard to case.
-bool IsCdBackToLord(const std::string& line) {
-  return UpperCase(line) == UpperCase("CD " + PathAsStored(Settings.LordPath));
+bool IsCdBackToLord(ConfigSettings& settings, const std::string& line) {
+  return UpperCase(line) == UpperCase("CD " + PathAsStored(settings.LordPath));
 }
 
 // The new contents without the block around the key line at index key
@@ -76,14 +76,15 @@ bool IsCdBackToLord(const std::string& line) {
 // LORD's drive (likewise) and the CD back to LORD. The lines around the key
 // line go only when they have that form, so a key line typed by hand among
 // other commands takes none of them along.
-std::string WithoutBlock(const BatchLines& lines, size_t key) {
+std::string WithoutBlock(ConfigSettings& settings, const BatchLines& lines,
+                         size_t key) {
   const std::vector<std::string>& text = lines.Text;
   size_t first = key;
   if (key >= 1 && IsDriveLineFor(text[key - 1], text[key])) first = key - 1;
   size_t end = key + 2;
   if (end + 1 < text.size() && IsDriveLineFor(text[end], text[end + 1])) {
     end += 2;
-  } else if (end < text.size() && IsCdBackToLord(text[end])) {
+  } else if (end < text.size() && IsCdBackToLord(settings, text[end])) {
     end += 1;
   }
   std::string kept;
@@ -93,15 +94,18 @@ std::string WithoutBlock(const BatchLines& lines, size_t key) {
   return kept + lines.Tail;
 }
 
-std::string TempName() { return Settings.LordPath + "\\" + kTempFile; }
+std::string TempName(ConfigSettings& settings) {
+  return settings.LordPath + "\\" + kTempFile;
+}
 
 // The new MAINT.BAT is written in full beside the old one and renamed over
 // it, so LORD never finds its batch file missing or half written. When that
 // fails at any point, the temporary file goes again: the old MAINT.BAT is
 // whole, and a T$E$M$P$ left in LORD's directory would only puzzle the
 // sysop.
-void ReplaceBatch(const std::string& batch_name, const std::string& contents) {
-  const std::string temp_name = TempName();
+void ReplaceBatch(ConfigSettings& settings, const std::string& batch_name,
+                  const std::string& contents) {
+  const std::string temp_name = TempName(settings);
   TextFile temp;
   CheckIo(TextOpen(temp, temp_name, TextMode::kCreate), kRoutine, kTempFile);
   int error = TextWrite(temp, contents);
@@ -120,7 +124,8 @@ void ReplaceBatch(const std::string& batch_name, const std::string& contents) {
   CheckIo(error, kRoutine, failed_file);
 }
 
-void RemoveBlock(const std::string& batch_name, int key_line_number) {
+void RemoveBlock(ConfigSettings& settings, const std::string& batch_name,
+                 int key_line_number) {
   BatchLines lines = ReadLines(batch_name);
   size_t key = static_cast<size_t>(key_line_number - 1);
   // Only a key line followed by VIGILORN.EXE is taken for the block; a
@@ -129,34 +134,34 @@ void RemoveBlock(const std::string& batch_name, int key_line_number) {
       UpperCase(lines.Text[key + 1]) != "VIGILORN.EXE") {
     return;
   }
-  ReplaceBatch(batch_name, WithoutBlock(lines, key));
+  ReplaceBatch(settings, batch_name, WithoutBlock(settings, lines, key));
 }
 
 }  // namespace
 
-void ClearStaleBatchTemps() {
-  if (Settings.LordPath.empty()) return;
+void ClearStaleBatchTemps(ConfigSettings& settings) {
+  if (settings.LordPath.empty()) return;
   // Only a file: a directory of that name is not the removal's.
-  if (HostFileReadable(TempName())) {
-    CheckIo(FileDelete(TempName()), kBatchTempsClear, kTempFile);
+  if (HostFileReadable(TempName(settings))) {
+    CheckIo(FileDelete(TempName(settings)), kBatchTempsClear, kTempFile);
   }
-  CheckIo(FileClearReplaceTemp(MaintBatchPath(Settings.LordPath)),
+  CheckIo(FileClearReplaceTemp(MaintBatchPath(settings.LordPath)),
           kBatchTempsClear, kMaintBatchName);
 }
 
-void UpdateMaintBatch() {
-  std::string batch_name = MaintBatchPath(Settings.LordPath);
+void UpdateMaintBatch(ConfigSettings& settings) {
+  std::string batch_name = MaintBatchPath(settings.LordPath);
   if (!FileExists(batch_name)) return;
 
   MaintScan scan =
-      ScanMaintBatch(batch_name, MaintKeyLine(Settings.ProgramDir));
+      ScanMaintBatch(batch_name, MaintKeyLine(settings.ProgramDir));
   CheckIo(scan.Error, kRoutine, kMaintBatchName);
 
-  if (Settings.RunInMaintenance == "Y") {
+  if (settings.RunInMaintenance == "Y") {
     // A key line with lines after it is taken as the block already there;
     // a key line as the last line still gets the whole block after it.
-    if (scan.AtEnd) AppendBlock(batch_name);
+    if (scan.AtEnd) AppendBlock(settings, batch_name);
   } else if (!scan.AtEnd) {
-    RemoveBlock(batch_name, scan.KeyLineNumber);
+    RemoveBlock(settings, batch_name, scan.KeyLineNumber);
   }
 }

@@ -42,10 +42,10 @@ class MaintBatch : public SetupTest {
     for (const BatchCase& c : cases) {
       SCOPED_TRACE(c.name);
       MakeLordWithMaint(c.before);
-      Settings.LordPath = kLord;
-      Settings.RunInMaintenance = c.run_in_maintenance;
-      Settings.ProgramDir = c.program_dir;
-      UpdateMaintBatch();
+      settings_.LordPath = kLord;
+      settings_.RunInMaintenance = c.run_in_maintenance;
+      settings_.ProgramDir = c.program_dir;
+      UpdateMaintBatch(settings_);
       EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), c.after);
       EXPECT_FALSE(PathExists(LordFile("T$E$M$P$")));
     }
@@ -98,15 +98,15 @@ TEST_F(MaintBatch, OnAppendsTheBlockOnce) {
 TEST_F(MaintBatch, ABlockBackToAHostPathIsAddedAndRemovedWhole) {
   SKIP_UNLESS_POSIX_HOST("host paths start with \"/\" on POSIX hosts only");
   MakeLordWithMaint(DosLines({"@ECHO OFF", "REM after"}));
-  Settings.LordPath = dir_.File("C:/LORD");
-  Settings.ProgramDir = "C:\\VGL";
-  Settings.RunInMaintenance = "Y";
-  UpdateMaintBatch();
+  settings_.LordPath = dir_.File("C:/LORD");
+  settings_.ProgramDir = "C:\\VGL";
+  settings_.RunInMaintenance = "Y";
+  UpdateMaintBatch(settings_);
   EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")),
             DosLines({"@ECHO OFF", "REM after", "C:", "CD C:\\VGL",
                       "VIGILORN.EXE", "CD " + dir_.File("C:/LORD")}));
-  Settings.RunInMaintenance = "N";
-  UpdateMaintBatch();
+  settings_.RunInMaintenance = "N";
+  UpdateMaintBatch(settings_);
   EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")),
             DosLines({"@ECHO OFF", "REM after"}));
 }
@@ -185,11 +185,11 @@ TEST_F(MaintBatch, OffRemovesNothingThatIsNotTheBlock) {
 
 TEST_F(MaintBatch, WithoutMaintBatNothingIsCreated) {
   MakeLord();
-  Settings.LordPath = kLord;
+  settings_.LordPath = kLord;
   for (const char* option : {"Y", "N"}) {
-    Settings.RunInMaintenance = option;
-    Settings.ProgramDir = "C:\\VGL";
-    UpdateMaintBatch();
+    settings_.RunInMaintenance = option;
+    settings_.ProgramDir = "C:\\VGL";
+    UpdateMaintBatch(settings_);
     EXPECT_FALSE(PathExists(LordFile("MAINT.BAT")));
     EXPECT_FALSE(PathExists(LordFile("T$E$M$P$")));
   }
@@ -202,10 +202,10 @@ TEST_F(MaintBatch, RemovalKeepsTheFilesOwnName) {
   MakeLord();
   WriteBytes(LordFile("maint.bat"),
              DosLines(Join({{"REM"}, Block("C:\\VGL")})));
-  Settings.LordPath = kLord;
-  Settings.RunInMaintenance = "N";
-  Settings.ProgramDir = "C:\\VGL";
-  UpdateMaintBatch();
+  settings_.LordPath = kLord;
+  settings_.RunInMaintenance = "N";
+  settings_.ProgramDir = "C:\\VGL";
+  UpdateMaintBatch(settings_);
   EXPECT_EQ(ReadBytes(LordFile("maint.bat")), DosLines({"REM"}));
   EXPECT_FALSE(PathExists(LordFile("MAINT.BAT")));
 }
@@ -220,10 +220,11 @@ TEST_F(MaintBatchDeathTest, AFailingTemporaryFileLeavesMaintBatWhole) {
   MakeLordWithMaint(before);
   // A directory in the temporary file's place cannot be created as a file.
   ASSERT_TRUE(MakeDir(LordFile("T$E$M$P$"), 0777));
-  Settings.LordPath = kLord;
-  Settings.RunInMaintenance = "N";
-  Settings.ProgramDir = "C:\\VGL";
-  EXPECT_EXIT(ExitOnStop(UpdateMaintBatch), ::testing::ExitedWithCode(5),
+  settings_.LordPath = kLord;
+  settings_.RunInMaintenance = "N";
+  settings_.ProgramDir = "C:\\VGL";
+  EXPECT_EXIT(ExitOnStop([&] { UpdateMaintBatch(settings_); }),
+              ::testing::ExitedWithCode(5),
               "Runtime error 5 at UpdateMaintBatch \\(T\\$E\\$M\\$P\\$\\)\\.");
   EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), before);
 }

@@ -41,7 +41,9 @@ std::string YesNoKey() {
   return std::string(1, static_cast<char>(GetKeyFrom("YN")));
 }
 
-void AskPenalty(int number) { SelectPenalty(number, YesNoKey()); }
+void AskPenalty(ConfigSettings& settings, int number) {
+  SelectPenalty(settings, number, YesNoKey());
+}
 
 // One trailing backslash goes; a text ending in two keeps one.
 std::string WithoutTrailingBackslash(std::string text) {
@@ -51,8 +53,8 @@ std::string WithoutTrailingBackslash(std::string text) {
 
 }  // namespace
 
-bool LordHasMaintBatch() {
-  return FileExists(MaintBatchPath(Settings.LordPath));
+bool LordHasMaintBatch(ConfigSettings& settings) {
+  return FileExists(MaintBatchPath(settings.LordPath));
 }
 
 void ShowSetupTitle() {
@@ -66,17 +68,17 @@ void ShowSetupTitle() {
   BlankLine();
 }
 
-void AskLordPath() {
+void AskLordPath(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWrite("What Is The Path To Your LORD Directory --> ", 11);
-  Settings.LordPath =
-      WithoutTrailingBackslash(LineInput(Settings.LordPath, kMaxAnswer));
-  if (!DriveLetterMeansNothing(Settings.LordPath) &&
-      !FileExists(Settings.LordPath + "\\PLAYER.DAT")) {
+  settings.LordPath =
+      WithoutTrailingBackslash(LineInput(settings.LordPath, kMaxAnswer));
+  if (!DriveLetterMeansNothing(settings.LordPath) &&
+      !FileExists(settings.LordPath + "\\PLAYER.DAT")) {
     ClassWriteLn("There Is No PLAYER.DAT In That Directory: Check The Path.",
                  14);
   }
-  if (DriveLetterMeansNothing(Settings.LordPath)) {
+  if (DriveLetterMeansNothing(settings.LordPath)) {
     // A DOS path, as an upgraded installation has it, leads nowhere here.
     ConEndLine();
     ClassWriteLn(
@@ -89,21 +91,21 @@ void AskLordPath() {
   }
 }
 
-void AskSysopName() {
+void AskSysopName(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn("What Is Your Name/Alias You Go By On Your BBS?", 9);
   ColorWrite("--> ", 15);
-  Settings.SysopName = LineInput(Settings.SysopName, kMaxAnswer);
+  settings.SysopName = LineInput(settings.SysopName, kMaxAnswer);
 }
 
-void AskBbsName() {
+void AskBbsName(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn("What Is The Name Of Your BBS?", 9);
   ColorWrite("--> ", 15);
-  Settings.BbsName = LineInput(Settings.BbsName, kMaxAnswer);
+  settings.BbsName = LineInput(settings.BbsName, kMaxAnswer);
 }
 
-void AskGracePeriod() {
+void AskGracePeriod(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn(
       "Would You Like To Give The User An Extra 7 Days Of Grace Period, If",
@@ -113,10 +115,10 @@ void AskGracePeriod() {
       "From",
       10);
   ClassWrite("Vigilorn? --> ", 13);
-  Settings.GracePeriod = YesNoKey();
+  settings.GracePeriod = YesNoKey();
 }
 
-void AskWarnThreshold() {
+void AskWarnThreshold(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn("At How Much Experience Should Vigilorn Start Warning The User?",
                15);
@@ -125,7 +127,7 @@ void AskWarnThreshold() {
       "Experience",
       15);
   // The nightly run takes only the digits: "15M" would warn at 15.
-  std::string answer = Settings.WarnThreshold;
+  std::string answer = settings.WarnThreshold;
   for (;;) {
     ClassWrite("Is Recommended --> ", 15);
     answer = LineInput(answer, kMaxAnswer);
@@ -135,92 +137,92 @@ void AskWarnThreshold() {
         "2,147,483,647).",
         14);
   }
-  Settings.WarnThreshold = answer;
+  settings.WarnThreshold = answer;
 }
 
-void AskResetUser() {
+void AskResetUser(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn(
       "Would You Like Vigilorn To Completely Reset A User, As A Penalty,", 13);
   ClassWrite("After His/Her 7 Days Of Warning? --> ", 13);
-  AskPenalty(1);
+  AskPenalty(settings, 1);
 }
 
-void AskForceKillDragon() {
+void AskForceKillDragon(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn(
       "Would You Like Vigilorn To Automatically Force The User To Kill", 12);
   ClassWrite("The Dragon, After His/Her 7 Days Of Warning? --> ", 12);
-  AskPenalty(2);
+  AskPenalty(settings, 2);
 }
 
-void AskRandomStats() {
+void AskRandomStats(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn("Would You Like Vigilorn To Randomly Set The User's Level", 10);
   ClassWrite("And Stats, After His/Her 7 Days Of Warning? --> ", 10);
-  AskPenalty(3);
+  AskPenalty(settings, 3);
 }
 
-void AskDecreaseStrength(bool with_title) {
+void AskDecreaseStrength(ConfigSettings& settings, bool with_title) {
   if (with_title) ShowSetupTitle();
   ClassWriteLn("Would You Like Vigilorn To Decrease The User's Strength", 14);
   ClassWrite("After His/Her 7 Days Of Warning? --> ", 14);
-  AskPenalty(4);
+  AskPenalty(settings, 4);
 }
 
-void AskDecreaseDefense() {
+void AskDecreaseDefense(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn("Would You Like Vigilorn To Decrease The User's Defense", 11);
   ClassWrite("After His/Her 7 Days Of Warning? --> ", 11);
-  AskPenalty(5);
+  AskPenalty(settings, 5);
 }
 
-void AskDecreaseWeaponStrength() {
+void AskDecreaseWeaponStrength(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn("Would You Like Vigilorn To Decrease The User's Weapon", 13);
   ClassWriteLn("Strength, WITHOUT Changing Its Name, After His/Her 7 Days Of",
                13);
   ClassWrite("Warning? --> ", 13);
-  AskPenalty(6);
+  AskPenalty(settings, 6);
 }
 
-void AskDecreaseWeapon() {
+void AskDecreaseWeapon(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn("Would You Like Vigilorn To Decrease The User's Weapon", 15);
   ClassWrite(
       "Strength, AND Change Its Name, After His/Her 7 Days Of Warning? --> ",
       15);
-  AskPenalty(7);
+  AskPenalty(settings, 7);
 }
 
-void AskDecreaseArmourStrength() {
+void AskDecreaseArmourStrength(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn("Would you like Vigilorn to decrease the user's armour", 12);
   ClassWriteLn("strength, WITHOUT changing its name, after his/her 7 days of",
                12);
   ClassWrite("warning? --> ", 12);
-  AskPenalty(8);
+  AskPenalty(settings, 8);
 }
 
-void AskDecreaseArmour() {
+void AskDecreaseArmour(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn("Would You Like Vigilorn To Decrease The User's Armour", 10);
   ClassWrite(
       "Strength, AND Change Its Name, After His/Her 7 Days Of Warning? --> ",
       10);
-  AskPenalty(9);
+  AskPenalty(settings, 9);
 }
 
-void AskPenalizeLowLevels() {
+void AskPenalizeLowLevels(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWriteLn("Do you wish Vigilorn To Penalize Users That Are Level 6", 11);
   ClassWrite("Or Below?  (Select No If Your LORD Is Unregistered) --> ", 11);
-  Settings.PenalizeLowLevels = YesNoKey();
+  settings.PenalizeLowLevels = YesNoKey();
 }
 
-void AskRunInMaintenance(bool from_menu) {
+void AskRunInMaintenance(ConfigSettings& settings, bool from_menu) {
   ShowSetupTitle();
-  if (LordHasMaintBatch()) {
+  if (LordHasMaintBatch(settings)) {
     ClassWriteLn("Would You Like Vigilorn To Run In LORD'S Daily Maintenance?",
                  9);
     ClassWriteLn(
@@ -231,25 +233,25 @@ void AskRunInMaintenance(bool from_menu) {
         "(EX: 'CD \\DOORS\\LORD\\VGL') And Then The Command 'VIGILORN' On", 9);
     ClassWriteLn("Separate Lines In Your Nightly Maintenance.", 9);
     ClassWrite("NOTE : This Only Works In LORD 3.55+ --> ", 9);
-    Settings.RunInMaintenance = YesNoKey();
-    if (from_menu && Settings.RunInMaintenance == "Y") AskProgramDir();
+    settings.RunInMaintenance = YesNoKey();
+    if (from_menu && settings.RunInMaintenance == "Y") AskProgramDir(settings);
   } else {
     ClassWriteLn("Sorry, This Only Works In LORD 3.55 And Above!!!", 9);
-    Settings.RunInMaintenance = std::string("N");
+    settings.RunInMaintenance = std::string("N");
     BlankLine();
     WaitForEnter(true);
   }
 }
 
-void AskProgramDir() {
+void AskProgramDir(ConfigSettings& settings) {
   ShowSetupTitle();
-  bool has_batch = LordHasMaintBatch();
-  if (Settings.RunInMaintenance == "Y" && has_batch) {
+  bool has_batch = LordHasMaintBatch(settings);
+  if (settings.RunInMaintenance == "Y" && has_batch) {
     // A directory the block cannot change to turns the option off.
     if (!AskProgramDirUntilFit(
             "Please Enter The Path To Your Vigilorn Directory --> ", 12,
-            Settings.ProgramDir, Settings.ProgramDir)) {
-      Settings.RunInMaintenance = std::string("N");
+            settings.ProgramDir, settings.ProgramDir)) {
+      settings.RunInMaintenance = std::string("N");
     }
   } else if (has_batch) {
     ClassWriteLn("This Isn't Needed Unless You Have Vigilorn Run In", 12);

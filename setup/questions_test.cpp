@@ -55,7 +55,7 @@ TEST_F(Questions, TitleIsTheLetteringsAndTheVersionLine) {
 
 struct QuestionCase {
   const char* name;
-  std::function<void()> ask;
+  std::function<void(ConfigSettings&)> ask;
   std::vector<Piece> screen;  // after the title
   std::string keys;
   std::string echo;  // what the input writes after the prompt
@@ -72,7 +72,7 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
        "/srv/doors/lord/\r",
        "/srv/doors/lord/\r\n"
        "There Is No PLAYER.DAT In That Directory: Check The Path.\r\n",
-       [] { return Settings.LordPath; },
+       [this] { return settings_.LordPath; },
        "/srv/doors/lord/"},
       {"sysop",
        AskSysopName,
@@ -80,14 +80,14 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
         Color("--> ", 15)},
        "Sysop Sam\r",
        "Sysop Sam\r\n",
-       [] { return Settings.SysopName; },
+       [this] { return settings_.SysopName; },
        "Sysop Sam"},
       {"BBS",
        AskBbsName,
        {ClassLn("What Is The Name Of Your BBS?", 9), Color("--> ", 15)},
        "The Den\r",
        "The Den\r\n",
-       [] { return Settings.BbsName; },
+       [this] { return settings_.BbsName; },
        "The Den"},
       {"grace",
        AskGracePeriod,
@@ -100,7 +100,7 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
         Class("Vigilorn? --> ", 13)},
        "\r q\0Hy"s,
        "",
-       [] { return Settings.GracePeriod; },
+       [this] { return settings_.GracePeriod; },
        "Y"},
       {"threshold",
        AskWarnThreshold,
@@ -113,7 +113,7 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
         Class("Is Recommended --> ", 15)},
        "15,000,000\r",
        "15,000,000\r\n",
-       [] { return Settings.WarnThreshold; },
+       [this] { return settings_.WarnThreshold; },
        "15,000,000"},
       {"reset",
        AskResetUser,
@@ -123,7 +123,7 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
         Class("After His/Her 7 Days Of Warning? --> ", 13)},
        "y",
        "",
-       [] { return Selections(); },
+       [this] { return Selections(); },
        "YNNNNNNNN"},
       {"force kill",
        AskForceKillDragon,
@@ -133,7 +133,7 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
         Class("The Dragon, After His/Her 7 Days Of Warning? --> ", 12)},
        "Y",
        "",
-       [] { return Selections(); },
+       [this] { return Selections(); },
        "NYNNNNNNN"},
       {"random",
        AskRandomStats,
@@ -141,15 +141,15 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
         Class("And Stats, After His/Her 7 Days Of Warning? --> ", 10)},
        "y",
        "",
-       [] { return Selections(); },
+       [this] { return Selections(); },
        "NNYNNNNNN"},
       {"strength",
-       [] { AskDecreaseStrength(true); },
+       [](ConfigSettings& s) { AskDecreaseStrength(s, true); },
        {ClassLn("Would You Like Vigilorn To Decrease The User's Strength", 14),
         Class("After His/Her 7 Days Of Warning? --> ", 14)},
        "y",
        "",
-       [] { return Selections(); },
+       [this] { return Selections(); },
        "NNNY-----"},
       {"defense",
        AskDecreaseDefense,
@@ -157,7 +157,7 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
         Class("After His/Her 7 Days Of Warning? --> ", 11)},
        "y",
        "",
-       [] { return Selections(); },
+       [this] { return Selections(); },
        "NNN-Y----"},
       {"weapon strength",
        AskDecreaseWeaponStrength,
@@ -167,7 +167,7 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
         Class("Warning? --> ", 13)},
        "y",
        "",
-       [] { return Selections(); },
+       [this] { return Selections(); },
        "NNN--YN--"},
       {"weapon",
        AskDecreaseWeapon,
@@ -177,7 +177,7 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
               15)},
        "y",
        "",
-       [] { return Selections(); },
+       [this] { return Selections(); },
        "NNN--NY--"},
       {"armour strength",
        AskDecreaseArmourStrength,
@@ -187,7 +187,7 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
         Class("warning? --> ", 12)},
        "y",
        "",
-       [] { return Selections(); },
+       [this] { return Selections(); },
        "NNN----YN"},
       {"armour",
        AskDecreaseArmour,
@@ -197,7 +197,7 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
               10)},
        "y",
        "",
-       [] { return Selections(); },
+       [this] { return Selections(); },
        "NNN----NY"},
       {"low levels",
        AskPenalizeLowLevels,
@@ -205,14 +205,14 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
         Class("Or Below?  (Select No If Your LORD Is Unregistered) --> ", 11)},
        "zn",
        "",
-       [] { return Settings.PenalizeLowLevels; },
+       [this] { return settings_.PenalizeLowLevels; },
        "N"},
   };
   for (const QuestionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Settings = ConfigSettings{};
+    settings_ = ConfigSettings{};
     Script(c.keys);
-    c.ask();
+    c.ask(settings_);
     EXPECT_EQ(rec_.clears, 1);
     ASSERT_EQ(rec_.text.substr(0, title.size()), title);
     size_t end = ExpectPieces(title.size(), c.screen);
@@ -225,13 +225,13 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
 
 TEST_F(Questions, StrengthUnderTheGroupHeadingHasNoTitle) {
   Script("n");
-  AskDecreaseStrength(false);
+  AskDecreaseStrength(settings_, false);
   EXPECT_EQ(rec_.clears, 0);
   ExpectPieces(0, {ClassLn("Would You Like Vigilorn To Decrease The User's "
                            "Strength",
                            14),
                    Class("After His/Her 7 Days Of Warning? --> ", 14)});
-  EXPECT_EQ(Settings.DecreaseStrength, "N");
+  EXPECT_EQ(settings_.DecreaseStrength, "N");
 }
 
 // A LORD directory without PLAYER.DAT is told at once, in one line that
@@ -247,9 +247,9 @@ TEST_F(Questions, ALordDirectoryWithoutPlayerFileIsToldAtOnce) {
     SCOPED_TRACE(players ? "PLAYER.DAT there" : "no PLAYER.DAT");
     if (players) WriteBytes(LordFile("player.dat"), std::string(236, '\0'));
     rec_ = ConRecording{};
-    Settings = ConfigSettings{};
+    settings_ = ConfigSettings{};
     Script("c:\\lord\r");
-    AskLordPath();
+    AskLordPath(settings_);
     EXPECT_EQ(rec_.next_key, rec_.keys.size());
     const size_t at = rec_.text.find(note);
     if (players) {
@@ -262,10 +262,10 @@ TEST_F(Questions, ALordDirectoryWithoutPlayerFileIsToldAtOnce) {
 }
 
 TEST_F(Questions, TextQuestionsEditTheCurrentValue) {
-  Settings.BbsName = "Old Name";
+  settings_.BbsName = "Old Name";
   Script("\b\b\b\bBBS\r");
-  AskBbsName();
-  EXPECT_EQ(Settings.BbsName, "Old BBS");
+  AskBbsName(settings_);
+  EXPECT_EQ(settings_.BbsName, "Old BBS");
   EXPECT_NE(rec_.text.find("--> Old Name"), std::string::npos);
 }
 
@@ -276,21 +276,22 @@ TEST_F(Questions, ADriveLetterThatMeansNothingHereIsTold) {
       "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
       "path");
   Script("q:\\lord\r\r");
-  AskLordPath();
-  EXPECT_EQ(Settings.LordPath, "q:\\lord");
+  AskLordPath(settings_);
+  EXPECT_EQ(settings_.LordPath, "q:\\lord");
   EXPECT_EQ(rec_.next_key, rec_.keys.size());
   const std::string note =
       "A Drive Letter Means Nothing On This System: Give LORD's Directory\r\n"
-      "As A Host Path, Like /srv/bbs/lord (Option A Of The Settings Menu).\r\n";
+      "As A Host Path, Like /srv/bbs/lord (Option A Of The Settings "
+      "Menu).\r\n";
   size_t at = rec_.text.find(note);
   ASSERT_NE(at, std::string::npos) << rec_.text;
   EXPECT_EQ(rec_.text.find("< EnTeR >", at), at + note.size());
 
   MakeLord();
-  Settings = ConfigSettings{};
+  settings_ = ConfigSettings{};
   Script("c:\\lord\r");
-  AskLordPath();
-  EXPECT_EQ(Settings.LordPath, "c:\\lord");
+  AskLordPath(settings_);
+  EXPECT_EQ(settings_.LordPath, "c:\\lord");
   EXPECT_EQ(rec_.text.find("Drive Letter"), std::string::npos);
 }
 
@@ -312,15 +313,15 @@ TEST_F(Questions, OneTrailingBackslashIsRemoved) {
   MakeLordWithMaint();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    Settings = ConfigSettings{};
+    settings_ = ConfigSettings{};
     Script(c.typed + "\r");
-    AskLordPath();
-    EXPECT_EQ(Settings.LordPath, c.lord_path);
-    Settings.LordPath = kLord;
-    Settings.RunInMaintenance = "Y";
+    AskLordPath(settings_);
+    EXPECT_EQ(settings_.LordPath, c.lord_path);
+    settings_.LordPath = kLord;
+    settings_.RunInMaintenance = "Y";
     Script(c.typed + "\r");
-    AskProgramDir();
-    EXPECT_EQ(Settings.ProgramDir, c.program_dir);
+    AskProgramDir(settings_);
+    EXPECT_EQ(settings_.ProgramDir, c.program_dir);
   }
 }
 
@@ -347,15 +348,15 @@ TEST_F(Questions, ADirectoryTheBlockCannotChangeToIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    Settings = ConfigSettings{};
-    Settings.LordPath = kLord;
-    Settings.RunInMaintenance = "Y";
-    Settings.ProgramDir = "OLD";
+    settings_ = ConfigSettings{};
+    settings_.LordPath = kLord;
+    settings_.RunInMaintenance = "Y";
+    settings_.ProgramDir = "OLD";
     Script(std::string(3, '\b') + c.keys);
-    AskProgramDir();
+    AskProgramDir(settings_);
     EXPECT_EQ(rec_.next_key, rec_.keys.size());
-    EXPECT_EQ(Settings.RunInMaintenance, c.option);
-    EXPECT_EQ(Settings.ProgramDir, c.program_dir);
+    EXPECT_EQ(settings_.RunInMaintenance, c.option);
+    EXPECT_EQ(settings_.ProgramDir, c.program_dir);
     if (c.shown.empty()) {
       EXPECT_EQ(rec_.text.find(refusal), std::string::npos);
       Next(
@@ -393,11 +394,11 @@ TEST_F(Questions, AThresholdThatIsNoExperienceIsAskedAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    Settings = ConfigSettings{};
+    settings_ = ConfigSettings{};
     Script(c.keys);
-    AskWarnThreshold();
+    AskWarnThreshold(settings_);
     EXPECT_EQ(rec_.next_key, rec_.keys.size());
-    EXPECT_EQ(Settings.WarnThreshold, c.stored);
+    EXPECT_EQ(settings_.WarnThreshold, c.stored);
     int shown = 0;
     for (size_t at = rec_.text.find(again); at != std::string::npos;
          at = rec_.text.find(again, at + 1)) {
@@ -409,8 +410,8 @@ TEST_F(Questions, AThresholdThatIsNoExperienceIsAskedAgain) {
 
 TEST_F(Questions, EightyCharactersEndTheInputWithoutEnter) {
   Script(std::string(80, 'x'));
-  AskSysopName();
-  EXPECT_EQ(Settings.SysopName, std::string(80, 'x'));
+  AskSysopName(settings_);
+  EXPECT_EQ(settings_.SysopName, std::string(80, 'x'));
   EXPECT_EQ(rec_.next_key, 80u);
 }
 
@@ -449,22 +450,22 @@ TEST_F(Questions, MaintenanceQuestionWithMaintBat) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    Settings = ConfigSettings{};
-    Settings.LordPath = kLord;
+    settings_ = ConfigSettings{};
+    settings_.LordPath = kLord;
     Script(c.keys);
-    AskRunInMaintenance(c.from_menu);
-    EXPECT_EQ(Settings.RunInMaintenance, c.answer);
+    AskRunInMaintenance(settings_, c.from_menu);
+    EXPECT_EQ(settings_.RunInMaintenance, c.answer);
     size_t end = ExpectPieces(title.size(), kMaintQuestion);
     if (c.asks_dir) {
       EXPECT_EQ(rec_.clears, 2);
       EXPECT_EQ(rec_.text.substr(end, title.size()), title);
       end = ExpectPieces(end + title.size(), kDirQuestion);
       EXPECT_EQ(rec_.text.substr(end), "c:\\vgl\\\r\n");
-      EXPECT_EQ(Settings.ProgramDir, "C:\\VGL");
+      EXPECT_EQ(settings_.ProgramDir, "C:\\VGL");
     } else {
       EXPECT_EQ(rec_.clears, 1);
       EXPECT_EQ(rec_.text.substr(end), "");
-      EXPECT_EQ(Settings.ProgramDir, "");
+      EXPECT_EQ(settings_.ProgramDir, "");
     }
   }
 }
@@ -473,15 +474,15 @@ TEST_F(Questions, MaintenanceQuestionWithoutMaintBat) {
   MakeLord();
   const std::string title = TitleText();
   for (bool from_menu : {false, true}) {
-    Settings.LordPath = kLord;
-    Settings.RunInMaintenance = "Y";
+    settings_.LordPath = kLord;
+    settings_.RunInMaintenance = "Y";
     Script("yn\r");
-    AskRunInMaintenance(from_menu);
+    AskRunInMaintenance(settings_, from_menu);
     ExpectPieces(
         title.size(),
         {ClassLn("Sorry, This Only Works In LORD 3.55 And Above!!!", 9),
          Blank(), EnterPromptPiece()});
-    EXPECT_EQ(Settings.RunInMaintenance, "N");
+    EXPECT_EQ(settings_.RunInMaintenance, "N");
     EXPECT_EQ(rec_.next_key, 3u);  // Y and N wait for Enter too
     EXPECT_EQ(rec_.clears, 2);     // the Enter clears the screen
   }
@@ -522,18 +523,18 @@ TEST_F(Questions, DirectoryQuestionOnlyWhenTheOptionIsOn) {
     } else {
       std::remove(LordFile("MAINT.BAT").c_str());
     }
-    Settings = ConfigSettings{};
-    Settings.LordPath = kLord;
-    Settings.RunInMaintenance = c.option;
-    Settings.ProgramDir = "C:\\VGL";
+    settings_ = ConfigSettings{};
+    settings_.LordPath = kLord;
+    settings_.RunInMaintenance = c.option;
+    settings_.ProgramDir = "C:\\VGL";
     Script("c:\\x\r");
-    AskProgramDir();
+    AskProgramDir(settings_);
     size_t end = ExpectPieces(title.size(), c.screen);
     EXPECT_EQ(rec_.text.substr(end), "");
     EXPECT_EQ(rec_.next_key, 5u);  // everything up to the Enter
     EXPECT_EQ(rec_.clears, 2);
-    EXPECT_EQ(Settings.ProgramDir, "C:\\VGL");
-    EXPECT_EQ(Settings.RunInMaintenance, c.option);
+    EXPECT_EQ(settings_.ProgramDir, "C:\\VGL");
+    EXPECT_EQ(settings_.RunInMaintenance, c.option);
   }
 }
 

@@ -1,4 +1,4 @@
-// The settings menu, drawn anew from Settings every time it is shown.
+// The settings menu, drawn anew from settings every time it is shown.
 #include "setup/settings_menu.h"
 
 #include <cstdio>
@@ -32,8 +32,8 @@ void ShowMenuRow(char letter, const std::string& label,
 }
 
 // An empty selection is not set, and shows as "N".
-std::string SelectionShown(int number) {
-  const std::string& value = PenaltySelection(Settings, number);
+std::string SelectionShown(ConfigSettings& settings, int number) {
+  const std::string& value = PenaltySelection(settings, number);
   return value.empty() ? "N" : value;
 }
 
@@ -45,41 +45,42 @@ struct MenuRow {
   int Colour;
 };
 
-// The menu's rows for Settings as they stand. Without MAINT.BAT this LORD
+// The menu's rows for settings as they stand. Without MAINT.BAT this LORD
 // cannot run Vigilorn from its maintenance, and the option shows as off.
-std::vector<MenuRow> MenuRows() {
-  bool maint = LordHasMaintBatch();
-  std::string run_in_maint = maint ? Settings.RunInMaintenance : "N";
+std::vector<MenuRow> MenuRows(ConfigSettings& settings) {
+  bool maint = LordHasMaintBatch(settings);
+  std::string run_in_maint = maint ? settings.RunInMaintenance : "N";
   return {
-      {'A', "Path to LORD:", PathAsStored(Settings.LordPath), 11},
-      {'B', "Your Name:", Settings.SysopName, 9},
-      {'C', "BBS Name:", Settings.BbsName, 1},
-      {'D', "7-Day Grace Period:", Settings.GracePeriod, 10},
-      {'E', "Exp. Before VGL Takes Effect:", Settings.WarnThreshold, 15},
-      {'F', "Reset User:", SelectionShown(1), 13},
-      {'G', "Force User To Kill Dragon:", SelectionShown(2), 12},
-      {'H', "Randomly Set User's Stats:", SelectionShown(3), 2},
-      {'I', "Decrease User's Strength:", SelectionShown(4), 14},
-      {'J', "Decrease User's Defense:", SelectionShown(5), 3},
-      {'K', "Decrease Weapon STRENGTH:", SelectionShown(6), 5},
-      {'L', "Decrease User's Weapon:", SelectionShown(7), 7},
-      {'M', "Decrease Armour STRENGTH:", SelectionShown(8), 4},
-      {'N', "Decrease User's Armour:", SelectionShown(9), 8},
-      {'O', "Penalize Below Level 7:", Settings.PenalizeLowLevels, 11},
+      {'A', "Path to LORD:", PathAsStored(settings.LordPath), 11},
+      {'B', "Your Name:", settings.SysopName, 9},
+      {'C', "BBS Name:", settings.BbsName, 1},
+      {'D', "7-Day Grace Period:", settings.GracePeriod, 10},
+      {'E', "Exp. Before VGL Takes Effect:", settings.WarnThreshold, 15},
+      {'F', "Reset User:", SelectionShown(settings, 1), 13},
+      {'G', "Force User To Kill Dragon:", SelectionShown(settings, 2), 12},
+      {'H', "Randomly Set User's Stats:", SelectionShown(settings, 3), 2},
+      {'I', "Decrease User's Strength:", SelectionShown(settings, 4), 14},
+      {'J', "Decrease User's Defense:", SelectionShown(settings, 5), 3},
+      {'K', "Decrease Weapon STRENGTH:", SelectionShown(settings, 6), 5},
+      {'L', "Decrease User's Weapon:", SelectionShown(settings, 7), 7},
+      {'M', "Decrease Armour STRENGTH:", SelectionShown(settings, 8), 4},
+      {'N', "Decrease User's Armour:", SelectionShown(settings, 9), 8},
+      {'O', "Penalize Below Level 7:", settings.PenalizeLowLevels, 11},
       {'P', "Run VGL In LORD'S Maintenance",
        maint ? run_in_maint : "Only In LORD 3.55+", 9},
       {'T', "Path To Vigilorn",
-       run_in_maint == "Y" ? Settings.ProgramDir : "Not Needed", 1},
+       run_in_maint == "Y" ? settings.ProgramDir : "Not Needed", 1},
   };
 }
 
-void ShowMenu() {
+void ShowMenu(ConfigSettings& settings) {
   // The option is switched off here, before T and any save look at it.
-  if (!LordHasMaintBatch()) Settings.RunInMaintenance = std::string("N");
+  if (!LordHasMaintBatch(settings))
+    settings.RunInMaintenance = std::string("N");
   ConClearScreen();
   BandWriteLn("These are your current settings: ", 13);
   ConEndLine();
-  for (const MenuRow& row : MenuRows()) {
+  for (const MenuRow& row : MenuRows(settings)) {
     ShowMenuRow(row.Letter, row.Label, row.Value, row.Colour);
   }
   ConEndLine();
@@ -88,58 +89,58 @@ void ShowMenu() {
   ColorWriteLn("or press <Q> to abort changes.", 15);
 }
 
-void ChangeEntry(char key) {
+void ChangeEntry(ConfigSettings& settings, char key) {
   switch (key) {
     case 'A':
-      AskLordPath();
+      AskLordPath(settings);
       break;
     case 'B':
-      AskSysopName();
+      AskSysopName(settings);
       break;
     case 'C':
-      AskBbsName();
+      AskBbsName(settings);
       break;
     case 'D':
-      AskGracePeriod();
+      AskGracePeriod(settings);
       break;
     case 'E':
-      AskWarnThreshold();
+      AskWarnThreshold(settings);
       break;
     case 'F':
-      AskResetUser();
+      AskResetUser(settings);
       break;
     case 'G':
-      AskForceKillDragon();
+      AskForceKillDragon(settings);
       break;
     case 'H':
-      AskRandomStats();
+      AskRandomStats(settings);
       break;
     case 'I':
-      AskDecreaseStrength(true);
+      AskDecreaseStrength(settings, true);
       break;
     case 'J':
-      AskDecreaseDefense();
+      AskDecreaseDefense(settings);
       break;
     case 'K':
-      AskDecreaseWeaponStrength();
+      AskDecreaseWeaponStrength(settings);
       break;
     case 'L':
-      AskDecreaseWeapon();
+      AskDecreaseWeapon(settings);
       break;
     case 'M':
-      AskDecreaseArmourStrength();
+      AskDecreaseArmourStrength(settings);
       break;
     case 'N':
-      AskDecreaseArmour();
+      AskDecreaseArmour(settings);
       break;
     case 'O':
-      AskPenalizeLowLevels();
+      AskPenalizeLowLevels(settings);
       break;
     case 'P':
-      AskRunInMaintenance(true);
+      AskRunInMaintenance(settings, true);
       break;
     case 'T':
-      AskProgramDir();
+      AskProgramDir(settings);
       break;
     default:
       break;
@@ -154,15 +155,15 @@ bool ConfirmAbort() {
 
 }  // namespace
 
-MenuExit SettingsMenu() {
+MenuExit SettingsMenu(ConfigSettings& settings) {
   for (;;) {
-    ShowMenu();
+    ShowMenu(settings);
     // The letters include the second codes of arrows and function keys
     // (Up is 0 then 'H', Del 0 then 'S'), which must not act as commands.
     uint8_t key = GetCommandKey("ABCDEFGHIJKLMNOPTQS");
     if (key == 'S') {
-      if (AnyPenaltySelected()) {
-        SaveConfig();
+      if (AnyPenaltySelected(settings)) {
+        SaveConfig(settings);
         return MenuExit::kSaved;
       }
       BandWriteLn("You must have at least ONE selected as Yes!", 12);
@@ -171,14 +172,14 @@ MenuExit SettingsMenu() {
     } else if (key == 'Q') {
       if (ConfirmAbort()) return MenuExit::kAborted;
     } else {
-      ChangeEntry(static_cast<char>(key));
+      ChangeEntry(settings, static_cast<char>(key));
     }
   }
 }
 
-std::string SettingsListing() {
+std::string SettingsListing(ConfigSettings& settings) {
   std::string text;
-  for (const MenuRow& row : MenuRows()) {
+  for (const MenuRow& row : MenuRows(settings)) {
     std::string label = row.Label;
     if (label.back() != ':') label += ':';
     text += label + " ";
@@ -188,15 +189,15 @@ std::string SettingsListing() {
   return text;
 }
 
-int ShowSettings() {
+int ShowSettings(ConfigSettings& settings) {
   // Standard output is the listing's: problems go to standard error only.
   if (!ConfigReadableForListing("start vglsetup --show in the Vigilorn "
                                 "directory (or name it with -C), "
                                 "or run vglsetup there first")) {
     return 1;
   }
-  LoadConfig();
-  std::string text = SettingsListing();
+  LoadConfig(settings);
+  std::string text = SettingsListing(settings);
   std::fwrite(text.data(), 1, text.size(), stdout);
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }

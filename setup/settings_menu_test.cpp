@@ -1,4 +1,4 @@
-// Tests of the settings menu: the screen (texts, colours, column 38), the
+// Tests of the settings_ menu: the screen (texts, colours, column 38), the
 // keys, the save check, the abort confirmation, and entries P and T with
 // and without LORD's MAINT.BAT.
 #include "setup/settings_menu.h"
@@ -18,17 +18,17 @@ using namespace std::string_literals;
 
 class SettingsMenuTest : public SetupTest {
  protected:
-  // A complete set of settings, with LORD in C:\LORD.
+  // A complete set of settings_, with LORD in C:\LORD.
   void Fill() {
-    Settings.LordPath = "c:\\lord";
-    Settings.SysopName = "Sysop Sam";
-    Settings.BbsName = "The Den";
-    Settings.GracePeriod = "Y";
-    Settings.WarnThreshold = "15,000,000";
+    settings_.LordPath = "c:\\lord";
+    settings_.SysopName = "Sysop Sam";
+    settings_.BbsName = "The Den";
+    settings_.GracePeriod = "Y";
+    settings_.WarnThreshold = "15,000,000";
     SetSelections("NNNYNYNNY");
-    Settings.PenalizeLowLevels = "N";
-    Settings.RunInMaintenance = "Y";
-    Settings.ProgramDir = "C:\\VGL";
+    settings_.PenalizeLowLevels = "N";
+    settings_.RunInMaintenance = "Y";
+    settings_.ProgramDir = "C:\\VGL";
   }
   // The line of the last menu drawn that starts with the entry's tag.
   std::string EntryLine(char letter) const {
@@ -76,7 +76,7 @@ TEST_F(SettingsMenuTest, ShowsEverySettingWithItsValueInColumn38) {
   MakeLordWithMaint();
   Fill();
   Script("QY");
-  EXPECT_EQ(SettingsMenu(), MenuExit::kAborted);
+  EXPECT_EQ(SettingsMenu(settings_), MenuExit::kAborted);
   EXPECT_EQ(rec_.clears, 1);
   std::vector<Piece> screen = {BandLn("These are your current settings: ", 13),
                                Blank()};
@@ -113,9 +113,9 @@ TEST_F(SettingsMenuTest, ValuesAreShownAsStoredAndEmptySelectionsAsN) {
   MakeLordWithMaint();
   WriteBytes(dir_.File("CONFIG.DAT"),
              DosLines({"c:\\lord", "8", "", "", "x", "0", "", "?"}));
-  LoadConfig();
+  LoadConfig(settings_);
   Script("QY");
-  SettingsMenu();
+  SettingsMenu(settings_);
   const std::vector<std::string> want = {
       "<A> Path to LORD:                    C:\\LORD",
       "<B> Your Name:                       ",
@@ -144,8 +144,8 @@ TEST_F(SettingsMenuTest, WithoutMaintBatPAndTAreNotOffered) {
   MakeLord();
   Fill();
   Script("P\rT\rS");
-  EXPECT_EQ(SettingsMenu(), MenuExit::kSaved);
-  EXPECT_EQ(Settings.RunInMaintenance, "N");
+  EXPECT_EQ(SettingsMenu(settings_), MenuExit::kSaved);
+  EXPECT_EQ(settings_.RunInMaintenance, "N");
   Next(
       "<P> Run VGL In LORD'S Maintenance    Only In LORD 3.55+\r\n"
       "<T> Path To Vigilorn                 Not Needed\r\n");
@@ -168,14 +168,14 @@ TEST_F(SettingsMenuTest, WithMaintBatPLeadsToTheDirectoryQuestion) {
       "path");
   MakeLordWithMaint("@ECHO OFF\r\n");
   Fill();
-  Settings.RunInMaintenance = "N";
-  Settings.ProgramDir = "";
+  settings_.RunInMaintenance = "N";
+  settings_.ProgramDir = "";
   Script(
       "T\r"
       "Py"
       "c:\\vgl\\\r"
       "S");
-  EXPECT_EQ(SettingsMenu(), MenuExit::kSaved);
+  EXPECT_EQ(SettingsMenu(settings_), MenuExit::kSaved);
   Next(
       "<P> Run VGL In LORD'S Maintenance    N\r\n"
       "<T> Path To Vigilorn                 Not Needed\r\n");
@@ -204,7 +204,7 @@ TEST_F(SettingsMenuTest, SwitchingTheOptionOffRemovesTheBlock) {
   MakeLordWithMaint("@ECHO OFF\r\n" + block + "REM done\r\n");
   Fill();
   Script("PnS");
-  EXPECT_EQ(SettingsMenu(), MenuExit::kSaved);
+  EXPECT_EQ(SettingsMenu(settings_), MenuExit::kSaved);
   EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), "@ECHO OFF\r\nREM done\r\n");
   EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
             DosLines({"C:\\LORD", "358", "The Den", "Sysop Sam", "Y", "0",
@@ -218,7 +218,7 @@ TEST_F(SettingsMenuTest, SaveNeedsAtLeastOneSelectionY) {
     Fill();
     SetSelections(selections);
     Script("Sx\rQY");
-    EXPECT_EQ(SettingsMenu(), MenuExit::kAborted);
+    EXPECT_EQ(SettingsMenu(settings_), MenuExit::kAborted);
     Next("or press <Q> to abort changes.\r\n");
     size_t pos = Next("You must have at least ONE selected as Yes!");
     ExpectPieces(pos,
@@ -236,9 +236,9 @@ TEST_F(SettingsMenuTest, ArmourAloneAnsweredNIsRefused) {
   MakeLordWithMaint();
   WriteBytes(dir_.File("CONFIG.DAT"),
              DosLines({"C:\\LORD", "8", "B", "S", "Y", "0", "1", "N"}));
-  LoadConfig();
+  LoadConfig(settings_);
   Script("NnS\rQY");
-  SettingsMenu();
+  SettingsMenu(settings_);
   Next("You must have at least ONE selected as Yes!");
   EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
             DosLines({"C:\\LORD", "8", "B", "S", "Y", "0", "1", "N"}));
@@ -248,11 +248,11 @@ TEST_F(SettingsMenuTest, AbortAsksAndOnlyYEnds) {
   MakeLordWithMaint("@ECHO OFF\r\n");
   WriteBytes(dir_.File("CONFIG.DAT"),
              DosLines({"C:\\LORD", "1", "B", "S", "Y", "0", "1", "N"}));
-  LoadConfig();
+  LoadConfig(settings_);
   // Enter and N go back to the menu with the change still held; the
   // confirmation ignores other keys; y (either case) ends.
   Script("Ax\rQ\rQzNqy");
-  EXPECT_EQ(SettingsMenu(), MenuExit::kAborted);
+  EXPECT_EQ(SettingsMenu(settings_), MenuExit::kAborted);
   EXPECT_EQ(rec_.next_key, rec_.keys.size());
   for (int i = 0; i < 3; ++i) {
     Next("<A> Path to LORD:                    C:\\LORDX\r\n");
@@ -271,7 +271,7 @@ TEST_F(SettingsMenuTest, KeysOutsideTheSetDoNothing) {
   // whose second codes are menu letters: Up 'H', Del 'S', Down 'P', PgDn
   // 'Q', F1 ';', Home 'G'.
   Script("ZRUVWXY9 \x1b\t\0H\0S\0P\0Q\0;\0GQY"s);
-  EXPECT_EQ(SettingsMenu(), MenuExit::kAborted);
+  EXPECT_EQ(SettingsMenu(settings_), MenuExit::kAborted);
   EXPECT_EQ(rec_.next_key, rec_.keys.size());
   EXPECT_EQ(rec_.clears, 1);
   EXPECT_FALSE(ConfigWritten());
@@ -281,7 +281,7 @@ TEST_F(SettingsMenuTest, LowerCaseSSaves) {
   MakeLordWithMaint();
   Fill();
   Script("s");
-  EXPECT_EQ(SettingsMenu(), MenuExit::kSaved);
+  EXPECT_EQ(SettingsMenu(settings_), MenuExit::kSaved);
   EXPECT_TRUE(ConfigWritten());
 }
 
@@ -333,7 +333,7 @@ TEST_F(SettingsMenuTest, EachLetterAsksItsQuestionAndTheMenuShowsTheAnswer) {
   std::string keys;
   for (const auto& c : cases) keys += c.keys;
   Script(keys + "QY");
-  SettingsMenu();
+  SettingsMenu(settings_);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     Next(c.question);
@@ -355,7 +355,8 @@ TEST_F(SettingsMenuDeathTest, EndOfInputWritesNothing) {
   for (const char* keys : {"", "A", "Pyc:\\vgl", "Q"}) {
     SCOPED_TRACE(keys);
     Script(keys);
-    EXPECT_EXIT(ExitOnStop(SettingsMenu), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(ExitOnStop([&] { SettingsMenu(settings_); }),
+                ::testing::ExitedWithCode(1), "");
     EXPECT_FALSE(ConfigWritten());
     EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), "@ECHO OFF\r\n");
   }

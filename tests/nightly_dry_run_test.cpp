@@ -265,3 +265,55 @@ TEST(NightlyDryRun, AStoppedRunsNewListIsTheOneTheNightFinds) {
   ASSERT_EQ(real.exit_code, 0) << real.err;
   EXPECT_EQ(SummaryPaths(summary), ChangedPaths(before, Snapshot(d)));
 }
+
+// A file that a real run could not write is told where the run would meet
+// it, and the summary leaves out what it would not take. Nothing is made.
+TEST(NightlyDryRun, TellsTheFilesARealRunCouldNotWrite) {
+  struct Case {
+    const char* name;
+    const char* dir;       // made a directory, so no write can reach it
+    bool in_lord;          // in LORD's directory, else the Vigilorn directory
+    std::string err;       // how standard error ends
+    bool mail, news, log;  // in the summary
+  };
+  const Case cases[] = {
+      {"mail", "Mail0.DAT", true,
+       "Mail0.DAT: Is a directory (DOS error 5). The mail to player 0 was "
+       "not written.\n",
+       false, true, true},
+      {"news", "LOGNOW.TXT", true,
+       "LOGNOW.TXT: Is a directory (DOS error 5). The news of player 0's "
+       "penalty was not written.\n",
+       true, false, true},
+      {"log", "VIGILORN.LOG", false,
+       "VIGILORN.LOG: Is a directory (DOS error 5). This run is not logged.\n",
+       true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NightlyDirs d;
+    d.WriteConfig({.penalties = "3"});
+    WriteBytes(d.Lord("MAINT.BAT"), "@echo off\r\n");
+    d.WritePlayers({MakePlayer("Ann", "Ann Real", 12, 20000000, 50)});
+    d.WriteEntries({MakeEntry("Ann", "Ann Real", 1, 49)});
+    std::filesystem::create_directory(c.in_lord ? d.Lord(c.dir)
+                                                : d.System(c.dir));
+    const auto before = Snapshot(d);
+    ProgramResult dry = RunDry(d);
+    EXPECT_EQ(dry.exit_code, 0) << dry.err;
+    EXPECT_EQ(Snapshot(d), before);
+    EXPECT_TRUE(dry.err.ends_with(c.err)) << dry.err;
+    const std::string out = Plain(dry.out);
+    EXPECT_NE(out.find(kSummaryHeading), std::string::npos) << out;
+    EXPECT_EQ(out.find("  " + d.Lord("Mail0.DAT") + ":") != std::string::npos,
+              c.mail)
+        << out;
+    EXPECT_EQ(out.find("  " + d.Lord("LOGNOW.TXT") + ":") != std::string::npos,
+              c.news)
+        << out;
+    EXPECT_EQ(
+        out.find("  " + d.System("VIGILORN.LOG") + ":") != std::string::npos,
+        c.log)
+        << out;
+  }
+}

@@ -61,7 +61,7 @@ inline Piece EnterPromptPiece() { return Plain("< EnTeR > "); }
 class SetupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings = ConfigSettings{};
+    settings_ = ConfigSettings{};
     Script("");
     ConSetBackground(0);
     ConSetTextColor(7);
@@ -187,21 +187,22 @@ class SetupTest : public ::testing::Test {
 
   // The nine selections as one character each: the first character, or
   // "-" for an empty selection.
-  static std::string Selections() {
+  std::string Selections() {
     std::string shown;
     for (int n = 1; n <= kPenaltySelections; ++n) {
-      const std::string& s = PenaltySelection(Settings, n);
+      const std::string& s = PenaltySelection(settings_, n);
       shown += s.empty() ? '-' : s[0];
     }
     return shown;
   }
-  static void SetSelections(const std::string& shown) {
+  void SetSelections(const std::string& shown) {
     for (int n = 1; n <= kPenaltySelections; ++n) {
       char c = shown[static_cast<size_t>(n - 1)];
-      PenaltySelection(Settings, n) = c == '-' ? "" : std::string(1, c);
+      PenaltySelection(settings_, n) = c == '-' ? "" : std::string(1, c);
     }
   }
 
+  ConfigSettings settings_;  // the record every screen reads and changes
   ScopedTempDir dir_;
   ScopedCurrentDir in_dir_{dir_.path()};
   ConRecording rec_;
