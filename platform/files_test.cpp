@@ -255,3 +255,31 @@ TEST(FileFaults, APowerCutLosesWhatWasNotSynced) {
   }
   SetEnv("VGL_TEST_POWER_DIR", "");
 }
+
+TEST(FileCheckWritable, TellsWhatAWriteWouldMeetAndChangesNothing) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("CONFIG.DAT"), "x");
+  WriteBytes(dir.File("LOCKED.DAT"), "x");
+  ASSERT_TRUE(SetMode(dir.File("LOCKED.DAT"), 0444));
+  ASSERT_TRUE(MakeDir(dir.File("LORD")));
+  struct Case {
+    const char* name;
+    int error;
+  } const cases[] = {
+      {"CONFIG.DAT", 0},
+      {"config.dat", 0},
+      {"NEW.DAT", 0},
+      {"LORD\\NEW.DAT", 0},
+      {"LORD", 5},
+      {"NODIR\\NEW.DAT", 3},
+      // Root may write a read-only file.
+      {"LOCKED.DAT", RunningAsRoot() ? 0 : 5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileCheckWritable(dir.path() + "\\" + c.name), c.error) << c.name;
+  }
+  EXPECT_EQ(Listing(dir.path()),
+            (std::vector<std::string>{"CONFIG.DAT", "LOCKED.DAT", "LORD"}));
+  EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")), "x");
+  SetMode(dir.File("LOCKED.DAT"), 0644);
+}
