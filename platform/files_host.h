@@ -127,7 +127,7 @@ std::string HostBootIdOfSystem();
 // host has no such rights).
 
 // Until the matching HostLeaveOwnerRights, the file system sees the owner
-// of path's directory, as files.cpp's top comment tells; nested calls keep
+// of path's directory, as files_posix.cpp tells; nested calls keep
 // the outermost.
 void HostEnterOwnerRights(const std::string& path);
 void HostLeaveOwnerRights();
