@@ -66,6 +66,11 @@ int FileCheckWritable(std::string_view dos_name);
 void SetFilesDryRun(bool on);
 bool FilesDryRun();
 
+// 0 when a write to the file (or a new file of that name) could be made,
+// else the DOS error a write would meet: a file or directory the user may
+// not write (5), a missing directory (3).
+int FileCheckWritable(std::string_view dos_name);
+
 // ---- Text files: lines end in CR LF when written; reading accepts CR LF, a
 // lone LF, a last line without an end, and Ctrl-Z (26) as end of file. A line
 // read is cut to 255 characters and the rest of the line is skipped.

@@ -5,7 +5,7 @@ int FaultPoint(FaultOp, size_t*) { return 0; }
 
 int LockWaitSeconds() { return 60; }
 
-void NoteFileChange(int) {}
-void NoteFileSynced(int) {}
+void NoteFileChange(const std::string&) {}
+void NoteFileSynced(const std::string&) {}
 void NoteAllSynced() {}
 const char* TestBootId() { return nullptr; }

@@ -1,15 +1,23 @@
 // The fault points of test builds, driven by the environment:
 //   VGL_FAULT=K:ACTION  at the K-th change (counting from 1) ACTION happens:
-//                       enospc or eio (the call fails with that errno),
+//                       enospc or eio (the call fails with that errno, or
+//                       on Windows ERROR_DISK_FULL or ERROR_WRITE_FAULT,
+//                       ERROR_READ_FAULT for a read),
 //                       short (half of a write is written, then ENOSPC),
-//                       kill (the program is killed with SIGKILL there),
+//                       kill (the program is killed there: SIGKILL, or on
+//                       Windows TerminateProcess with exit code 137),
 //                       power (a power cut: every file loses what was
 //                       written to it since its last sync, then the
 //                       program is killed), power=NAME (only the file
-//                       NAME loses its writes; case-insensitive).
-//   VGL_FAULT_OPS=LIST  counts only these kinds (write,sync,rename,truncate,
-//                       remove; all when unset).
-//   VGL_FAULT_COUNT=F   at exit, the number of changes counted goes to F.
+//                       NAME loses its writes; case-insensitive). All of
+//                       them work alike on both hosts.
+//   VGL_FAULT_OPS=LIST  counts only these kinds: write, sync, rename,
+//                       truncate, remove (all five when unset), and read
+//                       (each read of a file's bytes) and open (each open
+//                       of a file), which count only when named here, so
+//                       a count of changes is the same with or without
+//                       them in the code.
+//   VGL_FAULT_COUNT=F   at exit, the number of points counted goes to F.
 //   VGL_LOCK_WAIT=S     the nightly run waits S seconds for a lock.
 //   VGL_BOOT_ID=ID      the boot the machine is in (HostBootId), so a test
 //                       can restart the machine after a power cut.
@@ -48,20 +56,12 @@ FaultPlan plan;
 // it), by host path: what a power cut leaves of it.
 std::map<std::string, std::string> synced_contents;
 
-#ifndef _WIN32
-std::string PathOfFd(int fd) {
-  char link[64];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  char path[4096];
-  ssize_t n = readlink(link, path, sizeof path - 1);
-  return n > 0 ? std::string(path, static_cast<size_t>(n)) : "";
-}
-
 // Every file (or the one named) gets back what it held at its last sync.
 void LoseUnsyncedWrites(const char* only) {
   for (const auto& [path, contents] : synced_contents) {
-    const char* base = std::strrchr(path.c_str(), '/');
-    base = base == nullptr ? path.c_str() : base + 1;
+    size_t slash = path.find_last_of("/\\:");
+    const char* base =
+        slash == std::string::npos ? path.c_str() : path.c_str() + slash + 1;
     if (only != nullptr && strcasecmp(base, only) != 0) continue;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) continue;
@@ -69,7 +69,6 @@ void LoseUnsyncedWrites(const char* only) {
     std::fclose(f);
   }
 }
-#endif
 
 // The program dies on the spot, as from SIGKILL: no exit handlers, no
 // buffers flushed.
@@ -95,6 +94,10 @@ const char* OpName(FaultOp op) {
       return "truncate";
     case FaultOp::kRemove:
       return "remove";
+    case FaultOp::kRead:
+      return "read";
+    case FaultOp::kOpen:
+      return "open";
   }
   return "";
 }
@@ -130,18 +133,19 @@ void ReadPlan() {
 
 int FaultPoint(FaultOp op, size_t* size) {
   if (!plan.read) ReadPlan();
-  if (!plan.ops.empty() && plan.ops.find(OpName(op)) == std::string::npos) {
-    return 0;
-  }
+  // Reads and opens count only when asked for by name.
+  bool named = plan.ops.find(OpName(op)) != std::string::npos;
+  bool counted = op == FaultOp::kRead || op == FaultOp::kOpen
+                     ? named
+                     : plan.ops.empty() || named;
+  if (!counted) return 0;
   if (++plan.count != plan.target) return 0;
   if (plan.action == "kill") StopHere();
-#ifndef _WIN32
   if (plan.action.rfind("power", 0) == 0) {
     LoseUnsyncedWrites(plan.action.size() > 6 ? plan.action.c_str() + 6
                                               : nullptr);
     StopHere();
   }
-#endif
   if (plan.action == "eio") return EIO;
   if (plan.action == "short" && op == FaultOp::kWrite && size != nullptr &&
       *size > 1) {
@@ -150,10 +154,9 @@ int FaultPoint(FaultOp op, size_t* size) {
   return ENOSPC;
 }
 
-void NoteFileChange(int fd) {
-#ifndef _WIN32
+void NoteFileChange(const std::string& path) {
+  if (!plan.read) ReadPlan();
   if (plan.target == 0 || plan.action.rfind("power", 0) != 0) return;
-  std::string path = PathOfFd(fd);
   if (path.empty() || synced_contents.count(path) != 0) return;
   std::string contents;
   if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -165,18 +168,9 @@ void NoteFileChange(int fd) {
     std::fclose(f);
   }
   synced_contents[path] = contents;
-#else
-  (void)fd;
-#endif
 }
 
-void NoteFileSynced(int fd) {
-#ifndef _WIN32
-  synced_contents.erase(PathOfFd(fd));
-#else
-  (void)fd;
-#endif
-}
+void NoteFileSynced(const std::string& path) { synced_contents.erase(path); }
 
 void NoteAllSynced() { synced_contents.clear(); }
 

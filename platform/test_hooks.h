@@ -1,24 +1,27 @@
-// The seam through which tests reach into the file layer: every call that
-// changes a file passes a fault point first, so a test build can make the
-// K-th change fail, come up short or stop the program there, as SQLite's
-// test VFS does. The programs a sysop runs link no_test_hooks.cpp, where
-// every point lets the call through; test builds link test_hooks.cpp.
+// The seam through which tests reach into the file layer: every host call
+// that changes a file (and every read and open, for tests that ask for
+// them) passes a fault point first, so a test build can make the K-th one
+// fail, come up short or stop the program there, as SQLite's test VFS
+// does. The points sit in files.cpp, once for every host. The programs a sysop
+// runs link no_test_hooks.cpp, where every point lets the call through; test
+// builds link test_hooks.cpp.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
-enum class FaultOp { kWrite, kSync, kRename, kTruncate, kRemove };
+enum class FaultOp { kWrite, kSync, kRename, kTruncate, kRemove, kRead, kOpen };
 
 // Called right before the host call. Returns 0 to go on, or the errno the
 // call must fail with. For a write, *size may come back smaller (a short
 // write: that much is written, then the call fails with the errno).
 int FaultPoint(FaultOp op, size_t* size);
 
-// The power cut of test builds (POSIX): the file layer tells, before each
-// write or truncate of fd, and after each sync, so the writes since a
-// file's last sync can be lost at a chosen point.
-void NoteFileChange(int fd);
-void NoteFileSynced(int fd);
+// The power cut of test builds: the file layer tells, before each write or
+// truncate of the file at host path, and after each sync of it, so the
+// writes since a file's last sync can be lost at a chosen point.
+void NoteFileChange(const std::string& path);
+void NoteFileSynced(const std::string& path);
 void NoteAllSynced();  // a whole file system was synced
 
 // Test builds: the boot the tests say the machine is in (VGL_BOOT_ID), or
