@@ -2,8 +2,8 @@
 // files_host.h (through files_io.h, where the fault points of test builds
 // sit): files of records (a record write that fails undone), whole files
 // replaced through a temporary, renames and removals that reach the disk,
-// probes, and the dry run's checks. Text files are text_files.cpp's, DOS
-// names dos_names.cpp's.
+// probes, and the check a dry run makes of a file it would write. Text files
+// are text_files.cpp's, DOS names dos_names.cpp's.
 #include "platform/files.h"
 
 #include <algorithm>
@@ -15,8 +15,6 @@
 using namespace fileio;
 
 namespace {
-
-bool dry_run = false;
 
 // Writes record at the position over the had bytes old that are there, and
 // undoes a write that fails with them: the old bytes go back and a file
@@ -52,13 +50,11 @@ bool RecordBlockFits(const RecordFile& file, int64_t count) {
 
 }  // namespace
 
-void SetFilesDryRun(bool on) { dry_run = on; }
-bool FilesDryRun() { return dry_run; }
-
 int FileCheckWritable(std::string_view dos_name) {
   std::string path = ResolvePath(dos_name);
   OwnerRights as_owner(path);
-  return DryChange(path);
+  int err = WriteCheck(path);
+  return err == 0 ? kDosOk : OpenFailure(err, path);
 }
 
 // ---- Files of fixed-size records.
@@ -74,18 +70,7 @@ int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,
   int err = 0;
   bool read_only = mode == RecordMode::kReadOnly;
   bool made = false;
-  if (FilesDryRun() && !read_only) {
-    if (int denied = WriteCheck(file.path)) {
-      return OpenFailure(denied, file.path);
-    }
-    file.dry = true;
-    if (mode == RecordMode::kCreate) {
-      h = kDryHandle;
-    } else {
-      err = Open(file.path, kHostRead, h);
-    }
-    read_only = true;
-  } else if (mode == RecordMode::kCreate) {
+  if (mode == RecordMode::kCreate) {
     err = OpenForWriting(
         r, kHostRead | kHostWrite | kHostCreate | kHostTruncate, made, h);
   } else {
@@ -127,10 +112,6 @@ int RecRead(RecordFile& file, uint8_t* record) {
 
 int RecWrite(RecordFile& file, const uint8_t* record) {
   if (file.handle == kNoHandle) return kDosFileNotOpen;
-  if (file.dry) {
-    file.position += file.record_size;
-    return kDosOk;
-  }
   size_t want = static_cast<size_t>(file.record_size);
   std::vector<uint8_t> old(want);
   size_t had = 0;
@@ -141,19 +122,11 @@ int RecWrite(RecordFile& file, const uint8_t* record) {
 int RecWriteOver(RecordFile& file, const uint8_t* record, const uint8_t* old,
                  size_t old_size) {
   if (file.handle == kNoHandle) return kDosFileNotOpen;
-  if (file.dry) {
-    file.position += file.record_size;
-    return kDosOk;
-  }
   return WriteRecordOver(file, record, old, old_size, true);
 }
 
 int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
   if (file.handle == kNoHandle) return kDosFileNotOpen;
-  if (file.dry) {
-    file.position += static_cast<int64_t>(size);
-    return kDosOk;
-  }
   int err = WriteAt(file.handle, file.path, bytes, size, file.position);
   if (err != 0) return Failure(err, HostOp::kWrite);
   file.position += static_cast<int64_t>(size);
@@ -162,7 +135,6 @@ int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
 
 int RecSync(RecordFile& file) {
   if (file.handle == kNoHandle) return kDosFileNotOpen;
-  if (file.dry) return kDosOk;
   int err = Sync(file.handle, file.path);
   if (err == 0 && file.created) {
     err = SyncDirectoryOf(file.path);
@@ -207,7 +179,6 @@ int RecReadAll(RecordFile& file, std::vector<uint8_t>& bytes) {
 
 int RecTruncate(RecordFile& file) {
   if (file.handle == kNoHandle) return kDosFileNotOpen;
-  if (file.dry) return kDosOk;
   int err = Truncate(file.handle, file.path, file.position);
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
@@ -224,7 +195,6 @@ int RecClose(RecordFile& file) {
 int FileDelete(std::string_view dos_name) {
   std::string path = ResolvePath(dos_name);
   OwnerRights as_owner(path);
-  if (FilesDryRun()) return DryChange(path);
   HostEntry before;
   bool listed = StateBeforeChange(path, before);
   int err = Remove(path);
@@ -238,7 +208,6 @@ int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
   std::string from = ResolvePath(from_dos_name);
   std::string to = ResolvePath(to_dos_name);
   OwnerRights as_owner(to);
-  if (FilesDryRun()) return DryChange(to);
   HostEntry from_dir, to_dir;
   bool from_listed = StateBeforeChange(from, from_dir);
   bool to_listed = StateBeforeChange(to, to_dir);
@@ -259,7 +228,6 @@ int FileReplace(std::string_view dos_name, std::string_view contents) {
   OwnerRights as_owner(path);
   // A link keeps leading where it led: the file it names is replaced.
   path = HostLinkTarget(path);
-  if (FilesDryRun()) return DryChange(path);
   if (int denied = RefuseWriteProtected(path)) {
     return Failure(denied, HostOp::kOpen);
   }
@@ -291,7 +259,6 @@ int FileClearReplaceTemp(std::string_view dos_name) {
   std::string temp = ReplaceTempFor(HostLinkTarget(path));
   HostEntry there;
   if (!HostStat(temp, false, there)) return kDosOk;
-  if (FilesDryRun()) return DryChange(temp);
   ForgetListingOf(temp);
   int err = Remove(temp);
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
@@ -302,7 +269,6 @@ int FileRenameOver(std::string_view from_dos_name,
   std::string from = ResolvePath(from_dos_name);
   std::string to = ResolvePath(to_dos_name);
   OwnerRights as_owner(to);
-  if (FilesDryRun()) return DryChange(HostLinkTarget(to));
   if (std::string target = HostLinkTarget(to); target != to) {
     // A link keeps leading where it led: the file it names gets the new
     // content, replaced in its own directory, and the link stays.
@@ -342,7 +308,6 @@ int FileRenameOver(std::string_view from_dos_name,
 }
 
 int SyncFilesWritten(const std::vector<std::string>& dos_names) {
-  if (FilesDryRun()) return kDosOk;
   std::vector<uint64_t> synced;  // file systems synced whole
   for (const std::string& name : dos_names) {
     std::string path = ResolvePath(name);

@@ -55,20 +55,8 @@ bool HostFileReadable(std::string_view dos_name);
 
 // 0 when a write to that file, or a new file of that name, could be made;
 // else the DOS error a write would meet: a file or directory the user may
-// not write, a missing directory. Nothing is created or changed.
-int FileCheckWritable(std::string_view dos_name);
-
-// ---- Dry runs. While a dry run is on, nothing on disk is created, changed
-// or removed: every call that would change a file checks that it could (the
-// same errors for a file or directory the user may not write, or a missing
-// directory) and then succeeds without doing it. Reads read the files as
-// they are.
-void SetFilesDryRun(bool on);
-bool FilesDryRun();
-
-// 0 when a write to the file (or a new file of that name) could be made,
-// else the DOS error a write would meet: a file or directory the user may
-// not write (5), a missing directory (3).
+// not write (5), a missing directory (3). Nothing is created or changed:
+// what a dry run asks of each file a real run would write.
 int FileCheckWritable(std::string_view dos_name);
 
 // ---- Text files: lines end in CR LF when written; reading accepts CR LF, a
@@ -91,7 +79,6 @@ struct TextFile {
   long long length = 0;
   long long cut_at = -1;
   std::string cut_tail;
-  bool dry = false;     // opened in a dry run: output goes nowhere
   bool memory = false;  // TextOpenMemory: output stays in buffer
   // Appending: the bytes at the start of buffer that only end an unended
   // last line; they are written only before text, so an append that gets
@@ -134,7 +121,6 @@ struct RecordFile {
   int64_t position = 0;  // byte position (64-bit on every host)
   bool created = false;  // made by this open: the first sync syncs its
                          // directory too
-  bool dry = false;      // opened in a dry run: writes go nowhere
 };
 
 inline bool RecIsOpen(const RecordFile& file) { return file.handle != -1; }

@@ -54,7 +54,7 @@ int Open(const std::string& path, unsigned flags, HostHandle& handle) {
 int ReadAt(HostHandle handle, void* data, size_t size, int64_t offset,
            size_t& got) {
   got = 0;
-  if (handle == kDryHandle || size == 0) return 0;
+  if (size == 0) return 0;
   if (int fault = FaultPoint(FaultOp::kRead, nullptr)) {
     return FaultError(fault, FaultOp::kRead);
   }
@@ -127,12 +127,10 @@ int Remove(const std::string& path) {
 
 int Size(HostHandle handle, int64_t& size) {
   size = 0;
-  return handle == kDryHandle ? 0 : HostSize(handle, size);
+  return HostSize(handle, size);
 }
 
-int Close(HostHandle handle) {
-  return handle == kDryHandle ? 0 : HostClose(handle);
-}
+int Close(HostHandle handle) { return HostClose(handle); }
 
 // Reads the whole file, from its start, into out; 0 or the DOS error.
 template <typename Bytes>
@@ -162,7 +160,7 @@ int ReadWhole(HostHandle handle, std::vector<uint8_t>& out) {
 }
 
 int RefuseDirectory(HostHandle handle) {
-  if (handle == kDryHandle || !HostIsDirectoryHandle(handle)) return kDosOk;
+  if (!HostIsDirectoryHandle(handle)) return kDosOk;
   HostClose(handle);
   return Failure(HostError(HostErrorKind::kIsDirectory), HostOp::kOpen);
 }
@@ -176,11 +174,6 @@ int WriteCheck(const std::string& path) {
   std::string dir = ParentDirectory(path);
   if (!HostIsDirectory(dir)) return HostError(HostErrorKind::kPathNotFound);
   return HostMayWrite(dir);
-}
-
-int DryChange(const std::string& path) {
-  int err = WriteCheck(path);
-  return err == 0 ? kDosOk : OpenFailure(err, path);
 }
 
 int RefuseWriteProtected(const std::string& path) {

@@ -17,10 +17,6 @@
 
 namespace fileio {
 
-// The handle of a file opened in a dry run with no file behind it (one it
-// would have made): reads find it empty, writes never reach it.
-constexpr HostHandle kDryHandle = -2;
-
 // Records err for LastHostErrorText and gives its DOS number.
 int Failure(int err, HostOp op);
 // The same for a failed open of path: a missing name is "path not found"
@@ -75,9 +71,6 @@ int RefuseDirectory(HostHandle handle);
 // an open for writing would meet: a directory, a file or directory the
 // user may not write, a missing directory.
 int WriteCheck(const std::string& path);
-// A dry run's stand-in for a change to path: the same refusal (a DOS
-// error), no change.
-int DryChange(const std::string& path);
 // A file the user may not write is not replaced behind his back, though the
 // directory would let a rename put a new one in its place.
 int RefuseWriteProtected(const std::string& path);

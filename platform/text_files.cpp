@@ -43,12 +43,11 @@ int PrepareAppend(TextFile& file, HostHandle handle, bool readable, bool made) {
   if (made) return kDosOk;  // new and empty
   int64_t size = 0;
   HostHandle reader = readable ? handle : kNoHandle;
-  if (file.dry || !readable) {
+  if (!readable) {
     if (Open(file.path, kHostRead, reader) != 0) reader = kNoHandle;
   }
-  int err = file.dry ? (reader == kNoHandle ? 0 : HostSize(reader, size))
-                     : HostSize(handle, size);
-  if (err != 0 && !file.dry) {
+  int err = HostSize(handle, size);
+  if (err != 0) {
     if (reader != kNoHandle && reader != handle) HostClose(reader);
     return Failure(err, HostOp::kOpen);
   }
@@ -71,9 +70,8 @@ int PrepareAppend(TextFile& file, HostHandle handle, bool readable, bool made) {
 // back), so no half line stays in a file that LORD or the sysop reads.
 int FlushText(TextFile& file) {
   if (file.buffer.empty()) return kDosOk;
-  if (file.completion == file.buffer.size() || file.dry) {
-    // No text came, or a dry run: the file stays as it was.
-    if (file.dry) file.length += static_cast<long long>(file.buffer.size());
+  if (file.completion == file.buffer.size()) {
+    // No text came: the file stays as it was.
     file.buffer.clear();
     return kDosOk;
   }
@@ -105,7 +103,6 @@ int FlushText(TextFile& file) {
 // 0 when the handle of a file open for writing can take output, checked
 // once, at its first output.
 int CheckTextHandle(TextFile& file) {
-  if (file.dry) return kDosOk;
   int err = HostCheckHandle(file.handle);
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
 }
@@ -208,14 +205,7 @@ int TextOpen(TextFile& file, std::string_view dos_name, TextMode mode) {
   // Appending opens for reading too where it may, so the end of the file
   // is read through the same handle.
   bool readable = mode != TextMode::kCreate;
-  if (FilesDryRun() && mode != TextMode::kRead) {
-    if (int denied = WriteCheck(file.path)) {
-      return OpenFailure(denied, file.path);
-    }
-    file.dry = true;
-    readable = false;
-    h = kDryHandle;
-  } else if (mode == TextMode::kRead) {
+  if (mode == TextMode::kRead) {
     err = Open(file.path, kHostRead, h);
   } else if (mode == TextMode::kCreate) {
     err = OpenForWriting(r, kHostWrite | kHostCreate | kHostTruncate, made, h);
