@@ -138,8 +138,7 @@ TEST(NightlyTerminal, WarningScreenOnARealTerminal) {
                   MakePlayer("Cy", "Cy Real", 12, 20000000, 60)});
   d.WriteEntries(
       {MakeEntry("`!Bo", "Bo Real", 3, 49), MakeEntry("Cy", "Cy Real", 1, 59)});
-  TermSession term("/usr/bin/faketime", FakeTimeArgs(kRunTime), d.system,
-                   FakeTimeEnv());
+  TermSession term(kFakeTime, FakeTimeArgs(kRunTime), d.system, FakeTimeEnv());
   ASSERT_TRUE(term.WaitForExit(10000));
   EXPECT_EQ(term.exit_code(), 0);
   Screen s = term.Capture();

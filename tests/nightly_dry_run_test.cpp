@@ -76,7 +76,7 @@ constexpr const char* kNobodyProcessed =
 ProgramResult RunDry(const NightlyDirs& d) {
   std::vector<std::string> args = FakeTimeArgs(kRunTime);
   args.push_back("--dry-run");
-  return RunProgram("/usr/bin/faketime", args, d.system, "", FakeTimeEnv());
+  return RunProgram(kFakeTime, args, d.system, "", FakeTimeEnv());
 }
 
 std::string Plain(std::string text) {

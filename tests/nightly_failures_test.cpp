@@ -30,9 +30,8 @@ ProgramResult RunVigilornUnprivileged(const NightlyDirs& d) {
     chown(dir.c_str(), 65534, 65534);
   }
   std::vector<std::string> args = {"--reuid=65534", "--regid=65534",
-                                   "--clear-groups", "/usr/bin/faketime"};
-  for (const auto& arg : FakeTimeArgs(kRunTime)) args.push_back(arg);
-  args.back() = program;
+                                   "--clear-groups", kFakeTime};
+  for (const auto& arg : FakeTimeArgs(kRunTime, program)) args.push_back(arg);
   return RunProgram("/usr/bin/setpriv", args, d.system, "", FakeTimeEnv());
 }
 
@@ -477,7 +476,7 @@ TEST(NightlyFailure, ALogAtTheFileSizeLimitIsToldAndTheNightGoesOn) {
   const std::string full(100 * 1024, 'x');
   WriteBytes(d.System("VIGILORN.LOG"), full);
   std::vector<std::string> args = {"-c", "ulimit -f 100 && exec \"$@\"", "sh",
-                                   "/usr/bin/faketime"};
+                                   kFakeTime};
   for (const auto& arg : FakeTimeArgs(kRunTime)) args.push_back(arg);
   ProgramResult r = RunProgram("/bin/sh", args, d.system, "", FakeTimeEnv());
   EXPECT_EQ(r.exit_code, 0) << r.err;

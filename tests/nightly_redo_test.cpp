@@ -25,8 +25,7 @@ ProgramResult RunNight(const NightlyDirs& d,
                        std::map<std::string, std::string> env = {}) {
   for (const auto& [k, v] : FakeTimeEnv()) env[k] = v;
   if (env.count("VGL_BOOT_ID") == 0) env["VGL_BOOT_ID"] = "boot-1";
-  return RunProgram("/usr/bin/faketime",
-                    {"-f", std::string(kRunTime) + " x0", FaultyVigilorn()},
+  return RunProgram(kFakeTime, FakeTimeArgs(kRunTime, FaultyVigilorn()),
                     d.system, "", env, 60);
 }
 
@@ -258,8 +257,8 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
       MakeNight(d, penalties);
       ProgramResult stopped =
           RunNight(d, {{"VGL_FAULT", std::to_string(k) + ":" + stop}});
-      // faketime tells a kill as 1; a message that could not be written is
-      // told, and the night goes on (it waits for the next run).
+      // A kill or a power cut ends the run; a message that could not be written
+      // is told, and the night goes on (it waits for the next run).
       if (stop != "enospc") {
         ASSERT_NE(stopped.exit_code, 0);
       }

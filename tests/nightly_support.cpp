@@ -50,9 +50,17 @@ void NightlyDirs::WriteEntries(const std::vector<WarnEntry>& entries) const {
   WriteBytes(System("VIGILORN.DAT"), RecordBytes(entries));
 }
 
-std::vector<std::string> FakeTimeArgs(const std::string& when) {
-  // "x0": the clock stands still at that moment, to the hundredth.
-  return {"-f", when + " x0", BinDir() + "/vigilorn"};
+std::vector<std::string> FakeTimeArgs(const std::string& when,
+                                      const std::string& program) {
+  // libfaketime is preloaded straight into the program (or, in a cross
+  // build, into its emulator), not through the faketime wrapper: the
+  // wrapper keeps a semaphore named for its process id, and one killed
+  // (a timeout, a closed terminal) leaves it behind, so that a later
+  // wrapper that gets the same id fails. "x0": the clock stands still at
+  // that moment, to the hundredth.
+  return {std::string("LD_PRELOAD=") + VGL_FAKETIME_LIBRARY,
+          "FAKETIME=" + when + " x0",
+          program.empty() ? BinDir() + "/vigilorn" : program};
 }
 
 std::map<std::string, std::string> FakeTimeEnv() {
@@ -62,8 +70,7 @@ std::map<std::string, std::string> FakeTimeEnv() {
 }
 
 ProgramResult RunVigilorn(const std::string& dir, const std::string& when) {
-  return RunProgram("/usr/bin/faketime", FakeTimeArgs(when), dir, "",
-                    FakeTimeEnv());
+  return RunProgram(kFakeTime, FakeTimeArgs(when), dir, "", FakeTimeEnv());
 }
 
 std::string CenteredLine(const std::string& text) {

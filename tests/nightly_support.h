@@ -81,9 +81,12 @@ constexpr const char* kRunTime = "2026-03-07 13:45:00";
 constexpr const char* kRunDate = "03/07/2026";
 constexpr const char* kRunClock = "1:45p";
 
-// faketime's arguments and environment for running the built vigilorn with
-// the clock standing still at when.
-std::vector<std::string> FakeTimeArgs(const std::string& when);
+// The command that runs program (the built vigilorn when none is given) with
+// the clock standing still at when: kFakeTime with FakeTimeArgs, and the
+// environment of FakeTimeEnv.
+constexpr const char* kFakeTime = "/usr/bin/env";
+std::vector<std::string> FakeTimeArgs(const std::string& when,
+                                      const std::string& program = "");
 std::map<std::string, std::string> FakeTimeEnv();
 
 // Runs the built vigilorn in dir with the clock frozen at when.
