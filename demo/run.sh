@@ -13,10 +13,21 @@ rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-# The clock stands at 04:00 of each night when faketime is there.
+# The clock stands at 04:00 of each night when faketime is there. Its
+# library is preloaded straight into the program where it is found: the
+# faketime wrapper keeps a semaphore named for its process id, which one
+# that was killed leaves behind, and a later wrapper with that id fails.
+faketime_lib=
+for lib in "/usr/lib/$(uname -m)-linux-gnu/faketime/libfaketime.so.1" \
+  /usr/lib/faketime/libfaketime.so.1; do
+  if [ -f "$lib" ]; then faketime_lib=$lib; break; fi
+done
 clock() {
-  if command -v faketime >/dev/null 2>&1; then
-    faketime -f "2026-03-$(printf %02d "$1") 04:00:00 x0" "$bin/vigilorn"
+  when="2026-03-$(printf %02d "$1") 04:00:00 x0"
+  if [ -n "$faketime_lib" ]; then
+    LD_PRELOAD=$faketime_lib FAKETIME=$when "$bin/vigilorn"
+  elif command -v faketime >/dev/null 2>&1; then
+    faketime -f "$when" "$bin/vigilorn"
   else
     "$bin/vigilorn"
   fi
