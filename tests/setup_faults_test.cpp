@@ -2,9 +2,7 @@
 // directory, CONFIG.DAT cannot be read or may not be written, and every
 // change of a save fails, comes up short or is the last thing it does.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +60,7 @@ TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
 // Settings that cannot be read are not a first run: nothing is asked, and
 // so nothing can replace them.
 TEST(SetupUnreadable, SettingsThatCannotBeReadAreToldAndNothingIsAsked) {
+  SKIP_UNLESS_POSIX_HOST("file modes and the user nobody are POSIX's");
   struct Case {
     bool directory;
     const char* reason;
@@ -74,7 +73,7 @@ TEST(SetupUnreadable, SettingsThatCannotBeReadAreToldAndNothingIsAsked) {
     files[c.directory ? "vgl/CONFIG.DAT/keep" : "vgl/CONFIG.DAT"] =
         Settings(dir.File("lord"), false);
     ResetFiles(dir.path(), files);
-    if (!c.directory) chmod(dir.File("vgl/CONFIG.DAT").c_str(), 0200);
+    if (!c.directory) SetMode(dir.File("vgl/CONFIG.DAT"), 0200);
     ProgramResult r =
         RunProgramAsNobody(SetupProgram(), dir.path(), dir.File("vgl"), "S");
     EXPECT_EQ(r.exit_code, 1);
@@ -88,12 +87,13 @@ TEST(SetupUnreadable, SettingsThatCannotBeReadAreToldAndNothingIsAsked) {
 }
 
 TEST(SetupReadOnly, ReadOnlySettingsAreNotReplacedAndTheSaveSaysSo) {
+  SKIP_UNLESS_POSIX_HOST("file modes and the user nobody are POSIX's");
   ScopedTempDir dir;
   // With the option on and no block yet, a save that went on would add it.
   const Files files = {{"vgl/CONFIG.DAT", Settings(dir.File("lord"), true)},
                        {"lord/MAINT.BAT", "@ECHO OFF\r\n"}};
   ResetFiles(dir.path(), files);
-  chmod(dir.File("vgl/CONFIG.DAT").c_str(), 0444);
+  SetMode(dir.File("vgl/CONFIG.DAT"), 0444);
   ProgramResult r =
       RunProgramAsNobody(SetupProgram(), dir.path(), dir.File("vgl"), "S");
   EXPECT_EQ(r.exit_code, 5);
@@ -127,10 +127,7 @@ TEST(SetupFaults, SaveLeavesEveryFileWholeWhateverFails) {
                {{"vgl/CONFIG.DAT", Settings(lord, on)},
                 {"lord/MAINT.BAT", after_bat}}};
     c.reported_files = {"CONFIG.DAT", "MAINT.BAT", "T$E$M$P$"};
-    FaultTally tally = RunEveryFault(c);
-    std::cout << "vglsetup, option " << (on ? "on" : "off") << ": "
-              << tally.changes << " changes (" << tally.writes << " writes), "
-              << tally.runs << " disturbed runs\n";
+    RunEveryFault(c, on ? "vglsetup, option on" : "vglsetup, option off");
   }
 }
 

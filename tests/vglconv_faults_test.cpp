@@ -4,7 +4,6 @@
 // does.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 
 #include "tests/fault_support.h"
@@ -61,9 +60,7 @@ TEST(VglconvFaults, ConversionLeavesTheFileWholeWhateverFails) {
   c.before = {{"CONFIG.DAT", kOld}};
   c.steps = {{{"CONFIG.DAT", kNew}}};
   c.reported_files = {"Config.dat"};
-  FaultTally tally = RunEveryFault(c);
-  std::cout << "vglconv: " << tally.changes << " changes (" << tally.writes
-            << " writes), " << tally.runs << " disturbed runs\n";
+  RunEveryFault(c, "vglconv");
 }
 
 }  // namespace
