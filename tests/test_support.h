@@ -72,8 +72,9 @@ struct ProgramResult {
 
 // Runs program (with args) in directory cwd, standard input fed from input
 // (then closed), extra environment variables added. Standard output is a
-// pipe, so the program writes plain text. Gives up after timeout_seconds
-// (the result then has exit_code -1).
+// pipe, so the program writes plain text; on Windows its CR LF line ends
+// come back as LF, so that a test holds one text for both hosts. Gives up
+// after timeout_seconds (the result then has exit_code -1).
 ProgramResult RunProgram(const std::string& program,
                          const std::vector<std::string>& args,
                          const std::string& cwd, const std::string& input,
