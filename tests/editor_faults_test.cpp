@@ -30,6 +30,7 @@ TEST(EditorLock, AHeldLockEndsTheEditorWithNothingChanged) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vgledit: " + LockRefusal(nightly));
     EXPECT_EQ(r.out, LockRefusalScreen(nightly));
+    held.Release();
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }

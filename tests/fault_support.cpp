@@ -93,7 +93,8 @@ std::vector<FaultKind> ReadOpenFaults() {
 FaultTally SweepFaults(
     const FaultRun& run, const std::vector<FaultKind>& kinds,
     const FaultOracle& oracle,
-    const std::function<void(const ProgramResult& r)>& undisturbed) {
+    const std::function<void(const ProgramResult& r)>& undisturbed,
+    const std::string& label) {
   FaultTally tally;
   ScopedTempDir scratch;
   const std::string count_file = scratch.File("count");
@@ -124,10 +125,18 @@ FaultTally SweepFaults(
       if (testing::Test::HasFailure()) return tally;
     }
   }
+  const testing::TestInfo* test =
+      testing::UnitTest::GetInstance()->current_test_info();
+  std::cout << "fault sweep " << test->test_suite_name() << "." << test->name()
+            << (label.empty() ? "" : ", " + label) << ":";
+  for (const auto& [ops, count] : tally.points) {
+    std::cout << " " << count << " " << (ops.empty() ? "changes" : ops);
+  }
+  std::cout << "; " << tally.runs << " runs with a fault\n";
   return tally;
 }
 
-FaultTally RunEveryFault(const FaultCase& c, const std::string& title) {
+FaultTally RunEveryFault(const FaultCase& c, const std::string& label) {
   const std::string cwd = c.sandbox + "/" + c.cwd;
   auto run = [&](const Env& env) {
     ResetFiles(c.sandbox, c.before);
@@ -167,14 +176,14 @@ FaultTally RunEveryFault(const FaultCase& c, const std::string& title) {
   };
   std::vector<FaultKind> kinds = {{"enospc"}, {"kill"}, {"short", "write"}};
   for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
-  FaultTally tally = SweepFaults(run, kinds, oracle, [&](const ProgramResult&) {
-    EXPECT_EQ(ReadFiles(c.sandbox), c.steps.back());
-  });
+  FaultTally tally = SweepFaults(
+      run, kinds, oracle,
+      [&](const ProgramResult&) {
+        EXPECT_EQ(ReadFiles(c.sandbox), c.steps.back());
+      },
+      label);
   EXPECT_GT(tally.Points("write"), 0);
   EXPECT_GE(tally.Points(), tally.Points("write"));
-  std::cout << title << ": " << tally.Points() << " changes ("
-            << tally.Points("write") << " writes), " << tally.runs
-            << " disturbed runs\n";
   return tally;
 }
 
@@ -183,7 +192,9 @@ HeldProgramLock::HeldProgramLock(const std::string& dir, bool nightly) {
   taken_ = LockProgramDir(lock_, nightly, 0) == LockResult::kTaken;
 }
 
-HeldProgramLock::~HeldProgramLock() { UnlockProgramDir(lock_); }
+HeldProgramLock::~HeldProgramLock() { Release(); }
+
+void HeldProgramLock::Release() { UnlockProgramDir(lock_); }
 
 std::string LockRefusal(bool nightly) {
   return nightly ? "the nightly run is in progress in this directory; nothing "

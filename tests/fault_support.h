@@ -76,14 +76,16 @@ struct FaultTally {
 // left. Then every kind strikes at each of its points in turn, one run
 // apiece, and oracle checks the run and the files it left (with gtest's
 // EXPECTs; it may run the program again). The oracle's failures are traced
-// with the point's name.
+// with the point's name. At the end it prints what it tried, under the
+// test's name and label.
 using FaultRun = std::function<ProgramResult(const Env& env)>;
 using FaultOracle =
     std::function<void(const FaultShot& shot, const ProgramResult& r)>;
 FaultTally SweepFaults(
     const FaultRun& run, const std::vector<FaultKind>& kinds,
     const FaultOracle& oracle,
-    const std::function<void(const ProgramResult& r)>& undisturbed = nullptr);
+    const std::function<void(const ProgramResult& r)>& undisturbed = nullptr,
+    const std::string& label = "");
 
 // Every read and every open failing (eio), where the fault builds have
 // those points (kReadOpenFaults); none elsewhere.
@@ -121,9 +123,9 @@ struct FaultCase {
 // always holds exactly the files before the run or after one of its steps
 // (no torn file, no temporary left), a failure is reported as the run-time
 // error naming one of reported_files with its number as exit code, and
-// after a kill the next start clears what the killed run left. Prints the
-// tally under title.
-FaultTally RunEveryFault(const FaultCase& c, const std::string& title);
+// after a kill the next start clears what the killed run left. label tells
+// the case in what the sweep prints.
+FaultTally RunEveryFault(const FaultCase& c, const std::string& label);
 
 // The Vigilorn lock on dir, taken in this process as another Vigilorn
 // program (or, with nightly, the nightly run) takes it, and held while the
@@ -135,6 +137,9 @@ class HeldProgramLock {
   HeldProgramLock(const HeldProgramLock&) = delete;
   HeldProgramLock& operator=(const HeldProgramLock&) = delete;
   bool taken() const { return taken_; }
+  // Lets the lock go before the value ends: on Windows the lock is a file
+  // in dir, gone once let go, so a test compares dir's files after this.
+  void Release();
 
  private:
   ProgramLock lock_;

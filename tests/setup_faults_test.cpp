@@ -3,6 +3,7 @@
 // change of a save fails, comes up short or is the last thing it does.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -14,20 +15,37 @@ namespace {
 std::string SetupProgram() { return BinDir() + "/vglsetup"; }
 
 // Saved settings for LORD in lord_dir, with the maintenance option on
-// (Vigilorn in C:\VGL) or off.
-std::string Settings(const std::string& lord_dir, bool maintenance) {
+// (Vigilorn in vgl_dir) or off.
+std::string Settings(const std::string& lord_dir, bool maintenance,
+                     const std::string& vgl_dir = "C:\\VGL") {
   std::vector<std::string> lines = {lord_dir, "1", "B", "S",
                                     "Y",      "0", "1", "N"};
   if (maintenance) {
     lines.push_back("Y");
-    lines.push_back("C:\\VGL");
+    lines.push_back(vgl_dir);
   }
   return DosLines(lines);
 }
 
-std::string Block(const std::string& lord_dir) {
-  // A host path keeps its case and has no drive line.
-  return DosLines({"C:", "CD C:\\VGL", "VIGILORN.EXE", "CD " + lord_dir});
+// A directory as vglsetup keeps it: on POSIX as it is; on Windows a DOS
+// path, in capitals.
+std::string AsStored(const std::string& dir) {
+  if (PosixHostSemantics()) return dir;
+  std::string dos = dir;
+  for (char& c : dos) c = c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+  return dos;
+}
+
+// The maintenance block. On POSIX Vigilorn's directory is the emulator's
+// C:\VGL and LORD's a host path, which keeps its case and has no drive
+// line; on Windows both are the host's own, each with its drive line.
+std::string Block(const std::string& lord_dir,
+                  const std::string& vgl_dir = "C:\\VGL") {
+  if (PosixHostSemantics()) {
+    return DosLines({"C:", "CD " + vgl_dir, "VIGILORN.EXE", "CD " + lord_dir});
+  }
+  return DosLines({vgl_dir.substr(0, 2), "CD " + vgl_dir, "VIGILORN.EXE",
+                   lord_dir.substr(0, 2), "CD " + lord_dir});
 }
 
 TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
@@ -46,13 +64,13 @@ TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vglsetup: " + LockRefusal(nightly));
     EXPECT_EQ(r.out, LockRefusalScreen(nightly));
-    EXPECT_EQ(ReadFiles(dir.path()), files);
     // --show only reads: it shows the settings all the same and clears
     // nothing.
     ProgramResult shown =
         RunProgram(SetupProgram(), {"--show"}, dir.File("vgl"), "");
     EXPECT_EQ(shown.exit_code, 0) << shown.err;
     EXPECT_EQ(shown.out.substr(0, 14), "Path to LORD: ");
+    held.Release();
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
@@ -109,22 +127,26 @@ TEST(SetupFaults, SaveLeavesEveryFileWholeWhateverFails) {
   for (bool on : {true, false}) {
     SCOPED_TRACE(on ? "option switched on" : "option switched off");
     ScopedTempDir root;
-    const std::string lord = root.File("box/lord");
+    const std::string lord = AsStored(root.File("box/lord"));
+    // On Windows the directory given must be the one vglsetup runs in.
+    const std::string vgl =
+        PosixHostSemantics() ? "C:\\VGL" : AsStored(root.File("box/vgl"));
     const std::string before_bat =
-        on ? "@ECHO OFF\r\n" : "@ECHO OFF\r\n" + Block(lord) + "REM after\r\n";
+        on ? "@ECHO OFF\r\n"
+           : "@ECHO OFF\r\n" + Block(lord, vgl) + "REM after\r\n";
     const std::string after_bat =
-        on ? "@ECHO OFF\r\n" + Block(lord) : "@ECHO OFF\r\nREM after\r\n";
+        on ? "@ECHO OFF\r\n" + Block(lord, vgl) : "@ECHO OFF\r\nREM after\r\n";
     FaultCase c;
     c.program = FaultProgram("vglsetup");
     c.sandbox = root.File("box");
     c.cwd = "vgl";
-    c.keys = on ? "PyC:\\VGL\rS" : "PnS";
+    c.keys = on ? "Py" + vgl + "\rS" : "PnS";
     c.rerun_keys = "Qy";
-    c.before = {{"vgl/CONFIG.DAT", Settings(lord, !on)},
+    c.before = {{"vgl/CONFIG.DAT", Settings(lord, !on, vgl)},
                 {"lord/MAINT.BAT", before_bat}};
-    c.steps = {{{"vgl/CONFIG.DAT", Settings(lord, on)},
+    c.steps = {{{"vgl/CONFIG.DAT", Settings(lord, on, vgl)},
                 {"lord/MAINT.BAT", before_bat}},
-               {{"vgl/CONFIG.DAT", Settings(lord, on)},
+               {{"vgl/CONFIG.DAT", Settings(lord, on, vgl)},
                 {"lord/MAINT.BAT", after_bat}}};
     c.reported_files = {"CONFIG.DAT", "MAINT.BAT", "T$E$M$P$"};
     RunEveryFault(c, on ? "vglsetup, option on" : "vglsetup, option off");

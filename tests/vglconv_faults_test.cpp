@@ -30,6 +30,7 @@ TEST(VglconvLock, AHeldLockEndsTheConverterWithNothingChanged) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "vglconv: " + LockRefusal(nightly));
+    held.Release();
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
