@@ -155,7 +155,8 @@ FaultTally RunEveryFault(const FaultCase& c, const std::string& label) {
       }
       return;
     }
-    if (!shot.Is("kill")) {
+    const bool power = shot.kind.action.rfind("power", 0) == 0;
+    if (!shot.Is("kill") && !power) {
       ExpectReported(r, c);
       EXPECT_TRUE(IsAState(after, c)) << Names(after);
       return;
@@ -175,6 +176,8 @@ FaultTally RunEveryFault(const FaultCase& c, const std::string& label) {
     }
   };
   std::vector<FaultKind> kinds = {{"enospc"}, {"kill"}, {"short", "write"}};
+  // A power cut leaves what a kill leaves, less what was not synced.
+  if (kPowerCutFaults) kinds.push_back({"power"});
   for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
   FaultTally tally = SweepFaults(
       run, kinds, oracle,

@@ -116,13 +116,17 @@ TEST(NightlyFaults, EveryChangeStoppedThenRerunEndsAsAnUndisturbedNight) {
 
   std::unique_ptr<NightlyDirs> d;
   std::vector<FaultKind> kinds = {{"enospc"}, {"short"}, {"kill"}};
+  if (kPowerCutFaults) kinds.push_back({"power"});
   for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
   FaultTally tally = SweepFaults(
       FreshNight(d), kinds, [&](const FaultShot& shot, const ProgramResult& r) {
-        if (shot.Is("kill")) {
+        const bool power = shot.Is("power");
+        if (shot.Is("kill") || power) {
           EXPECT_EQ(r.exit_code, kKilledAtFault);
         }
-        ProgramResult rerun = RunFaulty(*d, {});
+        // After a power cut the machine has started again.
+        ProgramResult rerun =
+            RunFaulty(*d, power ? Env{{"VGL_BOOT_ID", "boot-2"}} : Env{});
         EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
         Outcome got = NightFiles(*d);
         EXPECT_EQ(got.players, expected.players);

@@ -166,9 +166,16 @@ ProgramResult RunProgram(const std::string& program,
   PROCESS_INFORMATION process = {};
   std::string block = EnvironmentBlock(env);
   const std::string dir = fs::path(cwd).make_preferred().string();
-  const bool started =
-      CreateProcessA(exe.string().c_str(), command.data(), nullptr, nullptr,
-                     TRUE, 0, block.data(), dir.c_str(), &startup, &process);
+  // Wine now and then fails to make a process when many start at once
+  // (ERROR_INTERNAL_ERROR, "failed to map the shared user data"); nothing
+  // has run then, so the start is tried again.
+  bool started = false;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(100 * attempt);
+    started =
+        CreateProcessA(exe.string().c_str(), command.data(), nullptr, nullptr,
+                       TRUE, 0, block.data(), dir.c_str(), &startup, &process);
+  }
   for (HANDLE childs : {in_read, out_write, err_write}) CloseHandle(childs);
   ProgramResult result;
   if (!started) {
