@@ -1,8 +1,9 @@
 #!/bin/sh
 # The Windows build's tests under wine: one wine prefix of their own, one
 # wineserver for the whole run (started on the real clock, stopped once at
-# the end), the unit tests through CTest, the console, the command line,
-# the zip, then the cross-check of the nightly run against the Linux build.
+# the end), the unit tests and the fault tests through CTest, the console,
+# the command line, the zip, then the cross-check of the nightly run against
+# the Linux build.
 #   tests/windows/run-tests.sh <windows build dir> <linux build dir> [jobs]
 set -eu
 win_build=$(cd "$1" && pwd)
