@@ -244,9 +244,15 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
   std::vector<FaultKind> stops = {{"kill"}, {"enospc"}};
   if (kPowerCutFaults) {
     stops.push_back({"power"});
+    // Under an emulator, where this sweep is most of the cross builds'
+    // time, a cut of one file's writes is tried at every other change, the
+    // LORD plays taking turns: each change is still cut for each file under
+    // some of every penalty's plays. The plain build tries every one.
+    const int stride = UnderEmulator() ? 2 : 1;
+    const int first = 1 + GetParam().lord % stride;
     for (const char* file : {"PLAYER.DAT", "VIGILORN.DAT", "VIGILORN.JNL",
                              "Mail1.DAT", "LOGNOW.TXT", "VIGILORN.LOG"}) {
-      stops.push_back({std::string("power=") + file});
+      stops.push_back({std::string("power=") + file, "", first, stride});
     }
   }
   for (const FaultKind& kind : ReadOpenFaults()) stops.push_back(kind);

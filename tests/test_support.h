@@ -115,6 +115,9 @@ std::string BinDir();
 // {"faketime", "-f", T, "qemu-arm", "-U", "LD_PRELOAD", "vigilorn"}).
 // Elsewhere the command as it is.
 std::vector<std::string> EmulatedCommand(const std::vector<std::string>& argv);
+// Whether the built programs run under an emulator (a cross build's tests
+// under qemu-user), where every start of a program is slow.
+bool UnderEmulator();
 // POSIX hosts: replaces the process with the command (through
 // EmulatedCommand); returns only when that fails.
 void ExecCommand(const std::vector<std::string>& argv);

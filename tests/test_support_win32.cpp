@@ -68,6 +68,10 @@ long LargestChildMemoryKiB() { return -1; }
 
 long LargestOwnMemoryKiB() { return -1; }
 
+// The programs run under the same wine as the tests, natively as far as
+// they can tell.
+bool UnderEmulator() { return false; }
+
 std::vector<std::string> EmulatedCommand(const std::vector<std::string>& argv) {
   return argv;  // the programs run under the same wine as the tests
 }
