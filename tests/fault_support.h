@@ -76,8 +76,9 @@ struct FaultTally {
 // left. Then every kind strikes at each of its points in turn, one run
 // apiece, and oracle checks the run and the files it left (with gtest's
 // EXPECTs; it may run the program again). The oracle's failures are traced
-// with the point's name. At the end it prints what it tried, under the
-// test's name and label.
+// with the point's name, and the sweep ends at the first point that failed
+// (the points after it mostly tell the same). At the end it prints what it
+// tried, under the test's name and label.
 using FaultRun = std::function<ProgramResult(const Env& env)>;
 using FaultOracle =
     std::function<void(const FaultShot& shot, const ProgramResult& r)>;
