@@ -139,13 +139,12 @@ std::string WithLfLines(const std::string& text) {
   return lf;
 }
 
-}  // namespace
-
-ProgramResult RunProgram(const std::string& program,
-                         const std::vector<std::string>& args,
-                         const std::string& cwd, const std::string& input,
-                         const std::map<std::string, std::string>& env,
-                         int timeout_seconds) {
+// One start of the program, as RunProgram's.
+ProgramResult RunOnce(const std::string& program,
+                      const std::vector<std::string>& args,
+                      const std::string& cwd, const std::string& input,
+                      const std::map<std::string, std::string>& env,
+                      int timeout_seconds) {
   fs::path exe = fs::path(program).make_preferred();
   if (!exe.has_extension()) exe += ".exe";
   std::string command = QuotedArgument(exe.string());
@@ -216,6 +215,32 @@ ProgramResult RunProgram(const std::string& program,
   result.out = WithLfLines(result.out);
   result.err = WithLfLines(result.err);
   result.exit_code = ended ? static_cast<int>(code) : -1;
+  return result;
+}
+
+}  // namespace
+
+ProgramResult RunProgram(const std::string& program,
+                         const std::vector<std::string>& args,
+                         const std::string& cwd, const std::string& input,
+                         const std::map<std::string, std::string>& env,
+                         int timeout_seconds) {
+  // Under load wine now and then cannot load a new process's system DLLs
+  // ("could not load kernel32.dll, status c000011f"): the process ends with
+  // one of these before the program's first line ran (it is static and
+  // needs no other DLL), so it is started again.
+  constexpr int kDllNotFound = static_cast<int>(0xC0000135);
+  constexpr int kDllInitFailed = static_cast<int>(0xC0000142);
+  constexpr int kTooManyOpenedFiles = static_cast<int>(0xC000011F);
+  ProgramResult result;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    result = RunOnce(program, args, cwd, input, env, timeout_seconds);
+    if (result.exit_code != kDllNotFound &&
+        result.exit_code != kDllInitFailed &&
+        result.exit_code != kTooManyOpenedFiles) {
+      break;
+    }
+  }
   return result;
 }
 
