@@ -14,14 +14,32 @@ vgl_fault_build(vglinst_fault_build vglinst
 vgl_fault_build(vglconv_fault_build vglconv
                 ${PROJECT_SOURCE_DIR}/upgrade/vglconv.cpp vgl_settings_converter)
 
-# A fault test: its sources, then DEPENDS and the programs it runs.
+# Under wine the sweeps, each starting one program after another, now and
+# then find wine out of resources ("too many open files" at an open that
+# cannot fail otherwise, a thread that cannot start) while the unit tests'
+# death tests start theirs beside them; on their own they run clean. So on
+# Windows they carry the label "fault", and tests/windows/run-tests.sh runs
+# them after the others.
+if(WIN32)
+  set(fault_test_properties LABELS fault)
+else()
+  set(fault_test_properties)
+endif()
+
+# A fault test: its sources, then LIBRARIES it links and DEPENDS, the
+# programs it runs.
 function(vgl_fault_tests target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS;LIBRARIES")
   add_executable(${target} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} vgl_fault_support ${arg_LIBRARIES}
                         vgl_fault_hooks GTest::gtest_main)
   add_dependencies(${target} ${arg_DEPENDS})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30)
+  if(fault_test_properties)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30
+                         PROPERTIES ${fault_test_properties})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30)
+  endif()
 endfunction()
 
 # The nightly run stopped at every change (and, on POSIX, at random

@@ -46,8 +46,12 @@ done
 # once, or leaves one hanging; a test that failed or outlived its two
 # minutes (the slowest takes about 25 seconds) is run once more, so only a
 # repeated failure counts.
+# The fault tests (label "fault") run after the others, on their own.
 (cd "$win_build" &&
-  ctest --output-on-failure -j"$jobs" --timeout 120 --repeat until-pass:2)
+  ctest --output-on-failure -j"$jobs" --timeout 120 --repeat until-pass:2 \
+    --label-exclude fault &&
+  ctest --output-on-failure -j"$jobs" --timeout 120 --repeat until-pass:2 \
+    --label-regex fault)
 
 "$here/console.sh" "$win_build/bin"
 "$here/help.sh" "$win_build/bin" "$linux_build/bin"
