@@ -57,6 +57,24 @@ std::string BinDir() {
   return fs::path(self).parent_path().string();
 }
 
+void ClearFaketimeLeftovers() {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/dev/shm", ec)) {
+    const std::string name = e.path().filename().string();
+    std::string pid;
+    for (const char* prefix : {"faketime_shm_", "sem.faketime_sem_"}) {
+      if (name.rfind(prefix, 0) == 0) pid = name.substr(std::strlen(prefix));
+    }
+    if (pid.empty() ||
+        pid.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    if (kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) {
+      fs::remove(e.path(), ec);
+    }
+  }
+}
+
 bool UnderEmulator() {
 #ifdef VGL_TEST_EMULATOR
   return true;

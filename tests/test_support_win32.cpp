@@ -68,6 +68,8 @@ long LargestChildMemoryKiB() { return -1; }
 
 long LargestOwnMemoryKiB() { return -1; }
 
+void ClearFaketimeLeftovers() {}
+
 // The programs run under the same wine as the tests, natively as far as
 // they can tell.
 bool UnderEmulator() { return false; }
