@@ -25,7 +25,6 @@ std::string FaultyVigilorn() { return FaultProgram("vigilorn"); }
 // re-roll's seeds agree between the nights compared.
 ProgramResult RunNight(const NightlyDirs& d,
                        std::map<std::string, std::string> env = {}) {
-  ClearFaketimeLeftovers();
   for (const auto& [k, v] : FakeTimeEnv()) env[k] = v;
   if (env.count("VGL_BOOT_ID") == 0) env["VGL_BOOT_ID"] = "boot-1";
   return RunProgram("/usr/bin/faketime",

@@ -117,9 +117,8 @@ std::string BinDir();
 std::vector<std::string> EmulatedCommand(const std::vector<std::string>& argv);
 // Removes what faketime left in /dev/shm for processes that are gone
 // (faketime_shm_PID, sem.faketime_sem_PID): a faketime started later under
-// the same process number fails on them with "sem_open: File exists". Tests
-// that stop programs run under faketime call it before each start. Nothing
-// elsewhere.
+// the same process number fails on them with "sem_open: File exists".
+// RunProgram calls it before it starts faketime. Nothing elsewhere.
 void ClearFaketimeLeftovers();
 
 // Whether the built programs run under an emulator (a cross build's tests

@@ -155,6 +155,9 @@ ProgramResult RunProgram(const std::string& program,
                          const std::string& cwd, const std::string& input,
                          const std::map<std::string, std::string>& env,
                          int timeout_seconds) {
+  bool faketime = program.ends_with("faketime");
+  for (const std::string& arg : args) faketime |= arg.ends_with("faketime");
+  if (faketime) ClearFaketimeLeftovers();
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
     throw std::runtime_error("pipe failed");

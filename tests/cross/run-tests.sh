@@ -25,6 +25,16 @@ emulator=$(sed -n 's/^set(CMAKE_CROSSCOMPILING_EMULATOR \(.*\))$/\1/p' \
   "$src/cmake/$arch.cmake")
 work=$(mktemp -d /tmp/vgl-cross.XXXXXX)
 trap 'rm -rf "$work"' EXIT INT TERM
+# A faketime started under the process number of one that was stopped
+# (killed by a test) fails on what that one left in /dev/shm with
+# "sem_open: File exists": what is left for processes that are gone goes.
+clear_faketime_leftovers() {
+  for f in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
+    [ -e "$f" ] || continue
+    kill -0 "${f##*_}" 2>/dev/null || rm -f "$f"
+  done
+}
+clear_faketime_leftovers
 mkdir -p "$work/emulated/bin" "$work/run"
 for program in vigilorn vgl_demo_lord; do
   printf '#!/bin/sh\nexec %s %s "$@"\n' "$emulator" "$build/bin/$program" \
