@@ -64,8 +64,8 @@ windows:
 	  -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
-# The Windows unit tests under wine, and the nightly run of the Windows
-# build against the Linux build's.
+# The Windows unit tests and fault tests under wine, and the nightly run of
+# the Windows build against the Linux build's.
 windows-test: deps windows build
 	./tests/windows/run-tests.sh $(WINDOWS_BUILD) $(BUILD) 4
 

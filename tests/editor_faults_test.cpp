@@ -2,9 +2,7 @@
 // directory, a file it needs cannot be read, and every change of its main
 // path fails, comes up short or is the last thing it does.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <iostream>
 #include <string>
 
 #include "tests/editor_support.h"
@@ -32,18 +30,20 @@ TEST(EditorLock, AHeldLockEndsTheEditorWithNothingChanged) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vgledit: " + LockRefusal(nightly));
     EXPECT_EQ(r.out, LockRefusalScreen(nightly));
+    held.Release();
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
 
 TEST(EditorUnreadable, AFileThatCannotBeReadIsToldAsSuch) {
+  SKIP_UNLESS_POSIX_HOST("file modes and the user nobody are POSIX's");
   for (const std::string name : {"VIGILORN.DAT", "CONFIG.DAT"}) {
     SCOPED_TRACE(name);
     ScopedTempDir dir;
     const Files files = {{"CONFIG.DAT", kConfig},
                          {"VIGILORN.DAT", ListBytes({Shown("One")})}};
     ResetFiles(dir.path(), files);
-    chmod(dir.File(name).c_str(), 0200);  // write only
+    SetMode(dir.File(name), 0200);  // write only
     ProgramResult r =
         RunProgramAsNobody(Editor(), dir.path(), dir.path(), "D\x1b");
     EXPECT_EQ(r.exit_code, 1);
@@ -76,9 +76,7 @@ TEST(EditorFaults, MainPathLeavesEveryFileWholeWhateverFails) {
              {{"CONFIG.DAT", kConfig},
               {"VIGILORN.DAT", ListBytes({changed, Shown("Three")}) + "frag"}}};
   c.reported_files = {"VIGILORN.DAT"};
-  FaultTally tally = RunEveryFault(c);
-  std::cout << "vgledit: " << tally.changes << " changes (" << tally.writes
-            << " writes), " << tally.runs << " disturbed runs\n";
+  RunEveryFault(c, "vgledit");
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 #include "tests/fault_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
+#include <iostream>
 
 #include "tests/test_support.h"
 
@@ -21,7 +20,8 @@ Files ReadFiles(const std::string& dir) {
   Files files;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
     if (!e.is_regular_file()) continue;
-    files[fs::relative(e.path(), dir).string()] = ReadBytes(e.path().string());
+    files[fs::relative(e.path(), dir).generic_string()] =
+        ReadBytes(e.path().string());
   }
   return files;
 }
@@ -77,81 +77,127 @@ void ExpectReported(const ProgramResult& r, const FaultCase& c) {
   EXPECT_TRUE(names_a_file) << line;
 }
 
-int CountChanges(const FaultCase& c, const std::string& ops) {
-  const std::string count_file = c.sandbox + ".count";
-  ResetFiles(c.sandbox, c.before);
-  std::map<std::string, std::string> env = {{"VGL_FAULT_COUNT", count_file}};
-  if (!ops.empty()) env["VGL_FAULT_OPS"] = ops;
-  ProgramResult r =
-      RunProgram(c.program, {}, c.sandbox + "/" + c.cwd, c.keys, env);
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(ReadFiles(c.sandbox), c.steps.back());
-  int count = std::atoi(ReadBytes(count_file).c_str());
-  std::remove(count_file.c_str());
-  return count;
-}
-
 }  // namespace
 
-FaultTally RunEveryFault(const FaultCase& c) {
-  FaultTally tally;
-  tally.changes = CountChanges(c, "");
-  tally.writes = CountChanges(c, "write");
-  EXPECT_GT(tally.writes, 0);
-  EXPECT_GE(tally.changes, tally.writes);
-  const std::string cwd = c.sandbox + "/" + c.cwd;
+std::string FaultShot::Name() const {
+  std::string name = Fault();
+  if (!kind.ops.empty()) name += " of " + kind.ops;
+  return name;
+}
 
-  struct Plan {
-    const char* action;
-    const char* ops;
-    int count;
-  };
-  for (const Plan& plan :
-       {Plan{"enospc", "", tally.changes}, Plan{"kill", "", tally.changes},
-        Plan{"short", "write", tally.writes}}) {
-    for (int k = 1; k <= plan.count; ++k) {
-      const std::string fault = std::to_string(k) + ":" + plan.action;
-      SCOPED_TRACE(fault + (*plan.ops != '\0' ? " of writes" : ""));
-      ResetFiles(c.sandbox, c.before);
-      std::map<std::string, std::string> env = {{"VGL_FAULT", fault}};
-      if (*plan.ops != '\0') env["VGL_FAULT_OPS"] = plan.ops;
-      ProgramResult r = RunProgram(c.program, {}, cwd, c.keys, env);
+std::vector<FaultKind> ReadOpenFaults() {
+  if (!kReadOpenFaults) return {};
+  return {{"eio", "read"}, {"eio", "open"}};
+}
+
+FaultTally SweepFaults(
+    const FaultRun& run, const std::vector<FaultKind>& kinds,
+    const FaultOracle& oracle,
+    const std::function<void(const ProgramResult& r)>& undisturbed,
+    const std::string& label) {
+  FaultTally tally;
+  ScopedTempDir scratch;
+  const std::string count_file = scratch.File("count");
+  for (const FaultKind& kind : kinds) {
+    if (tally.points.count(kind.ops) > 0) continue;
+    Env env = {{"VGL_FAULT_COUNT", count_file}};
+    if (!kind.ops.empty()) env["VGL_FAULT_OPS"] = kind.ops;
+    ProgramResult r = run(env);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    if (undisturbed) undisturbed(r);
+    bool counted = false;
+    const std::string count = ReadBytes(count_file, &counted);
+    EXPECT_TRUE(counted) << "the undisturbed run left no count";
+    tally.points[kind.ops] = std::atoi(count.c_str());
+    RemoveFile(count_file);
+  }
+  for (const FaultKind& kind : kinds) {
+    for (int k = kind.first; k <= tally.points[kind.ops]; k += kind.stride) {
+      const FaultShot shot{kind, k};
+      SCOPED_TRACE(shot.Name());
+      Env env = {{"VGL_FAULT", shot.Fault()}};
+      if (!kind.ops.empty()) env["VGL_FAULT_OPS"] = kind.ops;
+      ProgramResult r = run(env);
       ++tally.runs;
-      Files after = ReadFiles(c.sandbox);
-      if (std::string(plan.action) != "kill") {
-        ExpectReported(r, c);
-        EXPECT_TRUE(IsAState(after, c)) << Names(after);
-        continue;
-      }
-      EXPECT_EQ(r.exit_code, 128 + 9) << r.err;
-      Files kept = WithoutStrangers(after, c);
-      EXPECT_TRUE(IsAState(kept, c)) << Names(after);
-      // The next start clears what the killed run left behind.
-      ProgramResult next = RunProgram(c.program, {}, cwd, c.rerun_keys);
-      const bool done = !c.steps.empty() && kept == c.steps.back();
-      EXPECT_EQ(next.exit_code, c.rerun_refuses_done && done ? 1 : 0)
-          << next.err;
-      Files cleared = ReadFiles(c.sandbox);
-      if (c.rerun_changes) {
-        EXPECT_EQ(WithoutStrangers(cleared, c), cleared) << Names(cleared);
-      } else {
-        EXPECT_EQ(cleared, kept) << Names(cleared);
-      }
+      oracle(shot, r);
+      // The first point that fails tells it; the points after it would
+      // mostly repeat it.
+      if (testing::Test::HasFailure()) return tally;
     }
   }
+  const testing::TestInfo* test =
+      testing::UnitTest::GetInstance()->current_test_info();
+  std::cout << "fault sweep " << test->test_suite_name() << "." << test->name()
+            << (label.empty() ? "" : ", " + label) << ":";
+  for (const auto& [ops, count] : tally.points) {
+    std::cout << " " << count << " " << (ops.empty() ? "changes" : ops);
+  }
+  std::cout << "; " << tally.runs << " runs with a fault\n";
+  return tally;
+}
+
+FaultTally RunEveryFault(const FaultCase& c, const std::string& label) {
+  const std::string cwd = c.sandbox + "/" + c.cwd;
+  auto run = [&](const Env& env) {
+    ResetFiles(c.sandbox, c.before);
+    return RunProgram(c.program, {}, cwd, c.keys, env);
+  };
+  auto oracle = [&](const FaultShot& shot, const ProgramResult& r) {
+    Files after = ReadFiles(c.sandbox);
+    if (shot.Is("eio")) {
+      // A read or an open that fails: the files as they were or as a
+      // step left them, and a run that ends without an error did the job.
+      EXPECT_TRUE(IsAState(after, c)) << Names(after);
+      if (r.exit_code == 0) {
+        EXPECT_EQ(after, c.steps.back()) << Names(after);
+      } else {
+        EXPECT_NE(r.err, "");
+      }
+      return;
+    }
+    const bool power = shot.kind.action.rfind("power", 0) == 0;
+    if (!shot.Is("kill") && !power) {
+      ExpectReported(r, c);
+      EXPECT_TRUE(IsAState(after, c)) << Names(after);
+      return;
+    }
+    EXPECT_EQ(r.exit_code, kKilledAtFault) << r.err;
+    Files kept = WithoutStrangers(after, c);
+    EXPECT_TRUE(IsAState(kept, c)) << Names(after);
+    // The next start clears what the killed run left behind.
+    ProgramResult next = RunProgram(c.program, {}, cwd, c.rerun_keys);
+    const bool done = !c.steps.empty() && kept == c.steps.back();
+    EXPECT_EQ(next.exit_code, c.rerun_refuses_done && done ? 1 : 0) << next.err;
+    Files cleared = ReadFiles(c.sandbox);
+    if (c.rerun_changes) {
+      EXPECT_EQ(WithoutStrangers(cleared, c), cleared) << Names(cleared);
+    } else {
+      EXPECT_EQ(cleared, kept) << Names(cleared);
+    }
+  };
+  std::vector<FaultKind> kinds = {{"enospc"}, {"kill"}, {"short", "write"}};
+  // A power cut leaves what a kill leaves, less what was not synced.
+  if (kPowerCutFaults) kinds.push_back({"power"});
+  for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
+  FaultTally tally = SweepFaults(
+      run, kinds, oracle,
+      [&](const ProgramResult&) {
+        EXPECT_EQ(ReadFiles(c.sandbox), c.steps.back());
+      },
+      label);
+  EXPECT_GT(tally.Points("write"), 0);
+  EXPECT_GE(tally.Points(), tally.Points("write"));
   return tally;
 }
 
 HeldProgramLock::HeldProgramLock(const std::string& dir, bool nightly) {
-  char old_dir[4096];
-  if (getcwd(old_dir, sizeof old_dir) == nullptr || chdir(dir.c_str()) != 0) {
-    throw std::runtime_error("cannot change to " + dir);
-  }
+  ScopedCurrentDir in_dir(dir);
   taken_ = LockProgramDir(lock_, nightly, 0) == LockResult::kTaken;
-  if (chdir(old_dir) != 0) throw std::runtime_error("cannot change back");
 }
 
-HeldProgramLock::~HeldProgramLock() { UnlockProgramDir(lock_); }
+HeldProgramLock::~HeldProgramLock() { Release(); }
+
+void HeldProgramLock::Release() { UnlockProgramDir(lock_); }
 
 std::string LockRefusal(bool nightly) {
   return nightly ? "the nightly run is in progress in this directory; nothing "

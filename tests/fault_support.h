@@ -1,19 +1,96 @@
 // Shared by the programs' fault and lock tests: the programs built with the
-// tests' fault points, a sandbox's files as one value, a run of a program's
-// main path with a fault at every one of its changes in turn, and the
-// Vigilorn lock held as another program holds it.
+// tests' fault points, the one sweep that runs a program with a fault at
+// every point in turn and hands each run to the test's oracle, a sandbox's
+// files as one value, and the Vigilorn lock held as another program holds
+// it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/lock.h"
+#include "tests/test_support.h"
 
 // A test build of a program: the same program, linked with the fault points
 // that VGL_FAULT drives. They lie in test-bin/ beside bin/, apart from the
 // programs a sysop runs.
 std::string FaultProgram(const std::string& name);
+
+// Whether the fault builds can cut the power on this host (K:power, every
+// file losing what it had not synced): the POSIX file layer keeps what each
+// file held at its last sync; the Windows one does not yet. Sweeps leave
+// their power cuts out where this is false.
+#ifdef _WIN32
+inline constexpr bool kPowerCutFaults = false;
+#else
+inline constexpr bool kPowerCutFaults = true;
+#endif
+// Whether the fault builds have fault points at reads and opens
+// (VGL_FAULT_OPS=read, open). Until they do, sweeps leave them out.
+inline constexpr bool kReadOpenFaults = false;
+
+// The exit code of a run killed at a fault point: SIGKILL's on POSIX; on
+// Windows the fault point ends the process with the same number.
+inline constexpr int kKilledAtFault = 128 + 9;
+
+// How a sweep strikes: action (enospc, eio, short, kill, power, power=NAME)
+// at the K-th of the points that ops counts (VGL_FAULT_OPS; "" counts
+// every kind), for K from first to the number an undisturbed run counts,
+// every stride-th.
+struct FaultKind {
+  std::string action;
+  std::string ops = "";
+  int first = 1;
+  int stride = 1;
+};
+
+// One run of a sweep: the K-th point of its kind.
+struct FaultShot {
+  FaultKind kind;
+  int k = 0;
+  std::string Fault() const { return std::to_string(k) + ":" + kind.action; }
+  // "3:kill", "5:short of writes", for a failure's trace.
+  std::string Name() const;
+  bool Is(const char* action) const { return kind.action == action; }
+};
+
+// The environment a run gets, added to the test's own.
+using Env = std::map<std::string, std::string>;
+
+// What a sweep tried.
+struct FaultTally {
+  std::map<std::string, int> points;  // by ops: the undisturbed run's count
+  int runs = 0;                       // runs with a fault
+  int Points(const std::string& ops = "") const {
+    auto at = points.find(ops);
+    return at == points.end() ? 0 : at->second;
+  }
+};
+
+// The one sweep of the fault tests. run(env) starts the program on fresh
+// files with env added to its environment and gives its result. First, for
+// each kind's ops, one undisturbed run counts the points (VGL_FAULT_COUNT);
+// it must end with exit code 0, and undisturbed, when given, checks what it
+// left. Then every kind strikes at each of its points in turn, one run
+// apiece, and oracle checks the run and the files it left (with gtest's
+// EXPECTs; it may run the program again). The oracle's failures are traced
+// with the point's name, and the sweep ends at the first point that failed
+// (the points after it mostly tell the same). At the end it prints what it
+// tried, under the test's name and label.
+using FaultRun = std::function<ProgramResult(const Env& env)>;
+using FaultOracle =
+    std::function<void(const FaultShot& shot, const ProgramResult& r)>;
+FaultTally SweepFaults(
+    const FaultRun& run, const std::vector<FaultKind>& kinds,
+    const FaultOracle& oracle,
+    const std::function<void(const ProgramResult& r)>& undisturbed = nullptr,
+    const std::string& label = "");
+
+// Every read and every open failing (eio), where the fault builds have
+// those points (kReadOpenFaults); none elsewhere.
+std::vector<FaultKind> ReadOpenFaults();
 
 // Every file under a directory, by its path below it, with its bytes.
 using Files = std::map<std::string, std::string>;
@@ -42,22 +119,14 @@ struct FaultCase {
   std::vector<std::string> reported_files;
 };
 
-// What RunEveryFault tried.
-struct FaultTally {
-  int changes = 0;  // fault points of the undisturbed run
-  int writes = 0;   // of them, writes
-  int runs = 0;     // disturbed runs
-};
-
-// Runs the main path once undisturbed and counts its changes; then, on a
-// fresh sandbox each time, with every change failing (ENOSPC), with the
-// program killed at every change, and with every write coming up short. It
-// checks, with gtest's EXPECTs, that the sandbox always holds exactly the
-// files before the run or after one of its steps (no torn file, no
-// temporary left), that a failure is reported as the run-time error naming
-// one of reported_files with its number as exit code, and that after a kill
-// the next start clears what the killed run left.
-FaultTally RunEveryFault(const FaultCase& c);
+// The sweep of a main path (SweepFaults with EveryChangeFaults, on a fresh
+// sandbox each time), with the oracle of a path of steps: the sandbox
+// always holds exactly the files before the run or after one of its steps
+// (no torn file, no temporary left), a failure is reported as the run-time
+// error naming one of reported_files with its number as exit code, and
+// after a kill the next start clears what the killed run left. label tells
+// the case in what the sweep prints.
+FaultTally RunEveryFault(const FaultCase& c, const std::string& label);
 
 // The Vigilorn lock on dir, taken in this process as another Vigilorn
 // program (or, with nightly, the nightly run) takes it, and held while the
@@ -69,6 +138,9 @@ class HeldProgramLock {
   HeldProgramLock(const HeldProgramLock&) = delete;
   HeldProgramLock& operator=(const HeldProgramLock&) = delete;
   bool taken() const { return taken_; }
+  // Lets the lock go before the value ends: on Windows the lock is a file
+  // in dir, gone once let go, so a test compares dir's files after this.
+  void Release();
 
  private:
   ProgramLock lock_;

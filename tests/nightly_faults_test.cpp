@@ -4,24 +4,29 @@
 // as one undisturbed run does. Also a large run killed at random moments,
 // LORD writing a player's record between a stop and the rerun, and two runs
 // at once.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <thread>
 
 #include "lib/night_journal.h"
+#include "tests/fault_support.h"
 #include "tests/nightly_support.h"
 
 namespace {
 
-std::string FaultyVigilorn() { return BinDir() + "/../test-bin/vigilorn"; }
+std::string FaultyVigilorn() { return FaultProgram("vigilorn"); }
 
 // One night with every kind of step: a new player warned, a warning, a
 // penalty (strength, weapon, armour), a grace period, a new player held
@@ -64,7 +69,7 @@ struct Outcome {
   std::string list;
 };
 
-Outcome Files(const NightlyDirs& d) {
+Outcome NightFiles(const NightlyDirs& d) {
   return {ReadBytes(d.Lord("PLAYER.DAT")), ReadBytes(d.System("VIGILORN.DAT"))};
 }
 
@@ -91,11 +96,13 @@ std::vector<std::string> Leftovers(const NightlyDirs& d) {
   return left;
 }
 
-int CountChanges(const NightlyDirs& d) {
-  std::string count_file = d.root.File("count");
-  ProgramResult r = RunFaulty(d, {{"VGL_FAULT_COUNT", count_file}});
-  EXPECT_EQ(r.exit_code, 0) << r.err;
-  return std::stoi(ReadBytes(count_file));
+// The sweep's runs, each on a night of its own made by MakeNight.
+FaultRun FreshNight(std::unique_ptr<NightlyDirs>& d) {
+  return [&d](const Env& env) {
+    d = std::make_unique<NightlyDirs>();
+    MakeNight(*d);
+    return RunFaulty(*d, env);
+  };
 }
 
 }  // namespace
@@ -103,58 +110,123 @@ int CountChanges(const NightlyDirs& d) {
 TEST(NightlyFaults, EveryChangeStoppedThenRerunEndsAsAnUndisturbedNight) {
   NightlyDirs reference;
   MakeNight(reference);
-  const int changes = CountChanges(reference);
-  const Outcome expected = Files(reference);
-  ASSERT_GT(changes, 20);
-  RecordProperty("changes", changes);
+  ASSERT_EQ(RunFaulty(reference, {}).exit_code, 0);
+  const Outcome expected = NightFiles(reference);
   EXPECT_TRUE(Leftovers(reference).empty());
 
-  for (const char* action : {"enospc", "short", "kill"}) {
-    for (int k = 1; k <= changes; ++k) {
-      SCOPED_TRACE(std::string(action) + " at change " + std::to_string(k));
-      NightlyDirs d;
-      MakeNight(d);
-      ProgramResult stopped =
-          RunFaulty(d, {{"VGL_FAULT", std::to_string(k) + ":" + action}});
-      if (std::string(action) == "kill") {
-        EXPECT_EQ(stopped.exit_code, 128 + SIGKILL);
-      }
-      ProgramResult rerun = RunFaulty(d, {});
-      EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
-      Outcome got = Files(d);
-      EXPECT_EQ(got.players, expected.players);
-      EXPECT_EQ(got.list, expected.list);
-      EXPECT_EQ(Leftovers(d), std::vector<std::string>{});
-    }
-  }
+  std::unique_ptr<NightlyDirs> d;
+  std::vector<FaultKind> kinds = {{"enospc"}, {"short"}, {"kill"}};
+  if (kPowerCutFaults) kinds.push_back({"power"});
+  for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
+  FaultTally tally = SweepFaults(
+      FreshNight(d), kinds, [&](const FaultShot& shot, const ProgramResult& r) {
+        const bool power = shot.Is("power");
+        if (shot.Is("kill") || power) {
+          EXPECT_EQ(r.exit_code, kKilledAtFault);
+        }
+        // After a power cut the machine has started again.
+        ProgramResult rerun =
+            RunFaulty(*d, power ? Env{{"VGL_BOOT_ID", "boot-2"}} : Env{});
+        EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
+        Outcome got = NightFiles(*d);
+        EXPECT_EQ(got.players, expected.players);
+        EXPECT_EQ(got.list, expected.list);
+        EXPECT_EQ(Leftovers(*d), std::vector<std::string>{});
+      });
+  ASSERT_GT(tally.Points(), 20);
+  RecordProperty("changes", tally.Points());
+  RecordProperty("runs", tally.runs);
 }
 
 TEST(NightlyFaults, AStopWhileFinishingAStoppedRunIsFinishedLater) {
   NightlyDirs reference;
   MakeNight(reference);
-  const int changes = CountChanges(reference);
-  const Outcome expected = Files(reference);
-  for (int k = 1; k <= changes; k += 3) {
-    for (int j = 1; j <= 4; ++j) {
-      SCOPED_TRACE("kill at " + std::to_string(k) + ", then at " +
-                   std::to_string(j));
-      NightlyDirs d;
-      MakeNight(d);
-      RunFaulty(d, {{"VGL_FAULT", std::to_string(k) + ":kill"}});
-      RunFaulty(d, {{"VGL_FAULT", std::to_string(j) + ":kill"}});
-      EXPECT_EQ(RunFaulty(d, {}).exit_code, 0);
-      Outcome got = Files(d);
-      EXPECT_EQ(got.players, expected.players);
-      EXPECT_EQ(got.list, expected.list);
-    }
-  }
+  ASSERT_EQ(RunFaulty(reference, {}).exit_code, 0);
+  const Outcome expected = NightFiles(reference);
+  std::unique_ptr<NightlyDirs> d;
+  SweepFaults(FreshNight(d), {{"kill", "", 1, 3}},
+              [&](const FaultShot& shot, const ProgramResult&) {
+                for (int j = 1; j <= 4; ++j) {
+                  SCOPED_TRACE("then kill at " + std::to_string(j));
+                  if (j > 1) {  // the same stop again, on a night of its own
+                    d = std::make_unique<NightlyDirs>();
+                    MakeNight(*d);
+                    RunFaulty(*d, {{"VGL_FAULT", shot.Fault()}});
+                  }
+                  RunFaulty(*d, {{"VGL_FAULT", std::to_string(j) + ":kill"}});
+                  EXPECT_EQ(RunFaulty(*d, {}).exit_code, 0);
+                  Outcome got = NightFiles(*d);
+                  EXPECT_EQ(got.players, expected.players);
+                  EXPECT_EQ(got.list, expected.list);
+                }
+              });
 }
 
+// LORD writes the penalised player's record between a stopped run and the
+// rerun. Where the step's own write had not been made, the step is taken
+// again on LORD's record; where it had, LORD's record already holds it and
+// is left as LORD wrote it.
+TEST(NightlyFaults, LordsRecordWrittenAfterAStopIsNeverOverwritten) {
+  NightlyDirs reference;
+  MakeNight(reference);
+  ASSERT_EQ(RunFaulty(reference, {}).exit_code, 0);
+  std::unique_ptr<NightlyDirs> stopped;
+  SweepFaults(
+      FreshNight(stopped), {{"kill"}},
+      [&](const FaultShot&, const ProgramResult&) {
+        const NightlyDirs& d = *stopped;
+        // LORD: Cy (record 2) plays again; his record gets a new money value
+        // and stamp on top of what the file holds now.
+        std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
+        PlayerRecord cy;
+        std::copy_n(players.begin() + 2 * kPlayerRecordSize, kPlayerRecordSize,
+                    cy.Bytes.begin());
+        bool penalised_before =
+            GetInt16(cy.Bytes, kStrength) !=
+            GetInt16(MakePlayer("Cy", "Cy Real", 12, 20000000, 50).Bytes,
+                     kStrength);
+        PutInt32(cy.Bytes, kMoney, 777);
+        PutInt16(cy.Bytes, kPlayDayStamp, 51);
+        players.replace(2 * kPlayerRecordSize, kPlayerRecordSize,
+                        RecordBytes(cy));
+        WriteBytes(d.Lord("PLAYER.DAT"), players);
+
+        ASSERT_EQ(RunFaulty(d, {}).exit_code, 0);
+        std::string after = ReadBytes(d.Lord("PLAYER.DAT"));
+        PlayerRecord got;
+        std::copy_n(after.begin() + 2 * kPlayerRecordSize, kPlayerRecordSize,
+                    got.Bytes.begin());
+        EXPECT_EQ(GetInt32(got.Bytes, kMoney), 777);
+        EXPECT_EQ(GetInt16(got.Bytes, kPlayDayStamp), 51);
+        // Penalised exactly once: the undisturbed night's record with LORD's
+        // changes on top.
+        PlayerRecord undisturbed;
+        std::string ref = ReadBytes(reference.Lord("PLAYER.DAT"));
+        std::copy_n(ref.begin() + 2 * kPlayerRecordSize, kPlayerRecordSize,
+                    undisturbed.Bytes.begin());
+        PutInt32(undisturbed.Bytes, kMoney, 777);
+        PutInt16(undisturbed.Bytes, kPlayDayStamp, 51);
+        EXPECT_EQ(RecordBytes(got), RecordBytes(undisturbed))
+            << (penalised_before ? "penalised before the stop" : "not yet");
+        std::string list = ReadBytes(d.System("VIGILORN.DAT"));
+        WarnEntry entry;
+        std::copy_n(list.begin() + 1 * kWarnEntrySize, kWarnEntrySize,
+                    entry.Bytes.begin());
+        // 8 after the penalty; 7 where the night had taken the step before the
+        // stop, since LORD's new stamp is a day played since.
+        int16_t days = GetInt16(entry.Bytes, kDaysLeft);
+        EXPECT_TRUE(days == 8 || days == 7) << days;
+      });
+}
+
+// A kill from outside at a random moment, and the directory lock held by
+// another process: POSIX processes and locks.
+#ifndef _WIN32
 TEST(NightlyFaults, ALargeRunKilledAtRandomMomentsIsFinishedByTheRerun) {
   NightlyDirs reference;
   MakeNight(reference, 600);
   ASSERT_EQ(RunFaulty(reference, {}).exit_code, 0);
-  const Outcome expected = Files(reference);
+  const Outcome expected = NightFiles(reference);
   std::mt19937 random(20261224);
   for (int round = 0; round < 6; ++round) {
     NightlyDirs d;
@@ -178,66 +250,10 @@ TEST(NightlyFaults, ALargeRunKilledAtRandomMomentsIsFinishedByTheRerun) {
     SCOPED_TRACE("round " + std::to_string(round));
     ProgramResult rerun = RunFaulty(d, {});
     EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
-    Outcome got = Files(d);
+    Outcome got = NightFiles(d);
     EXPECT_TRUE(got.players == expected.players);
     EXPECT_TRUE(got.list == expected.list);
     EXPECT_EQ(Leftovers(d), std::vector<std::string>{});
-  }
-}
-
-// LORD writes the penalised player's record between a stopped run and the
-// rerun. Where the step's own write had not been made, the step is taken
-// again on LORD's record; where it had, LORD's record already holds it and
-// is left as LORD wrote it.
-TEST(NightlyFaults, LordsRecordWrittenAfterAStopIsNeverOverwritten) {
-  NightlyDirs reference;
-  MakeNight(reference);
-  const int changes = CountChanges(reference);
-  for (int k = 1; k <= changes; ++k) {
-    SCOPED_TRACE("kill at change " + std::to_string(k));
-    NightlyDirs d;
-    MakeNight(d);
-    RunFaulty(d, {{"VGL_FAULT", std::to_string(k) + ":kill"}});
-    // LORD: Cy (record 2) plays again; his record gets a new money value
-    // and stamp on top of what the file holds now.
-    std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
-    PlayerRecord cy;
-    std::copy_n(players.begin() + 2 * kPlayerRecordSize, kPlayerRecordSize,
-                cy.Bytes.begin());
-    bool penalised_before =
-        GetInt16(cy.Bytes, kStrength) !=
-        GetInt16(MakePlayer("Cy", "Cy Real", 12, 20000000, 50).Bytes,
-                 kStrength);
-    PutInt32(cy.Bytes, kMoney, 777);
-    PutInt16(cy.Bytes, kPlayDayStamp, 51);
-    players.replace(2 * kPlayerRecordSize, kPlayerRecordSize, RecordBytes(cy));
-    WriteBytes(d.Lord("PLAYER.DAT"), players);
-
-    ASSERT_EQ(RunFaulty(d, {}).exit_code, 0);
-    std::string after = ReadBytes(d.Lord("PLAYER.DAT"));
-    PlayerRecord got;
-    std::copy_n(after.begin() + 2 * kPlayerRecordSize, kPlayerRecordSize,
-                got.Bytes.begin());
-    EXPECT_EQ(GetInt32(got.Bytes, kMoney), 777);
-    EXPECT_EQ(GetInt16(got.Bytes, kPlayDayStamp), 51);
-    // Penalised exactly once: the undisturbed night's record with LORD's
-    // changes on top.
-    PlayerRecord undisturbed;
-    std::string ref = ReadBytes(reference.Lord("PLAYER.DAT"));
-    std::copy_n(ref.begin() + 2 * kPlayerRecordSize, kPlayerRecordSize,
-                undisturbed.Bytes.begin());
-    PutInt32(undisturbed.Bytes, kMoney, 777);
-    PutInt16(undisturbed.Bytes, kPlayDayStamp, 51);
-    EXPECT_EQ(RecordBytes(got), RecordBytes(undisturbed))
-        << (penalised_before ? "penalised before the stop" : "not yet");
-    std::string list = ReadBytes(d.System("VIGILORN.DAT"));
-    WarnEntry entry;
-    std::copy_n(list.begin() + 1 * kWarnEntrySize, kWarnEntrySize,
-                entry.Bytes.begin());
-    // 8 after the penalty; 7 where the night had taken the step before the
-    // stop, since LORD's new stamp is a day played since.
-    int16_t days = GetInt16(entry.Bytes, kDaysLeft);
-    EXPECT_TRUE(days == 8 || days == 7) << days;
   }
 }
 
@@ -263,8 +279,8 @@ TEST(NightlyLock, ASecondRunWaitsThenSkipsTheNightWithExitCode1) {
   // Only the log has the news; nothing else was touched.
   NightlyDirs untouched;
   MakeNight(untouched);
-  EXPECT_EQ(Files(d).players, Files(untouched).players);
-  EXPECT_EQ(Files(d).list, Files(untouched).list);
+  EXPECT_EQ(NightFiles(d).players, NightFiles(untouched).players);
+  EXPECT_EQ(NightFiles(d).list, NightFiles(untouched).list);
   EXPECT_FALSE(PathExists(d.Lord("Mail0.DAT")));
   std::string log = ReadBytes(d.System("VIGILORN.LOG"));
   EXPECT_NE(log.find("was skipped:"), std::string::npos) << log;
@@ -303,6 +319,7 @@ TEST(NightlyLock, TwoRunsAtOnceSendEveryMailOnce) {
        {"Mail0.DAT", "Mail1.DAT", "Mail2.DAT", "Mail3.DAT"}) {
     EXPECT_EQ(ReadBytes(d.Lord(mail)), ReadBytes(once.Lord(mail))) << mail;
   }
-  EXPECT_EQ(Files(d).players, Files(once).players);
-  EXPECT_EQ(Files(d).list, Files(once).list);
+  EXPECT_EQ(NightFiles(d).players, NightFiles(once).players);
+  EXPECT_EQ(NightFiles(d).list, NightFiles(once).list);
 }
+#endif

@@ -9,15 +9,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "lib/night_journal.h"
+#include "tests/fault_support.h"
 #include "tests/nightly_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string FaultyVigilorn() { return BinDir() + "/../test-bin/vigilorn"; }
+std::string FaultyVigilorn() { return FaultProgram("vigilorn"); }
 
 // Every run of a sweep at the same frozen moment, so the log's dates and the
 // re-roll's seeds agree between the nights compared.
@@ -102,8 +104,6 @@ const LordPlay kLordPlays[] = {
 const char* const kTextFiles[] = {"lord/Mail0.DAT",  "lord/Mail1.DAT",
                                   "lord/Mail2.DAT",  "lord/LOGNOW.TXT",
                                   "lord/LOGOLD.TXT", "vigilorn/VIGILORN.LOG"};
-
-using Files = std::map<std::string, std::string>;
 
 Files Snapshot(const NightlyDirs& d) {
   Files files;
@@ -217,9 +217,7 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
   // first, then two nights (B), for a stop before the night was committed.
   NightlyDirs a;
   MakeNight(a, penalties);
-  std::string count_file = a.root.File("count");
-  ASSERT_EQ(RunNight(a, {{"VGL_FAULT_COUNT", count_file}}).exit_code, 0);
-  const int changes = std::stoi(ReadBytes(count_file));
+  ASSERT_EQ(RunNight(a).exit_code, 0);
   const Files a1 = Snapshot(a);
   lord.play(a);
   const Files a_lord = Snapshot(a);
@@ -242,149 +240,159 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
   const PlayerRecord after = RecordOf(a1.at("PLAYER.DAT"), kPenalised);
   const std::vector<AssignedField> fields = AssignedFields(before, after);
 
-  std::vector<std::string> stops = {"kill", "enospc", "power"};
-  for (const char* file : {"PLAYER.DAT", "VIGILORN.DAT", "VIGILORN.JNL",
-                           "Mail1.DAT", "LOGNOW.TXT", "VIGILORN.LOG"}) {
-    stops.push_back(std::string("power=") + file);
-  }
-  int told_cases = 0;
-  for (const std::string& stop : stops) {
-    for (int k = 1; k <= changes; ++k) {
-      SCOPED_TRACE(stop + " at change " + std::to_string(k) +
-                   ", then LORD: " + lord.what);
-      std::string rerun_err;
-      NightlyDirs d;
-      MakeNight(d, penalties);
-      ProgramResult stopped =
-          RunNight(d, {{"VGL_FAULT", std::to_string(k) + ":" + stop}});
-      // A kill or a power cut ends the run; a message that could not be written
-      // is told, and the night goes on (it waits for the next run).
-      if (stop != "enospc") {
-        ASSERT_NE(stopped.exit_code, 0);
-      }
-      const bool messages_wait = stopped.exit_code == 0;
-      const bool committed = Committed(d, initial.at("VIGILORN.DAT"));
-      const bool left_journal = PathExists(d.System("VIGILORN.JNL"));
-      const Files d0 = Snapshot(d);
-      lord.play(d);
-      bool power = stop.rfind("power", 0) == 0;
-      ProgramResult rerun =
-          RunNight(d, {{"VGL_BOOT_ID", power ? "boot-2" : "boot-1"}});
-      ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
-      SCOPED_TRACE("committed " + std::to_string(committed) +
-                   ", rerun said: " + rerun.err);
-      EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
-      const Files d2 = Snapshot(d);
-      ASSERT_EQ(RunNight(d, {{"VGL_BOOT_ID", "boot-2"}}).exit_code, 0);
-      const Files d3 = Snapshot(d);
-
-      if (!committed) {
-        // The night never happened: the rerun is the night (a failure to
-        // write the journal told in the log aside).
-        Files without = d2;
-        std::string& log = without["vigilorn/VIGILORN.LOG"];
-        log = WithoutRedoEntries(log, nullptr);
-        ExpectSame(without, b2);
-        ExpectSame(d3, b3, d2, b2);
-        if (HasFailure()) return;
-        continue;
-      }
-      std::string told;
-      std::string log2 =
-          WithoutRedoEntries(d2.at("vigilorn/VIGILORN.LOG"), &told);
-      EXPECT_EQ(Occurrences(told, "had stopped; this run finished it"),
-                left_journal && !messages_wait ? 1 : 0)
-          << told;
-      // Records: the penalty exactly once. Where the stop came before the
-      // record's write, the step's fields are set on LORD's record; where
-      // the files cannot tell, LORD's record stays and the sysop is told.
-      std::string players = d2.at("PLAYER.DAT");
-      const bool written_before =
-          RecordOf(d0.at("PLAYER.DAT"), kPenalised).Bytes == after.Bytes;
-      PlayerRecord expected = RecordOf(a2.at("PLAYER.DAT"), kPenalised);
-      PlayerRecord got = RecordOf(players, kPenalised);
-      if (!written_before) {
-        PlayerRecord lords = RecordOf(a_lord.at("PLAYER.DAT"), kPenalised);
-        // LORD played on the record without the penalty: LORD's, with the
-        // step's fields set (or, where it cannot tell, LORD's as it is).
-        PlayerRecord lord_first =
-            RecordOf(initial.at("PLAYER.DAT"), kPenalised);
-        NightlyDirs scratch;
-        MakeNight(scratch, penalties);
-        lord.play(scratch);
-        lord_first =
-            RecordOf(ReadBytes(scratch.Lord("PLAYER.DAT")), kPenalised);
-        expected = lord_first;
-        for (const AssignedField& f : fields) {
-          std::copy_n(after.Bytes.begin() + f.Offset, f.Size,
-                      expected.Bytes.begin() + f.Offset);
-        }
-        if (got.Bytes != expected.Bytes &&
-            told.find("penalty of player 1 (Pen Real)") != std::string::npos) {
-          ++told_cases;
-          EXPECT_TRUE(power) << "only a power cut leaves the files unable to "
-                                "tell";
-          // The record stays as LORD wrote it, and the rest of the night
-          // follows from that record, not the undisturbed one's.
-          EXPECT_TRUE(got.Bytes == lord_first.Bytes);
-          EXPECT_NE(rerun.err.find("may be missing"), std::string::npos);
-          if (HasFailure()) return;
-          continue;
-        }
-        (void)lords;
-      }
-      EXPECT_TRUE(got.Bytes == expected.Bytes)
-          << FirstDifference(RecordBytes(got), RecordBytes(expected));
-      for (int other : {0, 2}) {
-        EXPECT_TRUE(RecordOf(players, other).Bytes ==
-                    RecordOf(a2.at("PLAYER.DAT"), other).Bytes);
-      }
-      EXPECT_TRUE(d2.at("VIGILORN.DAT") == a2.at("VIGILORN.DAT"))
-          << FirstDifference(d2.at("VIGILORN.DAT"), a2.at("VIGILORN.DAT"));
-      // Messages: the files LORD left alone hold exactly what the
-      // undisturbed nights left; in the one LORD changed, each of the
-      // night's messages is there at most once, and one that is not is
-      // named in the log.
-      for (const char* name : kTextFiles) {
-        std::string mine =
-            std::string(name) == "vigilorn/VIGILORN.LOG" ? log2 : d2.at(name);
-        bool touched =
-            lord.file != nullptr && (std::string(name).ends_with(lord.file) ||
-                                     std::string(name).ends_with("LOGOLD.TXT"));
-        if (!touched) {
-          EXPECT_TRUE(mine == a2.at(name))
-              << name << ": " << FirstDifference(mine, a2.at(name));
-          continue;
-        }
-        std::string sent = a1.at(name).substr(
-            std::min(initial.at(name).size(), a1.at(name).size()));
-        std::string all =
-            d2.at(name) + (std::string(name).ends_with("LOGNOW.TXT")
-                               ? d2.at("lord/LOGOLD.TXT")
-                               : "");
-        int n = Occurrences(all, sent);
-        EXPECT_LE(n, 1) << name;
-        // Gone only where LORD took it away after it came (read, rotated)
-        // or where the log names it.
-        bool came = Occurrences(d0.at(name), sent) == 1;
-        if (n == 0 && !sent.empty() && !came) {
-          EXPECT_NE(told.find("may be missing"), std::string::npos) << name;
-        }
-      }
-      // The next night does what it does after an undisturbed one.
-      // The penalised record is checked above; the next night leaves it
-      // as it is.
-      Files d3_seen = d3;
-      EXPECT_TRUE(RecordOf(d3.at("PLAYER.DAT"), kPenalised).Bytes ==
-                  RecordOf(d2.at("PLAYER.DAT"), kPenalised).Bytes);
-      d3_seen["PLAYER.DAT"].replace(
-          kPenalised * kPlayerRecordSize, kPlayerRecordSize,
-          a3.at("PLAYER.DAT")
-              .substr(kPenalised * kPlayerRecordSize, kPlayerRecordSize));
-      ExpectSame(d3_seen, a3, d2, a2);
-      if (HasFailure()) return;
+  std::vector<FaultKind> stops = {{"kill"}, {"enospc"}};
+  if (kPowerCutFaults) {
+    stops.push_back({"power"});
+    // Under an emulator, where this sweep is most of the cross builds'
+    // time, a cut of one file's writes is tried at every other change, the
+    // LORD plays taking turns: each change is still cut for each file under
+    // some of every penalty's plays. The plain build tries every one.
+    const int stride = UnderEmulator() ? 2 : 1;
+    const int first = 1 + GetParam().lord % stride;
+    for (const char* file : {"PLAYER.DAT", "VIGILORN.DAT", "VIGILORN.JNL",
+                             "Mail1.DAT", "LOGNOW.TXT", "VIGILORN.LOG"}) {
+      stops.push_back({std::string("power=") + file, "", first, stride});
     }
   }
+  for (const FaultKind& kind : ReadOpenFaults()) stops.push_back(kind);
+  int told_cases = 0;
+  std::unique_ptr<NightlyDirs> stopped_dirs;
+  auto fresh_night = [&](const Env& env) {
+    stopped_dirs = std::make_unique<NightlyDirs>();
+    MakeNight(*stopped_dirs, penalties);
+    return RunNight(*stopped_dirs, env);
+  };
+  SweepFaults(
+      fresh_night, stops,
+      [&](const FaultShot& shot, const ProgramResult& stopped) {
+        const std::string& stop = shot.kind.action;
+        SCOPED_TRACE(std::string("then LORD: ") + lord.what);
+        NightlyDirs& d = *stopped_dirs;
+        // A kill or a power cut ends the run; a message that could not be
+        // written is told, and the night goes on (it waits for the next run).
+        if (!shot.Is("enospc") && !shot.Is("eio")) {
+          ASSERT_NE(stopped.exit_code, 0);
+        }
+        const bool messages_wait = stopped.exit_code == 0;
+        const bool committed = Committed(d, initial.at("VIGILORN.DAT"));
+        const bool left_journal = PathExists(d.System("VIGILORN.JNL"));
+        const Files d0 = Snapshot(d);
+        lord.play(d);
+        bool power = stop.rfind("power", 0) == 0;
+        ProgramResult rerun =
+            RunNight(d, {{"VGL_BOOT_ID", power ? "boot-2" : "boot-1"}});
+        ASSERT_EQ(rerun.exit_code, 0) << rerun.err;
+        SCOPED_TRACE("committed " + std::to_string(committed) +
+                     ", rerun said: " + rerun.err);
+        EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+        const Files d2 = Snapshot(d);
+        ASSERT_EQ(RunNight(d, {{"VGL_BOOT_ID", "boot-2"}}).exit_code, 0);
+        const Files d3 = Snapshot(d);
+
+        if (!committed) {
+          // The night never happened: the rerun is the night (a failure to
+          // write the journal told in the log aside).
+          Files without = d2;
+          std::string& log = without["vigilorn/VIGILORN.LOG"];
+          log = WithoutRedoEntries(log, nullptr);
+          ExpectSame(without, b2);
+          ExpectSame(d3, b3, d2, b2);
+          return;
+        }
+        std::string told;
+        std::string log2 =
+            WithoutRedoEntries(d2.at("vigilorn/VIGILORN.LOG"), &told);
+        EXPECT_EQ(Occurrences(told, "had stopped; this run finished it"),
+                  left_journal && !messages_wait ? 1 : 0)
+            << told;
+        // Records: the penalty exactly once. Where the stop came before the
+        // record's write, the step's fields are set on LORD's record; where
+        // the files cannot tell, LORD's record stays and the sysop is told.
+        std::string players = d2.at("PLAYER.DAT");
+        const bool written_before =
+            RecordOf(d0.at("PLAYER.DAT"), kPenalised).Bytes == after.Bytes;
+        PlayerRecord expected = RecordOf(a2.at("PLAYER.DAT"), kPenalised);
+        PlayerRecord got = RecordOf(players, kPenalised);
+        if (!written_before) {
+          PlayerRecord lords = RecordOf(a_lord.at("PLAYER.DAT"), kPenalised);
+          // LORD played on the record without the penalty: LORD's, with the
+          // step's fields set (or, where it cannot tell, LORD's as it is).
+          PlayerRecord lord_first =
+              RecordOf(initial.at("PLAYER.DAT"), kPenalised);
+          NightlyDirs scratch;
+          MakeNight(scratch, penalties);
+          lord.play(scratch);
+          lord_first =
+              RecordOf(ReadBytes(scratch.Lord("PLAYER.DAT")), kPenalised);
+          expected = lord_first;
+          for (const AssignedField& f : fields) {
+            std::copy_n(after.Bytes.begin() + f.Offset, f.Size,
+                        expected.Bytes.begin() + f.Offset);
+          }
+          if (got.Bytes != expected.Bytes &&
+              told.find("penalty of player 1 (Pen Real)") !=
+                  std::string::npos) {
+            ++told_cases;
+            EXPECT_TRUE(power) << "only a power cut leaves the files unable to "
+                                  "tell";
+            // The record stays as LORD wrote it, and the rest of the night
+            // follows from that record, not the undisturbed one's.
+            EXPECT_TRUE(got.Bytes == lord_first.Bytes);
+            EXPECT_NE(rerun.err.find("may be missing"), std::string::npos);
+            return;
+          }
+          (void)lords;
+        }
+        EXPECT_TRUE(got.Bytes == expected.Bytes)
+            << FirstDifference(RecordBytes(got), RecordBytes(expected));
+        for (int other : {0, 2}) {
+          EXPECT_TRUE(RecordOf(players, other).Bytes ==
+                      RecordOf(a2.at("PLAYER.DAT"), other).Bytes);
+        }
+        EXPECT_TRUE(d2.at("VIGILORN.DAT") == a2.at("VIGILORN.DAT"))
+            << FirstDifference(d2.at("VIGILORN.DAT"), a2.at("VIGILORN.DAT"));
+        // Messages: the files LORD left alone hold exactly what the
+        // undisturbed nights left; in the one LORD changed, each of the
+        // night's messages is there at most once, and one that is not is
+        // named in the log.
+        for (const char* name : kTextFiles) {
+          std::string mine =
+              std::string(name) == "vigilorn/VIGILORN.LOG" ? log2 : d2.at(name);
+          bool touched = lord.file != nullptr &&
+                         (std::string(name).ends_with(lord.file) ||
+                          std::string(name).ends_with("LOGOLD.TXT"));
+          if (!touched) {
+            EXPECT_TRUE(mine == a2.at(name))
+                << name << ": " << FirstDifference(mine, a2.at(name));
+            continue;
+          }
+          std::string sent = a1.at(name).substr(
+              std::min(initial.at(name).size(), a1.at(name).size()));
+          std::string all =
+              d2.at(name) + (std::string(name).ends_with("LOGNOW.TXT")
+                                 ? d2.at("lord/LOGOLD.TXT")
+                                 : "");
+          int n = Occurrences(all, sent);
+          EXPECT_LE(n, 1) << name;
+          // Gone only where LORD took it away after it came (read, rotated)
+          // or where the log names it.
+          bool came = Occurrences(d0.at(name), sent) == 1;
+          if (n == 0 && !sent.empty() && !came) {
+            EXPECT_NE(told.find("may be missing"), std::string::npos) << name;
+          }
+        }
+        // The next night does what it does after an undisturbed one.
+        // The penalised record is checked above; the next night leaves it
+        // as it is.
+        Files d3_seen = d3;
+        EXPECT_TRUE(RecordOf(d3.at("PLAYER.DAT"), kPenalised).Bytes ==
+                    RecordOf(d2.at("PLAYER.DAT"), kPenalised).Bytes);
+        d3_seen["PLAYER.DAT"].replace(
+            kPenalised * kPlayerRecordSize, kPlayerRecordSize,
+            a3.at("PLAYER.DAT")
+                .substr(kPenalised * kPlayerRecordSize, kPlayerRecordSize));
+        ExpectSame(d3_seen, a3, d2, a2);
+      });
   RecordProperty("told", told_cases);
 }
 
@@ -492,27 +500,26 @@ TEST(NightlyRedoFiles, ChangedFilesAreCheckedBeforeAnythingIsRedone) {
 // run: each entry is found or appended by its RealName, never put behind
 // entries of zeros.
 TEST(NightlyRedoFiles, ARemovedListGetsNoEntryOfZeros) {
-  NightlyDirs reference;
-  MakeNight(reference, "1");
-  std::string count_file = reference.root.File("count");
-  ASSERT_EQ(RunNight(reference, {{"VGL_FAULT_COUNT", count_file}}).exit_code,
-            0);
-  const int changes = std::stoi(ReadBytes(count_file));
-  for (int k = kFirstChangeAfterCommit; k <= changes; ++k) {
-    SCOPED_TRACE("kill at change " + std::to_string(k));
-    NightlyDirs d;
-    MakeNight(d, "1");
-    RunNight(d, {{"VGL_FAULT", std::to_string(k) + ":kill"}});
-    fs::remove(d.System("VIGILORN.DAT"));
-    ASSERT_EQ(RunNight(d).exit_code, 0);
-    std::string list = PathExists(d.System("VIGILORN.DAT"))
-                           ? ReadBytes(d.System("VIGILORN.DAT"))
-                           : "";
-    EXPECT_FALSE(HasZeroOrNamelessEntry(list));
-    for (const char* name : {"Wes Real", "Pen Real", "Gra Real"}) {
-      EXPECT_LE(Occurrences(list, std::string(1, '\x08') + name), 1) << name;
-    }
-  }
+  std::unique_ptr<NightlyDirs> stopped;
+  auto fresh_night = [&](const Env& env) {
+    stopped = std::make_unique<NightlyDirs>();
+    MakeNight(*stopped, "1");
+    return RunNight(*stopped, env);
+  };
+  SweepFaults(fresh_night, {{"kill", "", kFirstChangeAfterCommit}},
+              [&](const FaultShot&, const ProgramResult&) {
+                const NightlyDirs& d = *stopped;
+                fs::remove(d.System("VIGILORN.DAT"));
+                ASSERT_EQ(RunNight(d).exit_code, 0);
+                std::string list = PathExists(d.System("VIGILORN.DAT"))
+                                       ? ReadBytes(d.System("VIGILORN.DAT"))
+                                       : "";
+                EXPECT_FALSE(HasZeroOrNamelessEntry(list));
+                for (const char* name : {"Wes Real", "Pen Real", "Gra Real"}) {
+                  EXPECT_LE(Occurrences(list, std::string(1, '\x08') + name), 1)
+                      << name;
+                }
+              });
 }
 
 // While a stopped night waits for the next nightly run, the editor and the

@@ -2,9 +2,8 @@
 // directory, CONFIG.DAT cannot be read or may not be written, and every
 // change of a save fails, comes up short or is the last thing it does.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <iostream>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -16,20 +15,37 @@ namespace {
 std::string SetupProgram() { return BinDir() + "/vglsetup"; }
 
 // Saved settings for LORD in lord_dir, with the maintenance option on
-// (Vigilorn in C:\VGL) or off.
-std::string Settings(const std::string& lord_dir, bool maintenance) {
+// (Vigilorn in vgl_dir) or off.
+std::string Settings(const std::string& lord_dir, bool maintenance,
+                     const std::string& vgl_dir = "C:\\VGL") {
   std::vector<std::string> lines = {lord_dir, "1", "B", "S",
                                     "Y",      "0", "1", "N"};
   if (maintenance) {
     lines.push_back("Y");
-    lines.push_back("C:\\VGL");
+    lines.push_back(vgl_dir);
   }
   return DosLines(lines);
 }
 
-std::string Block(const std::string& lord_dir) {
-  // A host path keeps its case and has no drive line.
-  return DosLines({"C:", "CD C:\\VGL", "VIGILORN.EXE", "CD " + lord_dir});
+// A directory as vglsetup keeps it: on POSIX as it is; on Windows a DOS
+// path, in capitals.
+std::string AsStored(const std::string& dir) {
+  if (PosixHostSemantics()) return dir;
+  std::string dos = dir;
+  for (char& c : dos) c = c == '/' ? '\\' : static_cast<char>(std::toupper(c));
+  return dos;
+}
+
+// The maintenance block. On POSIX Vigilorn's directory is the emulator's
+// C:\VGL and LORD's a host path, which keeps its case and has no drive
+// line; on Windows both are the host's own, each with its drive line.
+std::string Block(const std::string& lord_dir,
+                  const std::string& vgl_dir = "C:\\VGL") {
+  if (PosixHostSemantics()) {
+    return DosLines({"C:", "CD " + vgl_dir, "VIGILORN.EXE", "CD " + lord_dir});
+  }
+  return DosLines({vgl_dir.substr(0, 2), "CD " + vgl_dir, "VIGILORN.EXE",
+                   lord_dir.substr(0, 2), "CD " + lord_dir});
 }
 
 TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
@@ -48,13 +64,13 @@ TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "vglsetup: " + LockRefusal(nightly));
     EXPECT_EQ(r.out, LockRefusalScreen(nightly));
-    EXPECT_EQ(ReadFiles(dir.path()), files);
     // --show only reads: it shows the settings all the same and clears
     // nothing.
     ProgramResult shown =
         RunProgram(SetupProgram(), {"--show"}, dir.File("vgl"), "");
     EXPECT_EQ(shown.exit_code, 0) << shown.err;
     EXPECT_EQ(shown.out.substr(0, 14), "Path to LORD: ");
+    held.Release();
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
@@ -62,6 +78,7 @@ TEST(SetupLock, AHeldLockEndsSetupWithNothingChanged) {
 // Settings that cannot be read are not a first run: nothing is asked, and
 // so nothing can replace them.
 TEST(SetupUnreadable, SettingsThatCannotBeReadAreToldAndNothingIsAsked) {
+  SKIP_UNLESS_POSIX_HOST("file modes and the user nobody are POSIX's");
   struct Case {
     bool directory;
     const char* reason;
@@ -74,7 +91,7 @@ TEST(SetupUnreadable, SettingsThatCannotBeReadAreToldAndNothingIsAsked) {
     files[c.directory ? "vgl/CONFIG.DAT/keep" : "vgl/CONFIG.DAT"] =
         Settings(dir.File("lord"), false);
     ResetFiles(dir.path(), files);
-    if (!c.directory) chmod(dir.File("vgl/CONFIG.DAT").c_str(), 0200);
+    if (!c.directory) SetMode(dir.File("vgl/CONFIG.DAT"), 0200);
     ProgramResult r =
         RunProgramAsNobody(SetupProgram(), dir.path(), dir.File("vgl"), "S");
     EXPECT_EQ(r.exit_code, 1);
@@ -88,12 +105,13 @@ TEST(SetupUnreadable, SettingsThatCannotBeReadAreToldAndNothingIsAsked) {
 }
 
 TEST(SetupReadOnly, ReadOnlySettingsAreNotReplacedAndTheSaveSaysSo) {
+  SKIP_UNLESS_POSIX_HOST("file modes and the user nobody are POSIX's");
   ScopedTempDir dir;
   // With the option on and no block yet, a save that went on would add it.
   const Files files = {{"vgl/CONFIG.DAT", Settings(dir.File("lord"), true)},
                        {"lord/MAINT.BAT", "@ECHO OFF\r\n"}};
   ResetFiles(dir.path(), files);
-  chmod(dir.File("vgl/CONFIG.DAT").c_str(), 0444);
+  SetMode(dir.File("vgl/CONFIG.DAT"), 0444);
   ProgramResult r =
       RunProgramAsNobody(SetupProgram(), dir.path(), dir.File("vgl"), "S");
   EXPECT_EQ(r.exit_code, 5);
@@ -109,28 +127,29 @@ TEST(SetupFaults, SaveLeavesEveryFileWholeWhateverFails) {
   for (bool on : {true, false}) {
     SCOPED_TRACE(on ? "option switched on" : "option switched off");
     ScopedTempDir root;
-    const std::string lord = root.File("box/lord");
+    const std::string lord = AsStored(root.File("box/lord"));
+    // On Windows the directory given must be the one vglsetup runs in.
+    const std::string vgl =
+        PosixHostSemantics() ? "C:\\VGL" : AsStored(root.File("box/vgl"));
     const std::string before_bat =
-        on ? "@ECHO OFF\r\n" : "@ECHO OFF\r\n" + Block(lord) + "REM after\r\n";
+        on ? "@ECHO OFF\r\n"
+           : "@ECHO OFF\r\n" + Block(lord, vgl) + "REM after\r\n";
     const std::string after_bat =
-        on ? "@ECHO OFF\r\n" + Block(lord) : "@ECHO OFF\r\nREM after\r\n";
+        on ? "@ECHO OFF\r\n" + Block(lord, vgl) : "@ECHO OFF\r\nREM after\r\n";
     FaultCase c;
     c.program = FaultProgram("vglsetup");
     c.sandbox = root.File("box");
     c.cwd = "vgl";
-    c.keys = on ? "PyC:\\VGL\rS" : "PnS";
+    c.keys = on ? "Py" + vgl + "\rS" : "PnS";
     c.rerun_keys = "Qy";
-    c.before = {{"vgl/CONFIG.DAT", Settings(lord, !on)},
+    c.before = {{"vgl/CONFIG.DAT", Settings(lord, !on, vgl)},
                 {"lord/MAINT.BAT", before_bat}};
-    c.steps = {{{"vgl/CONFIG.DAT", Settings(lord, on)},
+    c.steps = {{{"vgl/CONFIG.DAT", Settings(lord, on, vgl)},
                 {"lord/MAINT.BAT", before_bat}},
-               {{"vgl/CONFIG.DAT", Settings(lord, on)},
+               {{"vgl/CONFIG.DAT", Settings(lord, on, vgl)},
                 {"lord/MAINT.BAT", after_bat}}};
     c.reported_files = {"CONFIG.DAT", "MAINT.BAT", "T$E$M$P$"};
-    FaultTally tally = RunEveryFault(c);
-    std::cout << "vglsetup, option " << (on ? "on" : "off") << ": "
-              << tally.changes << " changes (" << tally.writes << " writes), "
-              << tally.runs << " disturbed runs\n";
+    RunEveryFault(c, on ? "vglsetup, option on" : "vglsetup, option off");
   }
 }
 

@@ -72,8 +72,9 @@ struct ProgramResult {
 
 // Runs program (with args) in directory cwd, standard input fed from input
 // (then closed), extra environment variables added. Standard output is a
-// pipe, so the program writes plain text. Gives up after timeout_seconds
-// (the result then has exit_code -1).
+// pipe, so the program writes plain text; on Windows its CR LF line ends
+// come back as LF, so that a test holds one text for both hosts. Gives up
+// after timeout_seconds (the result then has exit_code -1).
 ProgramResult RunProgram(const std::string& program,
                          const std::vector<std::string>& args,
                          const std::string& cwd, const std::string& input,
@@ -110,10 +111,15 @@ std::string BinDir();
 
 // A command with the build's emulator put before each built program in it:
 // a cross build's programs are another processor's, and the host starts
-// them only under qemu-user ({"faketime", "-f", T, "vigilorn"} becomes
-// {"faketime", "-f", T, "qemu-arm", "-U", "LD_PRELOAD", "vigilorn"}).
+// them only under qemu-user ({"env", "LD_PRELOAD=L", "FAKETIME=T", "vigilorn"}
+// becomes {"env", "LD_PRELOAD=L", "FAKETIME=T", "qemu-arm", "-U",
+// "LD_PRELOAD", "vigilorn"}).
 // Elsewhere the command as it is.
 std::vector<std::string> EmulatedCommand(const std::vector<std::string>& argv);
+
+// Whether the built programs run under an emulator (a cross build's tests
+// under qemu-user), where every start of a program is slow.
+bool UnderEmulator();
 // POSIX hosts: replaces the process with the command (through
 // EmulatedCommand); returns only when that fails.
 void ExecCommand(const std::vector<std::string>& argv);

@@ -57,6 +57,14 @@ std::string BinDir() {
   return fs::path(self).parent_path().string();
 }
 
+bool UnderEmulator() {
+#ifdef VGL_TEST_EMULATOR
+  return true;
+#else
+  return false;
+#endif
+}
+
 #ifdef VGL_TEST_EMULATOR
 namespace {
 

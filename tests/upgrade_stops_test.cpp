@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 
@@ -75,13 +75,11 @@ std::set<std::string> Names(const std::map<std::string, std::string>& tree) {
 }
 
 TEST(VglinstStops, RunAgainAfterAStopAnywhereEndsAsAnUndisturbedRun) {
-  // The undisturbed run, counting the changes it makes.
+  // The undisturbed run.
   Sandbox clean;
-  const std::string count_file = clean.Outside("count");
-  ProgramResult r = RunProgram(VGLINST_FAULTS, {}, clean.vgl(), kAnswer,
-                               {{"VGL_FAULT_COUNT", count_file}});
+  ProgramResult r =
+      RunProgram(FaultProgram("vglinst"), {}, clean.vgl(), kAnswer);
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  const long changes = std::stol(ReadBytes(count_file));
   const auto finished = Tree(clean.vgl());
   EXPECT_EQ(finished.at("CONFIG.DAT"),
             DosLines({"C:\\LORD", "358", "The BBS", "Sysop Sam", "Y", "",
@@ -106,29 +104,35 @@ TEST(VglinstStops, RunAgainAfterAStopAnywhereEndsAsAnUndisturbedRun) {
       "Runtime error (\\d+) at \\w+ \\((CONFIG\\.DAT|C:\\\\LORD\\\\MAINT\\.BAT|"
       "T\\$E\\$M\\$P\\.TMP|VIGILORN\\.DAT)\\)\\.\nNo space left on device\n");
   std::set<std::string> files_named;
-  for (long k = 1; k <= changes; ++k) {
-    for (const std::string action : {"enospc", "short", "kill"}) {
-      const std::string fault = std::to_string(k) + ":" + action;
-      SCOPED_TRACE(fault);
-      Sandbox s;
-      r = RunProgram(VGLINST_FAULTS, {}, s.vgl(), kAnswer,
-                     {{"VGL_FAULT", fault}});
-      if (action == "kill") {
-        EXPECT_EQ(r.exit_code, 128 + SIGKILL);
-      } else {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(r.err, m, report)) << r.err;
-        EXPECT_EQ(r.exit_code, std::stoi(m[1])) << r.err;
-        EXPECT_NE(r.exit_code, 0);
-        files_named.insert(m[2]);
-        // A failed run takes its temporaries with it.
-        EXPECT_EQ(Names(Tree(s.vgl())), Names(finished));
+  std::unique_ptr<Sandbox> s;
+  auto fresh = [&](const Env& env) {
+    s = std::make_unique<Sandbox>();
+    return RunProgram(FaultProgram("vglinst"), {}, s->vgl(), kAnswer, env);
+  };
+  std::vector<FaultKind> kinds = {{"enospc"}, {"short"}, {"kill"}};
+  for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
+  SweepFaults(fresh, kinds, [&](const FaultShot& shot, const ProgramResult& r) {
+    if (shot.Is("kill")) {
+      EXPECT_EQ(r.exit_code, kKilledAtFault);
+    } else if (shot.Is("eio")) {
+      // A read or an open that fails: a run that ends without an error
+      // did the job.
+      if (r.exit_code == 0) {
+        EXPECT_EQ(Tree(s->vgl()), finished);
       }
-      r = RunProgram(Vglinst(), {}, s.vgl(), kAnswer);
-      EXPECT_EQ(r.exit_code, 0) << r.err;
-      EXPECT_EQ(Tree(s.vgl()), finished);
+    } else {
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(r.err, m, report)) << r.err;
+      EXPECT_EQ(r.exit_code, std::stoi(m[1])) << r.err;
+      EXPECT_NE(r.exit_code, 0);
+      files_named.insert(m[2]);
+      // A failed run takes its temporaries with it.
+      EXPECT_EQ(Names(Tree(s->vgl())), Names(finished));
     }
-  }
+    ProgramResult rerun = RunProgram(Vglinst(), {}, s->vgl(), kAnswer);
+    EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
+    EXPECT_EQ(Tree(s->vgl()), finished);
+  });
   // Every file the upgrade changes was stopped on.
   EXPECT_EQ(files_named,
             (std::set<std::string>{"CONFIG.DAT", "C:\\LORD\\MAINT.BAT",

@@ -4,7 +4,6 @@
 // does.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 
 #include "tests/fault_support.h"
@@ -31,6 +30,7 @@ TEST(VglconvLock, AHeldLockEndsTheConverterWithNothingChanged) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "vglconv: " + LockRefusal(nightly));
+    held.Release();
     EXPECT_EQ(ReadFiles(dir.path()), files);
   }
 }
@@ -61,9 +61,7 @@ TEST(VglconvFaults, ConversionLeavesTheFileWholeWhateverFails) {
   c.before = {{"CONFIG.DAT", kOld}};
   c.steps = {{{"CONFIG.DAT", kNew}}};
   c.reported_files = {"Config.dat"};
-  FaultTally tally = RunEveryFault(c);
-  std::cout << "vglconv: " << tally.changes << " changes (" << tally.writes
-            << " writes), " << tally.runs << " disturbed runs\n";
+  RunEveryFault(c, "vglconv");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ build=$(cd "$build" && pwd)
 (cd "$build" && ctest --output-on-failure -j"$jobs")
 
 # The demo's programs: each a script that starts the cross-built one under
-# the emulator (faketime preloads itself into qemu, not into the program).
+# the emulator (libfaketime goes into qemu, not into the program).
 emulator=$(sed -n 's/^set(CMAKE_CROSSCOMPILING_EMULATOR \(.*\))$/\1/p' \
   "$src/cmake/$arch.cmake")
 work=$(mktemp -d /tmp/vgl-cross.XXXXXX)

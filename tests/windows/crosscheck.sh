@@ -9,6 +9,16 @@ linux_bin=$(cd "$1" && pwd)
 win_bin=$(cd "$2" && pwd)
 work=$(mktemp -d /tmp/vgl-crosscheck.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# A faketime started under the process number of one that was stopped
+# (killed by a test) fails on what that one left in /dev/shm with
+# "sem_open: File exists": what is left for processes that are gone goes.
+clear_faketime_leftovers() {
+  for f in /dev/shm/faketime_shm_* /dev/shm/sem.faketime_sem_*; do
+    [ -e "$f" ] || continue
+    kill -0 "${f##*_}" 2>/dev/null || rm -f "$f"
+  done
+}
+clear_faketime_leftovers
 
 # One night of one side: the players play, then vigilorn runs at 04:00.
 night() {

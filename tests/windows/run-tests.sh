@@ -1,8 +1,9 @@
 #!/bin/sh
 # The Windows build's tests under wine: one wine prefix of their own, one
 # wineserver for the whole run (started on the real clock, stopped once at
-# the end), the unit tests through CTest, the console, the command line,
-# the zip, then the cross-check of the nightly run against the Linux build.
+# the end), the unit tests and the fault tests through CTest, the console,
+# the command line, the zip, then the cross-check of the nightly run against
+# the Linux build.
 #   tests/windows/run-tests.sh <windows build dir> <linux build dir> [jobs]
 set -eu
 win_build=$(cd "$1" && pwd)
@@ -45,8 +46,12 @@ done
 # once, or leaves one hanging; a test that failed or outlived its two
 # minutes (the slowest takes about 25 seconds) is run once more, so only a
 # repeated failure counts.
+# The fault tests (label "fault") run after the others, on their own.
 (cd "$win_build" &&
-  ctest --output-on-failure -j"$jobs" --timeout 120 --repeat until-pass:2)
+  ctest --output-on-failure -j"$jobs" --timeout 120 --repeat until-pass:2 \
+    --label-exclude fault &&
+  ctest --output-on-failure -j"$jobs" --timeout 120 --repeat until-pass:2 \
+    --label-regex fault)
 
 "$here/console.sh" "$win_build/bin"
 "$here/help.sh" "$win_build/bin" "$linux_build/bin"
