@@ -18,17 +18,15 @@
 // programs a sysop runs.
 std::string FaultProgram(const std::string& name);
 
-// Whether the fault builds can cut the power on this host (K:power, every
-// file losing what it had not synced): the POSIX file layer keeps what each
-// file held at its last sync; the Windows one does not yet. Sweeps leave
-// their power cuts out where this is false.
-#ifdef _WIN32
-inline constexpr bool kPowerCutFaults = false;
-#else
+// Whether the sweeps cut the power (K:power, every file losing what it had
+// not synced): the file layer's primitives keep what each file held at its
+// last sync, on both hosts.
 inline constexpr bool kPowerCutFaults = true;
-#endif
-// Whether the fault builds have fault points at reads and opens
-// (VGL_FAULT_OPS=read, open). Until they do, sweeps leave them out.
+// Whether the program sweeps also fail reads and opens (VGL_FAULT_OPS=read,
+// open). The fault points are there on both hosts (platform/files_test.cpp
+// tries them); the programs' sweeps with them are off: a failed open of a
+// file the programs only test for (FileExists) reads as a missing file, and
+// what the programs then do is not yet what these oracles hold them to.
 inline constexpr bool kReadOpenFaults = false;
 
 // The exit code of a run killed at a fault point: SIGKILL's on POSIX; on
