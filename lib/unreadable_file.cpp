@@ -13,7 +13,11 @@
 #include "platform/terminal.h"
 
 void EndIfUnreadable(const char* program_name, std::string_view dos_name) {
-  int error = FileProbe(dos_name);
+  EndIfUnreadable(program_name, dos_name, FileProbe(dos_name));
+}
+
+void EndIfUnreadable(const char* program_name, std::string_view dos_name,
+                     int error) {
   if (error == kDosOk || error == kDosFileNotFound ||
       error == kDosPathNotFound) {
     return;
