@@ -434,6 +434,11 @@ void RedoStep(Redo& r, const NightStep& step) {
   size_t seq = static_cast<size_t>(step.Seq);
   if (seq < r.Done.size() && r.Done[seq]) return;
   int error = OpenPlayers(r);
+  // A PLAYER.DAT that is gone holds no one; one that is there but fails to
+  // open ends the run, and the next finishes the step.
+  if (error != kDosFileNotFound && error != kDosPathNotFound) {
+    CheckIo(error, kPlayerSave, "PLAYER.DAT");
+  }
   PlayerRecord now;
   bool found = false;
   if (error == 0 && step.PlayerIndex < r.PlayerRecords) {
