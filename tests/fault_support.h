@@ -27,7 +27,7 @@ inline constexpr bool kPowerCutFaults = true;
 // tries them); the programs' sweeps with them are off: a failed open of a
 // file the programs only test for (FileExists) reads as a missing file, and
 // what the programs then do is not yet what these oracles hold them to.
-inline constexpr bool kReadOpenFaults = false;
+inline constexpr bool kReadOpenFaults = true;
 
 // The exit code of a run killed at a fault point: SIGKILL's on POSIX; on
 // Windows the fault point ends the process with the same number.
