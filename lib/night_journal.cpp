@@ -409,8 +409,10 @@ bool DecodeNightRecord(const uint8_t* bytes, size_t size, NightRecord& record,
       m.SizeBefore = static_cast<int64_t>(r.Le(8));
       m.TailBefore = r.Text(1);
       m.Body = r.Text(4);
-      if (m.SizeBefore < 0 || m.TailBefore.size() > kTextTailBytes ||
-          static_cast<uint64_t>(m.SizeBefore) < m.TailBefore.size()) {
+      if (m.SizeBefore == kTextStateUnknown) {
+        if (!m.TailBefore.empty()) r.ok = false;
+      } else if (m.SizeBefore < 0 || m.TailBefore.size() > kTextTailBytes ||
+                 static_cast<uint64_t>(m.SizeBefore) < m.TailBefore.size()) {
         r.ok = false;
       }
       break;
@@ -480,10 +482,12 @@ bool ReadNightRecord(NightJournalReader& reader, NightRecord& record,
     if (read < want) return false;
     reader.Block.resize(read);
     int64_t got = 0;
-    if (RecReadBlock(reader.File, reader.Pos, static_cast<int64_t>(read),
-                     reinterpret_cast<uint8_t*>(reader.Block.data()),
-                     got) != kDosOk ||
-        static_cast<size_t>(got) < want) {
+    // A read that fails is no torn end: what follows would be taken for
+    // never written, and a committed night for one never acted on.
+    CheckIo(RecReadBlock(reader.File, reader.Pos, static_cast<int64_t>(read),
+                         reinterpret_cast<uint8_t*>(reader.Block.data()), got),
+            kJournalSave, kJournalFileName);
+    if (static_cast<size_t>(got) < want) {
       reader.Block.clear();
       return false;
     }

@@ -35,9 +35,11 @@
 //                    | 236 PlayerBefore, 236 PlayerAfter
 // 'M' message        | 4 Seq; 4 StepSeq (-1: of no step); s16 File (the
 //                    | name as the run opens it); s8 What (how a report
-//                    | names it); 8 SizeBefore; s8 TailBefore (the file's
-//                    | last bytes, at most 129); 4 n, n Body (the text; an
-//                    | append puts it where the file's state says)
+//                    | names it); 8 SizeBefore (-1: the file could not be
+//                    | read when the night was planned); s8 TailBefore
+//                    | (the file's last bytes, at most 129; none when
+//                    | SizeBefore is -1); 4 n, n Body (the text; an append
+//                    | puts it where the file's state says)
 // 'C' commit, last   | 4 Steps; 4 Messages
 // 'A', 'D', 'E' mark | 4 Seq of the step or message
 // The header comes first and the commit closes the night: a journal
@@ -113,12 +115,16 @@ struct NightStep {
   PlayerRecord PlayerBefore, PlayerAfter;  // only when PlayerChanged
 };
 
+// A message's SizeBefore when the night could not read the file it goes
+// to: it is appended where the file ends when it can be written.
+inline constexpr int64_t kTextStateUnknown = -1;
+
 struct NightMessage {
   int32_t Seq = 0;
-  int32_t StepSeq = -1;  // -1: a message of no step
-  std::string File;      // as the run opens it
-  std::string What;      // "the mail to player 3"
-  int64_t SizeBefore = 0;
+  int32_t StepSeq = -1;    // -1: a message of no step
+  std::string File;        // as the run opens it
+  std::string What;        // "the mail to player 3"
+  int64_t SizeBefore = 0;  // kTextStateUnknown: not read when planned
   std::string TailBefore;  // at most kTextTailBytes
   std::string Body;
 };
@@ -166,7 +172,7 @@ struct NightJournalReader {
 // Opens the journal to read; 0 or the DOS error.
 int OpenNightJournal(NightJournalReader& reader);
 // The next sound record, and where it starts; false at the end or at a torn
-// record.
+// record. A read that fails stops the program (CheckIo, SaveJournal).
 bool ReadNightRecord(NightJournalReader& reader, NightRecord& record,
                      long long& at);
 void CloseNightJournal(NightJournalReader& reader);

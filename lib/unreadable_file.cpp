@@ -13,12 +13,17 @@
 #include "platform/terminal.h"
 
 void EndIfUnreadable(const char* program_name, std::string_view dos_name) {
-  int error = FileProbe(dos_name);
+  EndIfUnreadable(program_name, dos_name, FileProbe(dos_name));
+}
+
+void EndIfUnreadable(const char* program_name, std::string_view dos_name,
+                     int error) {
   if (error == kDosOk || error == kDosFileNotFound ||
       error == kDosPathNotFound) {
     return;
   }
-  std::string name(dos_name);
+  // The screen names the file, standard error its whole path.
+  std::string name(dos_name.substr(dos_name.find_last_of('\\') + 1));
   std::string why = LastHostErrorText();
   LetterClassWriteLn(name + " Exists But Cannot Be Read: " + why + ".", 12);
   (void)program_name;  // the line's name is the program's own

@@ -14,6 +14,10 @@
 // be read, with the host's reason, and stops the program with exit code 1
 // (StopProgram), having changed nothing.
 void EndIfUnreadable(const char* program_name, std::string_view dos_name);
+// The same for the answer of a look already taken (FileProbe), so that
+// what the program then does follows from that one look.
+void EndIfUnreadable(const char* program_name, std::string_view dos_name,
+                     int probe);
 
 // For the listings on standard output (vgledit --list, vglsetup --show):
 // whether CONFIG.DAT is there and can be read. Otherwise tells why on

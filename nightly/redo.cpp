@@ -114,6 +114,11 @@ std::string ReadBackJournal(NightPlan& plan, RunLog& log, long long at,
 
 // The state a file is left in by a message: its size and last bytes.
 void StateAfter(const NightMessage& m, int64_t& size, std::string& tail) {
+  if (m.SizeBefore == kTextStateUnknown) {
+    size = kTextStateUnknown;  // nor after it
+    tail.clear();
+    return;
+  }
   long long write_at = 0;
   std::string prefix;
   TextAppendPlan(m.SizeBefore, m.TailBefore, write_at, prefix);
@@ -149,9 +154,8 @@ void WriteMessage(NightPlan& plan, RunLog& log, NightMessage& m) {
   } else {
     long long size = 0;
     if (TextFileTail(m.File, size, m.TailBefore) != 0) {
-      // A file that cannot be read now is written as it stands then; it
-      // is recorded as empty, which only a file that is empty matches.
-      size = 0;
+      // A file that cannot be read now is written as it stands then.
+      size = kTextStateUnknown;
       m.TailBefore.clear();
     }
     m.SizeBefore = size;
@@ -434,6 +438,11 @@ void RedoStep(Redo& r, const NightStep& step) {
   size_t seq = static_cast<size_t>(step.Seq);
   if (seq < r.Done.size() && r.Done[seq]) return;
   int error = OpenPlayers(r);
+  // A PLAYER.DAT that is gone holds no one; one that is there but fails to
+  // open ends the run, and the next finishes the step.
+  if (error != kDosFileNotFound && error != kDosPathNotFound) {
+    CheckIo(error, kPlayerSave, "PLAYER.DAT");
+  }
   PlayerRecord now;
   bool found = false;
   if (error == 0 && step.PlayerIndex < r.PlayerRecords) {
@@ -516,7 +525,8 @@ void MessageFailed(Redo& r, const NightMessage& m, int error, bool opened) {
   r.Pending.push_back(m);
 }
 
-void RedoMessage(Redo& r, const NightMessage& m) {
+void RedoMessage(Redo& r, const NightMessage& planned) {
+  NightMessage m = planned;
   size_t seq = static_cast<size_t>(m.Seq);
   if (seq < r.MessageDone.size() && r.MessageDone[seq]) return;
   if (m.StepSeq >= 0 && r.Skipped.count(m.StepSeq) != 0) return;
@@ -545,17 +555,15 @@ void RedoMessage(Redo& r, const NightMessage& m) {
     }
     TextClose(k.File);  // looked at afresh below
   }
-  long long write_at = 0;
-  std::string prefix;
-  TextAppendPlan(m.SizeBefore, m.TailBefore, write_at, prefix);
   // The file opened to append tells its state as it is opened; one that
   // must be there is looked at first, so a look never makes it.
+  const bool unknown = m.SizeBefore == kTextStateUnknown;
   long long size = 0;
   std::string tail;
   TextFile file;
   bool opened = false;
   int error = 0;
-  if (!r.Dry && (m.SizeBefore == 0 || FileProbe(m.File) == kDosOk)) {
+  if (!r.Dry && (m.SizeBefore == 0 || unknown || FileProbe(m.File) == kDosOk)) {
     error = TextOpen(file, m.File, TextMode::kAppend);
     opened = error == 0;
     size = file.length;
@@ -563,6 +571,24 @@ void RedoMessage(Redo& r, const NightMessage& m) {
   } else {
     error = TextFileTail(m.File, size, tail);
   }
+  if (error == 0 && unknown) {
+    // The night could not read the file: the message goes where it ends
+    // now, unless a run that stopped had already put it there.
+    std::string there;
+    const long long body = static_cast<long long>(m.Body.size());
+    if (r.Finishing && body > 0 && size >= body &&
+        FileReadAt(m.File, size - body, m.Body.size(), there) == 0 &&
+        there == m.Body) {
+      if (opened) TextClose(file);
+      Mark(r, NightRecordKind::kMessageDone, m.Seq);
+      return;
+    }
+    m.SizeBefore = size;
+    m.TailBefore = tail;
+  }
+  long long write_at = 0;
+  std::string prefix;
+  TextAppendPlan(m.SizeBefore, m.TailBefore, write_at, prefix);
   if (error == 0 && (size != m.SizeBefore || tail != m.TailBefore)) {
     if (opened) TextClose(file);  // nothing was written to it
     std::string there;
@@ -587,7 +613,7 @@ void RedoMessage(Redo& r, const NightMessage& m) {
   if (error == 0) error = TextFlush(file);
   if (error != 0 && opened) TextClose(file);
   if (error != 0) {
-    MessageFailed(r, m, error, opened);
+    MessageFailed(r, planned, error, opened);  // it waits as planned
     return;
   }
   NoteWritten(r, m.File);

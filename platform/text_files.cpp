@@ -56,11 +56,13 @@ int PrepareAppend(TextFile& file, HostHandle handle, bool readable, bool made) {
   uint8_t tail[kTextTailBytes];
   int64_t from = size > 129 ? size - 129 : 0;
   size_t got = 0;
-  if (size > 0 && (reader == kNoHandle ||
-                   ReadAt(reader, tail, sizeof tail, from, got) != 0)) {
-    got = 0;
-  }
+  // A file that may only be written is appended to as it ends; one whose
+  // end fails to read is not: its state is not known.
+  err = size > 0 && reader != kNoHandle
+            ? ReadAt(reader, tail, sizeof tail, from, got)
+            : 0;
   if (reader != kNoHandle && reader != handle) HostClose(reader);
+  if (err != 0) return Failure(err, HostOp::kRead);
   PlanAppend(file, tail, got, from);
   return kDosOk;
 }

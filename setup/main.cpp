@@ -2,10 +2,10 @@
 // entry in LORD's MAINT.BAT. Run from the Vigilorn directory.
 #include "lib/config_lines.h"
 #include "lib/console.h"
-#include "lib/file_exists.h"
 #include "lib/program_lock.h"
 #include "lib/unreadable_file.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/program.h"
 #include "setup/config_file.h"
 #include "setup/config_settings.h"
@@ -22,14 +22,16 @@ static int RunSetup(const std::vector<std::string>& options) {
   if (!TakeProgramLock("vglsetup")) return 1;
   WarnIfTerminalTooSmall();
   ClearStaleConfigTemp();
-  if (FileExists(kConfigFileName)) {
+  // One look decides: settings that are there but cannot be opened are no
+  // first run (the questions' save would replace them), even when a second
+  // look would have opened them.
+  const int config = FileProbe(kConfigFileName);
+  EndIfUnreadable("vglsetup", kConfigFileName, config);
+  if (config == kDosOk) {
     LoadConfig(settings);
     ClearStaleBatchTemps(settings);
     SettingsMenu(settings);
   } else {
-    // Settings that are there but cannot be read are no first run: the
-    // questions' save would replace them.
-    EndIfUnreadable("vglsetup", kConfigFileName);
     FirstRunQuestionnaire(settings);
   }
   return 0;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "lib/file_exists.h"
 #include "lib/maint_block.h"
 #include "lib/text.h"
 #include "platform/errors.h"
@@ -151,7 +150,11 @@ void ClearStaleBatchTemps(ConfigSettings& settings) {
 
 void UpdateMaintBatch(ConfigSettings& settings) {
   std::string batch_name = MaintBatchPath(settings.LordPath);
-  if (!FileExists(batch_name)) return;
+  // No MAINT.BAT, nothing to update; one there that cannot be opened is a
+  // failure of the save, not a LORD without one.
+  const int probe = FileProbe(batch_name);
+  if (probe == kDosFileNotFound || probe == kDosPathNotFound) return;
+  CheckIo(probe, kRoutine, kMaintBatchName);
 
   MaintScan scan =
       ScanMaintBatch(batch_name, MaintKeyLine(settings.ProgramDir));

@@ -12,6 +12,8 @@
 #include "lib/numbers.h"
 #include "lib/program_dir.h"
 #include "lib/text.h"
+#include "lib/unreadable_file.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
 #include "setup/config_settings.h"
@@ -54,7 +56,13 @@ std::string WithoutTrailingBackslash(std::string text) {
 }  // namespace
 
 bool LordHasMaintBatch(ConfigSettings& settings) {
-  return FileExists(MaintBatchPath(settings.LordPath));
+  // A MAINT.BAT that is there but cannot be opened is no LORD without one:
+  // the option would go off and its block stay in the file. Nothing is
+  // saved before these looks, so the program ends with nothing changed.
+  const std::string batch = MaintBatchPath(settings.LordPath);
+  const int probe = FileProbe(batch);
+  EndIfUnreadable("vglsetup", batch, probe);
+  return probe == kDosOk;
 }
 
 void ShowSetupTitle() {

@@ -23,11 +23,12 @@ std::string FaultProgram(const std::string& name);
 // last sync, on both hosts.
 inline constexpr bool kPowerCutFaults = true;
 // Whether the program sweeps also fail reads and opens (VGL_FAULT_OPS=read,
-// open). The fault points are there on both hosts (platform/files_test.cpp
-// tries them); the programs' sweeps with them are off: a failed open of a
-// file the programs only test for (FileExists) reads as a missing file, and
-// what the programs then do is not yet what these oracles hold them to.
-inline constexpr bool kReadOpenFaults = false;
+// open), on both hosts. A failed look may change what a program does (a
+// MAINT.BAT that cannot be read is told in the run log, the news written
+// all the same), but never what the oracles hold it to: the files whole,
+// nothing lost or repeated, and a run that ends with exit code 0 did its
+// job or told what it did not.
+inline constexpr bool kReadOpenFaults = true;
 
 // The exit code of a run killed at a fault point: SIGKILL's on POSIX; on
 // Windows the fault point ends the process with the same number.

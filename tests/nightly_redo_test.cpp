@@ -145,9 +145,10 @@ int Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The log without the entries a rerun adds about the stopped run: the one
-// that says it was finished, and those naming what may be missing.
-std::string WithoutRedoEntries(std::string log, std::string* told) {
+// The log without the entries that hold one of marks, gathered in taken.
+std::string WithoutEntries(const std::string& log,
+                           const std::vector<std::string>& marks,
+                           std::string* taken) {
   const std::string sep = CenteredLine(
       "\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-\x9d-"
       "\x9d-\x9d-\x9d");
@@ -157,17 +158,31 @@ std::string WithoutRedoEntries(std::string log, std::string* told) {
     size_t end = log.find(sep, at);
     end = end == std::string::npos ? log.size() : end + sep.size();
     std::string entry = log.substr(at, end - at);
-    if (entry.find("had stopped; this run finished it") != std::string::npos ||
-        entry.find("may be missing") != std::string::npos ||
-        entry.find("VIGILORN.JNL:") != std::string::npos ||
-        entry.find("the next run writes it") != std::string::npos ||
-        entry.find("could not write were written again") != std::string::npos) {
-      if (told != nullptr) *told += entry;
+    bool marked = false;
+    for (const std::string& mark : marks) {
+      marked |= entry.find(mark) != std::string::npos;
+    }
+    if (marked) {
+      *taken += entry;
     } else {
       kept += entry;
     }
     at = end;
   }
+  return kept;
+}
+
+// The log without the entries a rerun adds about the stopped run: the one
+// that says it was finished, and those naming what may be missing.
+std::string WithoutRedoEntries(std::string log, std::string* told) {
+  std::string taken;
+  std::string kept =
+      WithoutEntries(log,
+                     {"had stopped; this run finished it", "may be missing",
+                      "VIGILORN.JNL:", "the next run writes it",
+                      "could not write were written again"},
+                     &taken);
+  if (told != nullptr) *told += taken;
   return kept;
 }
 
@@ -294,6 +309,19 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
           // write the journal told in the log aside).
           Files without = d2;
           std::string& log = without["vigilorn/VIGILORN.LOG"];
+          if (shot.Is("eio")) {
+            // A read or an open that failed ended the run before it began
+            // with the run's report of it: the log keeps that report, and
+            // the rerun's entry follows it.
+            EXPECT_TRUE(stopped.exit_code != 0 || !stopped.err.empty())
+                << "a night that did nothing ended as if it had";
+            const std::string& stopped_log = d0.at("vigilorn/VIGILORN.LOG");
+            const std::string& initial_log =
+                initial.at("vigilorn/VIGILORN.LOG");
+            ASSERT_EQ(stopped_log.rfind(initial_log, 0), 0u);
+            ASSERT_EQ(log.rfind(stopped_log, 0), 0u);
+            log = initial_log + log.substr(stopped_log.size());
+          }
           log = WithoutRedoEntries(log, nullptr);
           ExpectSame(without, b2);
           ExpectSame(d3, b3, d2, b2);
@@ -302,6 +330,15 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
         std::string told;
         std::string log2 =
             WithoutRedoEntries(d2.at("vigilorn/VIGILORN.LOG"), &told);
+        if (shot.Is("eio")) {
+          // A look at a file that failed may be told in the log on its
+          // own, once (MAINT.BAT unreadable, the news written all the
+          // same); the night is otherwise the undisturbed one.
+          std::string reports;
+          log2 = WithoutEntries(log2, {"Could not read ", "Could not open "},
+                                &reports);
+          EXPECT_LE(Occurrences(reports, "Could not "), 1) << reports;
+        }
         EXPECT_EQ(Occurrences(told, "had stopped; this run finished it"),
                   left_journal && !messages_wait ? 1 : 0)
             << told;

@@ -104,6 +104,27 @@ TEST(SetupUnreadable, SettingsThatCannotBeReadAreToldAndNothingIsAsked) {
   }
 }
 
+// A MAINT.BAT that is there but cannot be read is no LORD without one: the
+// option is not switched off, nor its block left behind; nothing is saved.
+TEST(SetupUnreadable, AMaintBatchThatCannotBeReadIsToldAndNothingIsSaved) {
+  SKIP_UNLESS_POSIX_HOST("file modes and the user nobody are POSIX's");
+  ScopedTempDir dir;
+  const std::string lord = dir.File("lord");
+  const Files files = {
+      {"vgl/CONFIG.DAT", Settings(lord, true)},
+      {"lord/MAINT.BAT", "@ECHO OFF\r\n" + Block(lord) + "REM after\r\n"}};
+  ResetFiles(dir.path(), files);
+  SetMode(dir.File("lord/MAINT.BAT"), 0200);  // write only
+  ProgramResult r =
+      RunProgramAsNobody(SetupProgram(), dir.path(), dir.File("vgl"), "PnS");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "MAINT.BAT Exists But Cannot Be Read: Permission denied.\n");
+  EXPECT_EQ(r.err, "vglsetup: " + dir.File("lord/MAINT.BAT") +
+                       " exists but cannot be read: Permission denied (DOS "
+                       "error 5); nothing was changed\n");
+  EXPECT_EQ(ReadFiles(dir.path()), files);
+}
+
 TEST(SetupReadOnly, ReadOnlySettingsAreNotReplacedAndTheSaveSaysSo) {
   SKIP_UNLESS_POSIX_HOST("file modes and the user nobody are POSIX's");
   ScopedTempDir dir;

@@ -132,11 +132,43 @@ static void DrainInto(int fd, std::string& sink, bool& open) {
   }
 }
 
+namespace {
+
+// libfaketime keeps what it shares with its children in /dev/shm under its
+// process number (faketime_shm_PID, sem.faketime_sem_PID) and leaves it
+// there when it is killed; a later start that gets the same number fails
+// with "shm_open failed: File exists". What is left for processes that are
+// gone goes before each start of a program with it.
+void ClearFaketimeLeftovers() {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator("/dev/shm", ec)) {
+    const std::string name = e.path().filename().string();
+    std::string pid;
+    for (const char* prefix : {"faketime_shm_", "sem.faketime_sem_"}) {
+      if (name.rfind(prefix, 0) == 0) pid = name.substr(std::strlen(prefix));
+    }
+    if (pid.empty() || pid.size() > 9 ||
+        pid.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    if (kill(static_cast<pid_t>(std::stol(pid)), 0) != 0 && errno == ESRCH) {
+      fs::remove(e.path(), ec);
+    }
+  }
+}
+
+}  // namespace
+
 ProgramResult RunProgram(const std::string& program,
                          const std::vector<std::string>& args,
                          const std::string& cwd, const std::string& input,
                          const std::map<std::string, std::string>& env,
                          int timeout_seconds) {
+  bool faketime = program.find("faketime") != std::string::npos;
+  for (const std::string& arg : args) {
+    faketime |= arg.find("faketime") != std::string::npos;
+  }
+  if (faketime) ClearFaketimeLeftovers();
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
     throw std::runtime_error("pipe failed");
