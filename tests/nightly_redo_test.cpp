@@ -269,7 +269,17 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
       stops.push_back({std::string("power=") + file, "", first, stride});
     }
   }
-  for (const FaultKind& kind : ReadOpenFaults()) stops.push_back(kind);
+  // Likewise a failed read or open: under an emulator each is tried at one
+  // point in five, the five LORD plays taking turns, so that every point is
+  // still tried under one of every penalty's plays.
+  const int plays = static_cast<int>(std::size(kLordPlays));
+  for (FaultKind kind : ReadOpenFaults()) {
+    if (UnderEmulator()) {
+      kind.stride = plays;
+      kind.first = 1 + GetParam().lord % plays;
+    }
+    stops.push_back(kind);
+  }
   int told_cases = 0;
   std::unique_ptr<NightlyDirs> stopped_dirs;
   auto fresh_night = [&](const Env& env) {
