@@ -318,6 +318,18 @@ static int SkipNight(NightlyState& night, LockResult result, int waited) {
 
 static int RunNight(NightlyState& night);
 
+// Ends a night whose settings cannot be used: the reason on a cleared
+// screen under the title, in the log and on standard error; exit code 1.
+static int RefuseSettings(NightlyState& night,
+                          const std::vector<std::string>& lines) {
+  ConClearScreen();
+  ShowTitle();
+  ReportProblem(night.Log, night.Plan, lines);
+  night.Processed = -1;
+  CloseRunLog(night.Log);
+  return 1;
+}
+
 int RunNightly(bool dry_run) {
   NightlyState night;
   title_shown = false;
@@ -416,28 +428,17 @@ static int RunNight(NightlyState& night) {
   }
   if (night.Settings.PenaltyIsNumber &&
       !ThresholdInRange(night.Settings.WarnThreshold)) {
-    ConClearScreen();
-    ShowTitle();
-    ReportProblem(
-        night.Log, night.Plan,
+    return RefuseSettings(
+        night,
         {"The warning threshold on line " + IntToStr(kWarnThresholdLine) +
              " of " + kConfigFileName + " is beyond 2,147,483,647 experience.",
          "Run VGLSETUP to set it again.  Nothing was done."});
-    night.Processed = -1;
-    CloseRunLog(night.Log);
-    return 1;
   }
   if (!night.Settings.PenaltyIsNumber) {
-    ConClearScreen();
-    ShowTitle();
-    ReportProblem(
-        night.Log, night.Plan,
-        {"The penalty setting on line " + IntToStr(kPenaltyDigitsLine) +
-             " of " + kConfigFileName + " is not a number.",
-         "Run VGLSETUP to choose the penalties again."});
-    night.Processed = -1;
-    CloseRunLog(night.Log);
-    return 1;
+    return RefuseSettings(
+        night, {"The penalty setting on line " + IntToStr(kPenaltyDigitsLine) +
+                    " of " + kConfigFileName + " is not a number.",
+                "Run VGLSETUP to choose the penalties again."});
   }
   night.Players.Name = night.Settings.LordPath + "\\PLAYER.DAT";
   night.Players.HostPath = ResolvePath(night.Players.Name);
