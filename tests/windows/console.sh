@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Windows console API under wine, driven through tmux: vgledit.exe
 # started outside a Vigilorn directory draws its not-found screen in colour
-# (WriteConsoleW with the console's virtual-terminal sequences), and the
+# and its lines whole (wine's console breaks lines written with escape
+# sequences in mid-word, so there the colours are console attributes), and the
 # Enter key, read with ReadConsoleInputW, ends it with exit code 1. In a
 # Vigilorn directory ESC (which wine's console gives as character 0 with
 # its virtual key) leaves the editor with exit code 0, and Ctrl-C ends it
@@ -29,8 +30,9 @@ for _ in $(seq 1 100); do
   sleep 0.2
 done
 [ -n "$shown" ] || { echo "console: the screen never came" >&2; exit 1; }
-printf '%s' "$text" | grep -q "^VGLEdit Was Unable To" ||
-  { echo "console: no title" >&2; exit 1; }
+printf '%s' "$text" |
+  grep -q -x -F 'VGLEdit Was Unable To Find "VIGILORN.DAT."  This Means One Of The Following:' ||
+  { echo "console: the title is not one line:" >&2; printf '%s\n' "$text" >&2; exit 1; }
 colours=$(tmux -L "$socket" capture-pane -p -e)
 printf '%s' "$colours" | grep -q "$(printf '\033')\[91m" ||
   { echo "console: no colours" >&2; exit 1; }
