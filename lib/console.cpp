@@ -189,8 +189,7 @@ void WarnIfTerminalTooSmall() {
   // The screens are laid out for 80 x 24; a smaller window wraps them.
   // Windows calls its terminal a console window.
   ColorWrite(std::string(HostIsWindows() ? "Console window " : "Terminal ") +
-                 std::to_string(columns) + "x" +
-                 std::to_string(rows) +
+                 std::to_string(columns) + "x" + std::to_string(rows) +
                  "; the screens need 80x24. Press a key.",
              14);
   ConReadKey();

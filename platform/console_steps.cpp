@@ -27,8 +27,8 @@ uint16_t AttributeAfter(const std::string& params, uint16_t attribute) {
       attribute =
           static_cast<uint16_t>((attribute & 0xF0) | 8 | kPcColour[n - 90]);
     } else if (n >= 40 && n <= 47) {
-      attribute = static_cast<uint16_t>((attribute & 0x8F) |
-                                        (kPcColour[n - 40] << 4));
+      attribute =
+          static_cast<uint16_t>((attribute & 0x8F) | (kPcColour[n - 40] << 4));
     } else if (n == 5) {
       attribute = static_cast<uint16_t>(attribute | 0x80);
     } else if (n == 25) {

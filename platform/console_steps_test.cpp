@@ -10,8 +10,7 @@ namespace {
 
 // The steps in a line each: "text:abc@0x07", "attr@0x1C", "clear@0x1C", ...
 std::string Steps(std::string_view bytes, uint16_t attribute) {
-  static const char* const kName[] = {"text", "attr", "clear", "home",
-                                      "index"};
+  static const char* const kName[] = {"text", "attr", "clear", "home", "index"};
   std::string out;
   for (const ConsoleStep& step : ConsoleStepsFrom(bytes, attribute)) {
     char attr[8];
@@ -50,7 +49,7 @@ TEST(ConsoleSteps, TheSequencesOfThePortablePartAsAttributes) {
       {"blink off", "\x1b[25m", 0x9C, "attr@1C\n"},
       {"clear in the attribute, then home", "\x1b[40m\x1b[2J\x1b[Hc", 0x1E,
        "attr@0E\nclear@0E\nhome@0E\ntext:c@0E\n"},
-      {"a line feed in mid-line", "ab\x1b" "Dc\r\n", 0x07,
+      {"a line feed in mid-line", "ab\033Dc\r\n", 0x07,
        "text:ab@07\nindex@07\ntext:c\r\n@07\n"},
       {"UTF-8 stays whole", "\xc2\xa5\x1b[92m\xe2\x86\x90", 0x07,
        "text:\xc2\xa5@07\nattr@0A\ntext:\xe2\x86\x90@0A\n"},

@@ -1,11 +1,11 @@
 // The console's host part on Windows: output through the console API (the
 // UTF-8 of the portable part as UTF-16 with WriteConsoleW, colours by the
 // console's virtual-terminal sequences, or by SetConsoleTextAttribute where
-// the console refuses them or is wine's), keys through ReadConsoleInputW mapped to the codes
-// of every host (13, 8, 27, 0 + scan code), and Ctrl-C or closing the window
-// putting the console back (Ctrl-C then ends the program with
-// STATUS_CONTROL_C_EXIT). Output that is not a console (a file, a pipe)
-// gets the plain UTF-8 bytes, as on POSIX.
+// the console refuses them or is wine's), keys through ReadConsoleInputW
+// mapped to the codes of every host (13, 8, 27, 0 + scan code), and Ctrl-C
+// or closing the window putting the console back (Ctrl-C then ends the
+// program with STATUS_CONTROL_C_EXIT). Output that is not a console (a
+// file, a pipe) gets the plain UTF-8 bytes, as on POSIX.
 #include <windows.h>
 
 #include <string>
@@ -52,10 +52,10 @@ void Check() {
     }
     // Wine's console takes the sequences but breaks the lines written
     // with them at the wrong places (in mid-word); its attributes are whole.
-    win.vt = !RunsUnderWine() &&
-             SetConsoleMode(win.out, win.out_mode | ENABLE_PROCESSED_OUTPUT |
-                                         ENABLE_VIRTUAL_TERMINAL_PROCESSING) !=
-                 0;
+    win.vt =
+        !RunsUnderWine() &&
+        SetConsoleMode(win.out, win.out_mode | ENABLE_PROCESSED_OUTPUT |
+                                    ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   }
 }
 
@@ -95,8 +95,7 @@ bool WriteWithAttributes(std::string_view bytes) {
           DWORD cells = static_cast<DWORD>(info.dwSize.X) *
                         static_cast<DWORD>(info.dwSize.Y);
           DWORD done = 0;
-          FillConsoleOutputCharacterW(win.out, L' ', cells, COORD{0, 0},
-                                      &done);
+          FillConsoleOutputCharacterW(win.out, L' ', cells, COORD{0, 0}, &done);
           FillConsoleOutputAttribute(win.out, step.attribute, cells,
                                      COORD{0, 0}, &done);
         }
