@@ -514,7 +514,8 @@ void MessageFailed(Redo& r, const NightMessage& m, int error, bool opened) {
   bool log = ResolvePath(m.File) == ResolvePath("VIGILORN.LOG");
   std::vector<std::string> lines = {
       std::string(opened ? "Could not write " : "Could not open ") +
-          ResolvePath(m.File) + ": " + reason + ".",
+          (log ? AbsoluteHostPath(m.File) : ResolvePath(m.File)) + ": " +
+          reason + ".",
       m.What + " was not written; the next run writes it."};
   if (log) {
     ShowProblem(lines);  // the log cannot hold the news of its own failure
