@@ -821,8 +821,18 @@ void CommitAndApplyNight(NightPlan& plan, RunLog& log) {
   if (error == 0) RecClose(list);
   if (error != 0 && error != kDosFileNotFound) {
     int host_error = LastHostError();
-    RecClose(plan.File);
-    FileDelete(kJournalFileName);
+    std::string reason = ErrorReason(error);
+    DropPlan(plan);
+    OpenRunLog(log);
+    ReportProblem(
+        log, plan,
+        {"Could not open " + AbsoluteHostPath(kWarnFileName) +
+             " for writing: " + reason + ".",
+         "The night was given up: no warning or penalty told on the screen "
+         "was sent,",
+         "and no file was changed. Let vigilorn write it; the next run runs "
+         "the night."});
+    CloseRunLog(log);
     SetLastHostError(host_error);
     CheckIo(error, kWarnEntrySave, kWarnFileName);
   }

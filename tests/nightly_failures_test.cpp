@@ -323,12 +323,27 @@ TEST(NightlyFailure, WarningListThatCannotBeWrittenEndsWithRuntimeError) {
   MakeReadOnly(d.System("VIGILORN.DAT"));
   ProgramResult r = RunVigilornUnprivileged(d);
   EXPECT_EQ(r.exit_code, 5);
-  EXPECT_EQ(
-      r.err,
-      "Runtime error 5 at SaveWarning (VIGILORN.DAT).\nPermission denied\n");
+  // The warning was shown as the night was decided, and never sent: the
+  // log and standard error say so, before the run-time error.
+  const std::vector<std::string> lines = {
+      "Could not open " + d.System("VIGILORN.DAT") +
+          " for writing: Permission denied (DOS error 5).",
+      "The night was given up: no warning or penalty told on the screen was "
+      "sent,",
+      "and no file was changed. Let vigilorn write it; the next run runs the "
+      "night."};
+  EXPECT_EQ(r.err, "vigilorn: " + lines[0] + " " + lines[1] + " " + lines[2] +
+                       "\nRuntime error 5 at SaveWarning (VIGILORN.DAT).\n"
+                       "Permission denied\n");
+  EXPECT_EQ(r.out, std::string(kTitle) +
+                       "Now Warning Player 0, Gus. (4 Days Before Being "
+                       "Penalized!)\n" +
+                       lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
   EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(gus));
   EXPECT_FALSE(PathExists(d.Lord("Mail0.DAT")));
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
 }
 
 TEST(NightlyFailure, UnreadableWarningListIsNeverCreatedAnew) {
