@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/problems.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -65,7 +66,7 @@ int ReportStop(const ProgramStop& stop) {
       std::fprintf(stderr, "%s\n", HostErrorText(stop.host_error).c_str());
     }
   } else if (!stop.message.empty()) {
-    std::fprintf(stderr, "%s\n", stop.message.c_str());
+    std::fprintf(stderr, "%s\n", ProblemLine(stop.message).c_str());
   }
   std::fflush(stderr);
   return stop.exit_code;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/problems.h"
 #include "tests/seams.h"
 
 TEST(DosErrorFromErrno, MapsHostErrorsToDosNumbers) {
@@ -81,9 +82,14 @@ TEST(RunToEnd, GivesTheWorksCodeOrTheStopsAfterItsReport) {
               })),
               testing::ExitedWithCode(106),
               "^Runtime error 106 at ReadOldSettings \\(Config\\.dat\\)\\.\n$");
-  EXPECT_EXIT(std::exit(RunToEnd([]() -> int { EndOfInput(); })),
+  // The end of the input is the program's own problem, told with its name;
+  // the run-time error report above keeps its form.
+  EXPECT_EXIT(std::exit(RunToEnd([]() -> int {
+                SetProblemProgramName("vgledit");
+                EndOfInput();
+              })),
               testing::ExitedWithCode(1),
-              "^Input ended: no more keys can be read\\.\n$");
+              "^vgledit: Input ended: no more keys can be read\\.\n$");
   EXPECT_EXIT(std::exit(RunToEnd([]() -> int { StopProgram(1); })),
               testing::ExitedWithCode(1), "^$");
 }

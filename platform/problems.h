@@ -5,10 +5,14 @@
 // disturbed.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The name the lines start with; StartProgram sets it.
 void SetProblemProgramName(const char* name);
+
+// text as the line it is told in: "program: text".
+std::string ProblemLine(std::string_view text);
 
 // One line on standard error (now, or at the program's end).
 void TellProblem(std::string_view text);
