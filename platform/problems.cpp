@@ -19,6 +19,8 @@ bool flush_registered = false;
 
 void SetProblemProgramName(const char* name) { program_name = name; }
 
+const char* ProblemProgramName() { return program_name.c_str(); }
+
 void TellProblem(std::string_view text) {
   std::string line = program_name + ": " + std::string(text) + "\n";
   if (HostErrorsShareTheScreen()) {

@@ -9,6 +9,7 @@
 
 // The name the lines start with; StartProgram sets it.
 void SetProblemProgramName(const char* name);
+const char* ProblemProgramName();
 
 // One line on standard error (now, or at the program's end).
 void TellProblem(std::string_view text);

@@ -8,6 +8,7 @@
 #include "editor/vgledit_help.h"
 #include "nightly/vigilorn_help.h"
 #include "setup/vglsetup_help.h"
+#include "tests/fault_support.h"
 #include "tests/test_support.h"
 #include "upgrade/vglconv_help.h"
 #include "upgrade/vglinst_help.h"
@@ -137,6 +138,45 @@ TEST(CommandLine, MinusCStartsTheProgramInItsDirectory) {
               DosLines({"C:\\LORD", "358", "The BBS", "Sysop Sam", "Y", "",
                         "15,000,000"}));
     EXPECT_TRUE(Listing(elsewhere.path()).empty());
+  }
+}
+
+// An exception that is no stop (here thrown by the fault point, as an
+// allocation that finds no memory would throw) ends the program as a
+// run-time error at the work in hand: the program's name before any file
+// work was checked, else the routine checked last. What was written before
+// stays; nothing after.
+TEST(CommandLine, AnUnexpectedExceptionIsARunTimeErrorAtTheWorkInHand) {
+  const std::string old_config =
+      DosLines({"C:\\LORD", "358", "Sysop Sam", "The BBS", "Y"});
+  const struct {
+    std::string fault;
+    std::string ops;
+    bool stale_temp;  // a stopped run's temporary, removed first
+    int exit_code;
+    std::string err;
+  } cases[] = {
+      {"1:nomem", "", true, 203, "Runtime error 203 at vglconv.\n"},
+      {"1:throw", "", true, 217, "Runtime error 217 at vglconv.\n"},
+      {"1:nomem", "open", false, 203,
+       "Runtime error 203 at ConvertSettings.\n"},
+      {"1:nomem", "", false, 203, "Runtime error 203 at ReadOldSettings.\n"},
+      {"1:throw", "", false, 217, "Runtime error 217 at ReadOldSettings.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault + " of " + (c.ops.empty() ? "changes" : c.ops) +
+                 (c.stale_temp ? ", a stale temporary" : ""));
+    ScopedTempDir dir;
+    WriteBytes(dir.File("CONFIG.DAT"), old_config);
+    if (c.stale_temp) WriteBytes(dir.File(".CONFIG.DAT.tmp"), "");
+    Env env = {{"VGL_FAULT", c.fault}};
+    if (!c.ops.empty()) env["VGL_FAULT_OPS"] = c.ops;
+    ProgramResult r =
+        RunProgram(FaultProgram("vglconv"), {}, dir.path(), "", env);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")), old_config);
   }
 }
 
