@@ -29,6 +29,7 @@
 #include "platform/problems.h"
 #include "platform/terminal.h"
 #include "platform/test_hooks.h"
+#include "platform/version.h"
 
 // Whether the title stands on the screen since the last clear; plain text
 // cannot be cleared, so the title it already holds is not written again.
@@ -41,7 +42,9 @@ void ShowTitle() {
   ColorWriteLn("          |  | | | __ | |    |  | |__/ |\\ |", 5);
   ColorWriteLn("           \\/  | |__] | |___ |__| |  \\ | \\|", 13);
   ConEndLine();
-  ClassWriteLn("                  Vigilorn Version 3.0", 10);
+  ClassWriteLn(std::string("                  Vigilorn Version ") +
+                   kProgramVersion,
+               10);
   ConEndLine();
   ConEndLine();
 }

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/problems.h"
 #include "platform/terminal.h"
+#include "platform/version.h"
 #include "upgrade/warn_list_upgrade.h"
 
 namespace {
@@ -61,7 +62,8 @@ std::vector<std::string> ReadConfigLines() {
 
 void ShowInstalled() {
   ConClearScreen();
-  BandWriteLn("Vigilorn 3.0 Is Now Installed.", 13);
+  BandWriteLn(std::string("Vigilorn ") + kProgramVersion + " Is Now Installed.",
+              13);
   BandWriteLn("Run VGLSETUP.EXE To See The New Options!", 10);
   ConEndLine();
 }
@@ -165,8 +167,9 @@ int RunInstaller() {
   const bool current = IsCurrentWarnList(installer.LordPath);
   if (current || !IsOldWarnList()) {
     if (installer.Config != ConfigForm::kNotExtended) {
-      LetterClassWriteLn(
-          "Vigilorn 3.0 Is Already Installed Here; Nothing Was Changed.", 13);
+      LetterClassWriteLn(std::string("Vigilorn ") + kProgramVersion +
+                             " Is Already Installed Here; Nothing Was Changed.",
+                         13);
       return 0;
     }
     LetterClassWriteLn("VIGILORN.DAT Is Not An Earlier Version's Warning List!",
@@ -176,8 +179,9 @@ int RunInstaller() {
           "Its Entries Already Hold LORD's Real Names; Nothing Was Changed.",
           12);
       TellProblem(AbsoluteHostPath(kWarnFileName) +
-                  " is already in version 3.0's form (its entries hold the "
-                  "real names of LORD's players); nothing was changed");
+                  " is already in version " + kFileFormVersion +
+                  "'s form (its entries hold the real names of LORD's "
+                  "players); nothing was changed");
       return 1;
     }
     LetterClassWriteLn(
