@@ -42,9 +42,8 @@ void ShowTitle() {
   ColorWriteLn("          |  | | | __ | |    |  | |__/ |\\ |", 5);
   ColorWriteLn("           \\/  | |__] | |___ |__| |  \\ | \\|", 13);
   ConEndLine();
-  ClassWriteLn(std::string("                  Vigilorn Version ") +
-                   kProgramVersion,
-               10);
+  ClassWriteLn(
+      std::string("                  Vigilorn Version ") + kProgramVersion, 10);
   ConEndLine();
   ConEndLine();
 }

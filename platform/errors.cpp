@@ -60,7 +60,7 @@ void CheckIo(int error, std::string_view routine, std::string_view file) {
 
 std::string WorkInHand() {
   return work_in_hand[0] != '\0' ? std::string(work_in_hand)
-                                  : ProblemProgramName();
+                                 : ProblemProgramName();
 }
 
 void EndOfInput() {

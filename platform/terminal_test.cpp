@@ -483,8 +483,7 @@ TEST(ConInput, TheTerminalIsRestoredWhateverEndsTheWork) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == way.exit_code)
           << status;
     } else {
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT)
-          << status;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
     }
     EXPECT_EQ(err, way.err);
     struct termios after;

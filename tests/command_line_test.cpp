@@ -8,8 +8,8 @@
 #include "editor/vgledit_help.h"
 #include "nightly/vigilorn_help.h"
 #include "setup/vglsetup_help.h"
-#include "tests/record_bytes.h"
 #include "tests/fault_support.h"
+#include "tests/record_bytes.h"
 #include "tests/test_support.h"
 #include "upgrade/vglconv_help.h"
 #include "upgrade/vglinst_help.h"
@@ -152,12 +152,14 @@ TEST(CommandLine, AnAnswerStandardOutputCannotTakeIsAWriteError) {
   ScopedTempDir dir;
   MakeDir(dir.File("lord"));
   WriteBytes(dir.File("lord/PLAYER.DAT"),
-             PlayerBytes({.name = "Bob", .real_name = "Robert Smith",
-                          .level = 12, .experience = 20000000}));
+             PlayerBytes({.name = "Bob",
+                          .real_name = "Robert Smith",
+                          .level = 12,
+                          .experience = 20000000}));
   WriteBytes(dir.File("lord/MAINT.BAT"), "");
   WriteBytes(dir.File("CONFIG.DAT"),
-             DosLines({dir.File("lord"), "3", "The BBS", "Sysop Sam", "Y",
-                       "0", "15,000,000", "N", "N", ""}));
+             DosLines({dir.File("lord"), "3", "The BBS", "Sysop Sam", "Y", "0",
+                       "15,000,000", "N", "N", ""}));
   const Files before = ReadFiles(dir.path());
   std::vector<std::vector<std::string>> answers;
   for (const Program& p : kPrograms) {
@@ -170,13 +172,11 @@ TEST(CommandLine, AnAnswerStandardOutputCannotTakeIsAWriteError) {
   for (const auto& answer : answers) {
     SCOPED_TRACE(answer[0] + " " + answer[1]);
     const std::string program = BinDir() + "/" + answer[0];
-    ProgramResult full =
-        RunProgram("/bin/sh", {"-c", "exec \"$@\" >/dev/full", "sh", program,
-                               answer[1]},
-                   dir.path(), "");
+    ProgramResult full = RunProgram(
+        "/bin/sh", {"-c", "exec \"$@\" >/dev/full", "sh", program, answer[1]},
+        dir.path(), "");
     EXPECT_EQ(full.exit_code, 1);
-    EXPECT_EQ(full.err,
-              answer[0] + ": write error: No space left on device\n");
+    EXPECT_EQ(full.err, answer[0] + ": write error: No space left on device\n");
     ProgramResult taken = RunProgram(program, {answer[1]}, dir.path(), "");
     EXPECT_EQ(taken.exit_code, 0) << taken.err;
     EXPECT_NE(taken.out, "");

@@ -178,8 +178,8 @@ int RunInstaller() {
       LetterClassWriteLn(
           "Its Entries Already Hold LORD's Real Names; Nothing Was Changed.",
           12);
-      TellProblem(AbsoluteHostPath(kWarnFileName) +
-                  " is already in version " + kFileFormVersion +
+      TellProblem(AbsoluteHostPath(kWarnFileName) + " is already in version " +
+                  kFileFormVersion +
                   "'s form (its entries hold the real names of LORD's "
                   "players); nothing was changed");
       return 1;
