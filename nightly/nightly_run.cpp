@@ -428,6 +428,13 @@ static int RunNight(NightlyState& night) {
     CloseRunLog(night.Log);
     return 1;
   }
+  if (!HostCanName(night.Settings.LordPath)) {
+    return RefuseSettings(
+        night,
+        {"The LORD directory on line " + IntToStr(kLordPathLine) + " of " +
+             kConfigFileName + " holds a character no path can hold.",
+         "Run VGLSETUP to set it again.  Nothing was done."});
+  }
   if (night.Settings.PenaltyIsNumber &&
       !ThresholdInRange(night.Settings.WarnThreshold)) {
     return RefuseSettings(

@@ -41,6 +41,13 @@ std::string AbsoluteHostPath(std::string_view dos_name);
 // names nothing on this host: no drives here, and no directory "C:" either.
 bool DriveLetterMeansNothing(std::string_view dos_name);
 
+// Whether every byte of dos_name can stand in a name on this host: no NUL
+// anywhere, and on Windows none of the control characters and < > " | ? *
+// either. A name that cannot be used names no file (the file layer finds
+// nothing under it, never the name cut short); a program that reads such a
+// path from its settings refuses it there.
+bool HostCanName(std::string_view dos_name);
+
 // What a directory the sysop named is: not there (or not a directory), the
 // current directory, or another one.
 enum class DirectoryIs { kMissing, kCurrent, kOther };
