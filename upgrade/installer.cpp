@@ -151,6 +151,16 @@ int RunInstaller() {
   if (!config_lines.empty())
     installer.LordPath = config_lines[kLordPathLine - 1];
   installer.Config = ConfigFormOf(config_lines, installer.ProgramDir);
+  // A LORD directory that names nothing on this host is refused before
+  // anything is touched: the lookups would find no player there.
+  if (!HostCanName(installer.LordPath)) {
+    LetterClassWriteLn("The LORD Path In CONFIG.DAT Cannot Be Used!", 12);
+    TellProblem("the LORD directory on line " + std::to_string(kLordPathLine) +
+                " of " + AbsoluteHostPath(kConfigFileName) +
+                " holds a character no path can hold: set it again with "
+                "vglsetup, then run vglinst again; nothing was changed");
+    return 1;
+  }
 
   // What a killed run left half made goes first; the files it was meant to
   // replace are still whole.
