@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 // A host file handle, opaque; -1 for none.
 using HostHandle = std::intptr_t;
@@ -112,9 +113,10 @@ bool HostIsDirectory(const std::string& path);
 // Whether a and b are the same directory.
 bool HostSameDirectory(const std::string& a, const std::string& b);
 
-// Whether names tell case apart (a DOS name is then searched for), and
-// which characters separate directories.
-bool HostNamesHaveCase();
+// Which characters separate directories. The host part also answers two
+// questions of the file layer's own: whether names tell case apart
+// (HostNamesHaveCase) and whether a name can hold every byte of a path
+// (HostCanName).
 const char* HostSeparators();
 // Whether names may start with a drive letter.
 bool HostHasDrives();

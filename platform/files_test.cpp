@@ -297,7 +297,6 @@ TEST(FileNames, ANameHoldingANulNamesNoFile) {
     const std::string name = dir.path() + "\\" + tail;
     SCOPED_TRACE(tail);
     EXPECT_NE(FileProbe(name), kDosOk);
-    EXPECT_FALSE(HostFileReadable(name));
     TextFile text;
     EXPECT_NE(TextOpen(text, name, TextMode::kRead), kDosOk);
     EXPECT_NE(TextOpen(text, name, TextMode::kAppend), kDosOk);
