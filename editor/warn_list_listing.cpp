@@ -12,7 +12,7 @@
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/program.h"
 #include "platform/terminal.h"
 

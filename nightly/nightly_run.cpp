@@ -26,7 +26,7 @@
 #include "nightly/warn_list.h"
 #include "platform/errors.h"
 #include "platform/lock.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
 #include "platform/test_hooks.h"
 #include "platform/version.h"

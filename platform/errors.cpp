@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
 
 namespace {

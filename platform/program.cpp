@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
 #include "platform/version.h"
 

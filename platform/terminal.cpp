@@ -10,7 +10,7 @@
 
 #include "platform/console_host.h"
 #include "platform/errors.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 
 namespace {
 

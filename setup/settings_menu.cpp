@@ -11,7 +11,7 @@
 #include "lib/unreadable_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/program.h"
 #include "platform/terminal.h"
 #include "setup/config_file.h"

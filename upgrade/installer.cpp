@@ -13,7 +13,7 @@
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
 #include "platform/version.h"
 #include "upgrade/warn_list_upgrade.h"

@@ -1,5 +1,5 @@
 // The lines on standard error, and when they are written.
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 
 #include <cstdio>
 #include <cstdlib>
