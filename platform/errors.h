@@ -35,7 +35,9 @@ enum RunErrorNumber {
 enum class HostOp { kOpen, kRead, kWrite };
 
 // Maps an errno value to the DOS error number (for an open, unless told).
-// ENOENT gives 2; files.cpp tells a missing directory on the way (3) itself.
+// ENOENT gives 2: the number alone cannot tell a missing directory on the
+// way (3), which the file layer's open finds out by looking at the
+// directory.
 // The DOS error of a failure whose cause no number tells: a read's 100, a
 // write's 101, an open's 5.
 int DosErrorOfOperation(HostOp op);

@@ -1,6 +1,6 @@
-// Inside platform/: what the file layer (files.cpp, dos_names.cpp) needs of
-// the host, in files_<host>.cpp. The host part only moves bytes and answers
-// questions about names: it opens, reads, writes, syncs, renames and lists,
+// Inside platform/: what the file layer needs of the host, implemented once
+// for each host. The host part only moves bytes and answers questions
+// about names: it opens, reads, writes, syncs, renames and lists,
 // and gives back the host's own error number (errno, or Win32's
 // GetLastError) with 0 for success. Everything above it, the DOS names, the
 // text and record files, the undo of a failed write, the fault points of

@@ -1,5 +1,6 @@
-// The built vigilorn when something is missing or cannot be written: the two
-// stop paths, the quiet night, and files that fail. Whatever fails, LORD's
+// The built vigilorn when a file or a setting it needs is missing, cannot be
+// used or cannot be written: the two stop paths, the settings it refuses,
+// the quiet night, and files that fail. Whatever fails, LORD's
 // and the sysop's files keep what they held.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
