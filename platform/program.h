@@ -41,9 +41,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
 // there; one that cannot be entered is one line on standard error and exit
 // code 2. These ends, and UsageError's, are the only ones before the work:
 // from then on the program ends where its main returns (RunToEnd).
-// Installs the handlers that restore the terminal on SIGINT, SIGTERM, SIGHUP
-// (on Windows Ctrl-C and closing the window) and at exit, and flushes
-// console output at exit.
+// Installs the handlers that restore the terminal on SIGINT, SIGTERM,
+// SIGHUP and SIGABRT (on Windows Ctrl-C and closing the window) and at
+// exit, and flushes console output at exit.
 // options: the program's own options; those given are returned, in the
 // order of options, each once.
 std::vector<std::string> StartProgram(
@@ -70,7 +70,7 @@ std::string VersionLine(const char* program_name);
 bool WriteStandardOutput(std::string_view text);
 // Sends what still waits and gives exit_code when standard output took all
 // that was written to it; when it did not, tells "PROG: write error:
-// REASON" (the host's words) on standard error and gives 1.
+// REASON" (the C library's words) on standard error and gives 1.
 int EndAnswer(int exit_code);
 
 // The host the program was built for, for texts that speak of it (the help
