@@ -15,7 +15,7 @@
 #include "lib/input.h"
 #include "lib/unreadable_file.h"
 #include "platform/files.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "lib/console.h"
 #include "lib/numbers.h"
 #include "platform/terminal.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -56,7 +57,9 @@ void ShowEditorBanner() {
     ColorWriteLn(Blocks(kEditorLettering[i]), kEditorColours[i]);
   }
   ConEndLine();
-  ClassWriteLn("               Vigilorn Editor Version 3.0", 10);
+  ClassWriteLn(
+      std::string("               Vigilorn Editor Version ") + kProgramVersion,
+      10);
   ConEndLine();
 }
 

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   }
   return RunToEnd([&] {
     // The listing only reads: it needs no lock and finishes nothing.
-    if (HasOption(options, "--list")) return ListWarnList(plain);
+    if (HasOption(options, "--list")) return EndAnswer(ListWarnList(plain));
     // Held for the whole session: the nightly run cannot change the list
     // under the editor, whose entries would otherwise be written back stale.
     if (!TakeProgramLock("vgledit")) return 1;

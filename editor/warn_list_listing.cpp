@@ -2,7 +2,6 @@
 #include "editor/warn_list_listing.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "editor/visible_range.h"
@@ -13,7 +12,8 @@
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
+#include "platform/program.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -46,10 +46,6 @@ void AppendLine(std::string& out, long index, const uint8_t* bytes,
          std::to_string(GetInt8(b, kGraceGiven)) + "\t" +
          std::to_string(GetInt16(b, kLastDayStamp)) + "\t" +
          (IsHiddenEntry(entry) ? "no" : "yes") + "\n";
-}
-
-bool WriteOut(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
 
 }  // namespace
@@ -85,17 +81,14 @@ int ListWarnList(bool plain) {
       return 1;
     }
     LayPendingJournalOverList(bytes);
-    return WriteOut(WarnListListing(bytes, plain)) &&
-                   std::fflush(stdout) == 0 && !std::ferror(stdout)
-               ? 0
-               : 1;
+    return WriteStandardOutput(WarnListListing(bytes, plain)) ? 0 : 1;
   }
   RecordFile file;
   int error =
       RecOpen(file, kWarnFileName, kWarnEntrySize, RecordMode::kReadOnly);
   if (error == kDosFileNotFound) {
     // Before the first night, or after the last entry was deleted.
-    return WriteOut(kHeader) && std::fflush(stdout) == 0 ? 0 : 1;
+    return WriteStandardOutput(kHeader) ? 0 : 1;
   }
   // A list too long for the programs is refused, as the editor refuses it.
   int64_t entries = 0;
@@ -116,7 +109,7 @@ int ListWarnList(bool plain) {
     for (long i = 0; i < got; ++i) {
       AppendLine(out, index + i, block.data() + i * kWarnEntrySize, plain);
     }
-    written = WriteOut(out);
+    written = WriteStandardOutput(out);
     out.clear();
     if (got < kBlockEntries) break;
     index += got;
@@ -127,8 +120,5 @@ int ListWarnList(bool plain) {
                 std::to_string(error) + ")");
   }
   if (RecIsOpen(file)) RecClose(file);
-  return error == 0 && written && std::fflush(stdout) == 0 &&
-                 !std::ferror(stdout)
-             ? 0
-             : 1;
+  return error == 0 && written ? 0 : 1;
 }

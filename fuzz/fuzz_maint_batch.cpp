@@ -44,8 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MaintScan before = ScanMaintBatch("MAINT.BAT", key);
   FUZZ_CHECK(before.Error == 0);
   FUZZ_CHECK(before.AtEnd || before.KeyLineNumber >= 1);
-  UpdateMaintBatch(settings);
+  const bool stopped =
+      StoppedAsAProgramStops([&] { UpdateMaintBatch(settings); });
   const std::string after = ReadHostFile("MAINT.BAT");
+  // An update that stopped left MAINT.BAT as it was.
+  if (stopped) {
+    FUZZ_CHECK(after == batch);
+    return 0;
+  }
   MaintScan now = ScanMaintBatch("MAINT.BAT", key);
   FUZZ_CHECK(now.Error == 0);
 

@@ -44,15 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string bytes(reinterpret_cast<const char*>(data), size);
   FUZZ_CHECK(WriteHostFile(kJournalFileName, bytes));
-  NightJournalReader reader;
-  FUZZ_CHECK(OpenNightJournal(reader) == 0);
   size_t read = 0;
-  long long where = 0;
-  while (ReadNightRecord(reader, record, where)) ++read;
-  CloseNightJournal(reader);
-  FUZZ_CHECK(read == records);
   std::string list(3 * kWarnEntrySize, 'x');
-  LayPendingJournalOverList(list);
+  const bool stopped = StoppedAsAProgramStops([&] {
+    NightJournalReader reader;
+    FUZZ_CHECK(OpenNightJournal(reader) == 0);
+    long long where = 0;
+    while (ReadNightRecord(reader, record, where)) ++read;
+    CloseNightJournal(reader);
+    FUZZ_CHECK(read == records);
+    LayPendingJournalOverList(list);
+  });
+  // Reading the journal never changes it, whether or not it stopped.
+  FUZZ_CHECK(ReadHostFile(kJournalFileName) == bytes);
+  if (stopped) return 0;
   FUZZ_CHECK(list.size() % kWarnEntrySize == 0);
   for (size_t i = 0; i < 3 * kWarnEntrySize && i < list.size(); ++i) {
     // An entry laid over the list is written whole, in place or behind it.

@@ -43,13 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // 1 is a night that could not be run (line 2 not a number, say). A
   // failed write stops the run there; what it wrote before must keep the
   // rules below all the same.
-  int code = 0;
-  try {
-    code = RunNightly();
+  StoppedAsAProgramStops([] {
+    const int code = RunNightly();
     FUZZ_CHECK(code == 0 || code == 1);
-  } catch (const ProgramStop& stop) {
-    FUZZ_CHECK(stop.exit_code != 0);
-  }
+  });
 
   // PLAYER.DAT keeps its size, and only players above the threshold can
   // have changed.

@@ -66,7 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(WriteHostFile(
       "CONFIG.DAT", std::string(reinterpret_cast<const char*>(data), size)));
   NightlySettings settings;
-  ReadSettings(settings);
+  const std::string config(reinterpret_cast<const char*>(data), size);
+  const bool stopped = StoppedAsAProgramStops([&] { ReadSettings(settings); });
+  // Reading the settings never changes CONFIG.DAT.
+  FUZZ_CHECK(ReadHostFile("CONFIG.DAT") == config);
+  if (stopped) return 0;
   for (const std::string* line :
        {&settings.LordPath, &settings.GracePeriod, &settings.WarnThreshold,
         &settings.PenalizeLowLevels}) {

@@ -74,15 +74,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(ReadHostFile("Config.dat") == text);
     return 0;
   }
-  const OldSettings old = ReadOldSettings();
-  // A file already in today's form is left as it was.
-  if (!ConvertSettings()) {
+  OldSettings old;
+  bool converted = false;
+  const bool stopped = StoppedAsAProgramStops([&] {
+    old = ReadOldSettings();
+    converted = ConvertSettings();
+  });
+  // A file already in today's form, or one whose conversion stopped, is
+  // left as it was.
+  if (stopped || !converted) {
     FUZZ_CHECK(ReadHostFile("Config.dat") == text);
     return 0;
   }
 
   NightlySettings settings;
-  ReadSettings(settings);
+  FUZZ_CHECK(!StoppedAsAProgramStops([&] { ReadSettings(settings); }));
   FUZZ_CHECK(settings.LordPath == old.LordPath);
   FUZZ_CHECK(settings.PenaltyIsNumber);
   FUZZ_CHECK(settings.PenaltyDigits == old.PenaltyDigits);

@@ -38,9 +38,14 @@ ConfigSettings Load() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreshScratchDir();
   QuietConsole();
-  FUZZ_CHECK(WriteHostFile(
-      "CONFIG.DAT", std::string(reinterpret_cast<const char*>(data), size)));
-  ConfigSettings loaded = Load();
+  const std::string config(reinterpret_cast<const char*>(data), size);
+  FUZZ_CHECK(WriteHostFile("CONFIG.DAT", config));
+  ConfigSettings loaded;
+  // A load that stops leaves CONFIG.DAT as it was.
+  if (StoppedAsAProgramStops([&] { loaded = Load(); })) {
+    FUZZ_CHECK(ReadHostFile("CONFIG.DAT") == config);
+    return 0;
+  }
   for (const std::string* text :
        {&loaded.LordPath, &loaded.BbsName, &loaded.SysopName,
         &loaded.ReservedLine, &loaded.WarnThreshold, &loaded.ProgramDir}) {
@@ -59,7 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A save also brings LORD's MAINT.BAT in line; the LORD directory comes
   // from the input, so a save runs only where no MAINT.BAT can be touched.
   if (FileExists(loaded.LordPath + "\\MAINT.BAT")) return 0;
-  SaveConfig(loaded);
+  // A save that stops (at MAINT.BAT, after CONFIG.DAT) leaves CONFIG.DAT
+  // as it was or whole, as the settings saved load again.
+  if (StoppedAsAProgramStops([&] { SaveConfig(loaded); })) {
+    const std::string now = ReadHostFile("CONFIG.DAT");
+    if (now != config) {
+      ConfigSettings reloaded;
+      FUZZ_CHECK(!StoppedAsAProgramStops([&] { reloaded = Load(); }));
+      FUZZ_CHECK(reloaded.BbsName == loaded.BbsName &&
+                 reloaded.WarnThreshold == loaded.WarnThreshold);
+    }
+    return 0;
+  }
   std::string first_save = ReadHostFile("CONFIG.DAT");
   ConfigSettings saved = Load();
   SaveConfig(saved);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/errors.h"
 #include "platform/terminal.h"
 
 namespace fs = std::filesystem;
@@ -94,4 +95,14 @@ void FuzzFailure(const char* file, int line, const char* what) {
   std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what);
   RemoveScratchDir();  // the input libFuzzer saves makes it again
   std::abort();
+}
+
+bool StoppedAsAProgramStops(const std::function<void()>& work) {
+  try {
+    work();
+    return false;
+  } catch (const ProgramStop& stop) {
+    FUZZ_CHECK(stop.exit_code != 0);
+    return true;
+  }
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,13 @@ void QuietConsole();
 // the rest. Missing parts are empty.
 std::vector<std::string> SplitInput(const uint8_t* data, size_t size,
                                     size_t parts);
+
+// Runs work as a program's main runs it: a routine that cannot go on throws
+// the one stop (ProgramStop), which ends the work here as it ends the
+// program there, with a failure's exit code (never 0). True when the work
+// stopped; the target then checks the files it left, as it does after a
+// work that ran to its end. Any other exception is a finding.
+bool StoppedAsAProgramStops(const std::function<void()>& work);
 
 // Stops with a message and abort(), which libFuzzer reports with the input.
 [[noreturn]] void FuzzFailure(const char* file, int line, const char* what);

@@ -58,7 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   FUZZ_CHECK(WriteHostFile("TEXT.TXT", text));
 
-  std::vector<std::string> lines = ReadLines("TEXT.TXT", size);
+  std::vector<std::string> lines;
+  // Reading a text file never stops a program: a file of any bytes is
+  // lines.
+  FUZZ_CHECK(
+      !StoppedAsAProgramStops([&] { lines = ReadLines("TEXT.TXT", size); }));
   FUZZ_CHECK(lines == ExpectedLines(text));
 
   // Appending puts the new line where a Ctrl-Z in the last 128 bytes was

@@ -74,9 +74,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::string lord_path = FirstLine("CONFIG.DAT");
-  const std::string new_list = BuildNewWarnList(lord_path);
+  std::string new_list;
+  // A conversion that stops leaves the earlier list as it was.
+  if (StoppedAsAProgramStops([&] { new_list = BuildNewWarnList(lord_path); })) {
+    FUZZ_CHECK(ReadHostFile(kWarnFileName) == old_list);
+    return 0;
+  }
   FUZZ_CHECK(new_list.size() % kWarnEntrySize == 0);
-  ReplaceWarnList(new_list);
+  // A replace that stops leaves the earlier list or the new one, whole.
+  if (StoppedAsAProgramStops([&] { ReplaceWarnList(new_list); })) {
+    const std::string now = ReadHostFile(kWarnFileName);
+    FUZZ_CHECK(now == old_list || now == new_list);
+    return 0;
+  }
   int kept = static_cast<int>(new_list.size() / kWarnEntrySize);
   FUZZ_CHECK(static_cast<size_t>(kept) <= old_entries);
   const std::string list = ReadHostFile(kWarnFileName);

@@ -43,7 +43,7 @@ TEST(MaintBlock, DriveLinesOnlyForDrivesAndNoCdToAUncPath) {
     EXPECT_EQ(MaintBlockLines(c.program_dir, c.lord_path), c.lines);
   }
   EXPECT_EQ(MaintBlockLines("D:\\VGL", "/srv/bbs/Lord").back(),
-            HostPathsHaveCase() ? "CD /srv/bbs/Lord" : "CD /SRV/BBS/LORD");
+            HostNamesHaveCase() ? "CD /srv/bbs/Lord" : "CD /SRV/BBS/LORD");
 }
 
 TEST(MaintBlock, KeyLineIsCdAndTheDirectory) {

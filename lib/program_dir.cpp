@@ -58,7 +58,7 @@ ProgramDirAnswer CheckProgramDir(const std::string& typed) {
     dir = AbsoluteHostPath(dir.empty() ? "." : dir);
   }
   answer.Dir = PathAsStored(dir);
-  if (HostPathsHaveCase()) {
+  if (HostNamesHaveCase()) {
     // A DOS path here is the emulator's: written as it is.
     if (!dir.empty() && dir[0] == '/') answer.Is = ProgramDirIs::kHostPath;
     return answer;

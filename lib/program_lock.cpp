@@ -8,7 +8,7 @@
 #include "lib/night_journal.h"
 #include "platform/errors.h"
 #include "platform/lock.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
 
 namespace {

@@ -26,7 +26,7 @@ std::string ControlsAsQuestionMarks(std::string_view text) {
 }
 
 std::string PathAsStored(std::string_view path) {
-  if (!path.empty() && path[0] == '/' && HostPathsHaveCase()) {
+  if (!path.empty() && path[0] == '/' && HostNamesHaveCase()) {
     return std::string(path);
   }
   return UpperCase(path);

@@ -9,7 +9,7 @@
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
 
 void EndIfUnreadable(const char* program_name, std::string_view dos_name) {

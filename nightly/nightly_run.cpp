@@ -26,9 +26,10 @@
 #include "nightly/warn_list.h"
 #include "platform/errors.h"
 #include "platform/lock.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
 #include "platform/test_hooks.h"
+#include "platform/version.h"
 
 // Whether the title stands on the screen since the last clear; plain text
 // cannot be cleared, so the title it already holds is not written again.
@@ -41,7 +42,8 @@ void ShowTitle() {
   ColorWriteLn("          |  | | | __ | |    |  | |__/ |\\ |", 5);
   ColorWriteLn("           \\/  | |__] | |___ |__| |  \\ | \\|", 13);
   ConEndLine();
-  ClassWriteLn("                  Vigilorn Version 3.0", 10);
+  ClassWriteLn(
+      std::string("                  Vigilorn Version ") + kProgramVersion, 10);
   ConEndLine();
   ConEndLine();
 }
@@ -430,6 +432,13 @@ static int RunNight(NightlyState& night, bool& finishing_shown) {
     night.Processed = -1;
     CloseRunLog(night.Log);
     return 1;
+  }
+  if (!HostCanName(night.Settings.LordPath)) {
+    return RefuseSettings(
+        night,
+        {"The LORD directory on line " + IntToStr(kLordPathLine) + " of " +
+             kConfigFileName + " holds a character no path can hold.",
+         "Run VGLSETUP to set it again.  Nothing was done."});
   }
   if (night.Settings.PenaltyIsNumber &&
       !ThresholdInRange(night.Settings.WarnThreshold)) {

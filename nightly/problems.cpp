@@ -6,7 +6,7 @@
 #include "nightly/run_log.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/speaker.h"
 
 std::string ErrorReason(int dos_error) {

@@ -1,7 +1,10 @@
 // Inside platform/: the resolver of DOS-style names and its cache of
-// directory listings (what files.h's top comment tells), for the file
-// layer. On a host whose names have no case (Windows) a name passes as it
-// is.
+// directory listings, for the file layer. A name is looked at as spelled
+// first; only one that is not there is searched for, in its directory's
+// listing, read once and believed while the directory keeps the
+// modification time it had then, with the program's own changes put into
+// it as they happen. On a host whose names have no case (Windows) a name
+// passes as it is.
 #pragma once
 
 #include <string>

@@ -2,13 +2,24 @@
 // What a host's error numbers mean is in errors_<host>.cpp.
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
 
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
 
 namespace {
 int last_host_error = 0;  // the host's number for the last failed call
+// The routine of the last checked file operation, "" before the first.
+// Kept in place, so that noting it never asks for memory.
+char work_in_hand[64] = "";
+
+// The report of an exception that is no stop, at the work in hand.
+int ReportUnexpected(int code) {
+  return ReportStop(ProgramStop{code, WorkInHand(), 0, ""});
+}
 }  // namespace
 
 int DosErrorOfOperation(HostOp op) {
@@ -41,7 +52,15 @@ std::string ErrorPlace(std::string_view routine, std::string_view file) {
 }
 
 void CheckIo(int error, std::string_view routine, std::string_view file) {
+  size_t size = std::min(routine.size(), sizeof work_in_hand - 1);
+  std::memcpy(work_in_hand, routine.data(), size);
+  work_in_hand[size] = '\0';
   if (error != 0) RunError(error, ErrorPlace(routine, file));
+}
+
+std::string WorkInHand() {
+  return work_in_hand[0] != '\0' ? std::string(work_in_hand)
+                                 : ProblemProgramName();
 }
 
 void EndOfInput() {
@@ -79,5 +98,9 @@ int RunToEnd(const std::function<int()>& work) {
     return code;
   } catch (const ProgramStop& stop) {
     return ReportStop(stop);
+  } catch (const std::bad_alloc&) {
+    return ReportUnexpected(kRunHeapOverflow);
+  } catch (...) {
+    return ReportUnexpected(kRunUnhandledException);
   }
 }

@@ -22,12 +22,22 @@ enum DosError {
   kDosNotOpenForOutput = 105,
 };
 
+// The run-time errors of the program itself rather than of a file: the heap
+// could not give the memory asked for, and an exception that no routine
+// expected ended the work.
+enum RunErrorNumber {
+  kRunHeapOverflow = 203,
+  kRunUnhandledException = 217,
+};
+
 // What the failed call was doing: the same errno means a different DOS error
 // for an open, a read or a write (EIO is 100 on a read, 101 on a write).
 enum class HostOp { kOpen, kRead, kWrite };
 
 // Maps an errno value to the DOS error number (for an open, unless told).
-// ENOENT gives 2; files.cpp tells a missing directory on the way (3) itself.
+// ENOENT gives 2: the number alone cannot tell a missing directory on the
+// way (3), which the file layer's open finds out by looking at the
+// directory.
 // The DOS error of a failure whose cause no number tells: a read's 100, a
 // write's 101, an open's 5.
 int DosErrorOfOperation(HostOp op);
@@ -77,8 +87,13 @@ std::string ErrorPlace(std::string_view routine, std::string_view file);
 
 // The one check of a file operation that stops the program: when error is
 // not 0, RunError naming the routine (platform/routine_names.h) and the
-// file.
+// file. Every check, failed or not, makes routine the work in hand.
 void CheckIo(int error, std::string_view routine, std::string_view file);
+
+// The work in hand: the routine of the file operation checked last, or the
+// program's name (SetProblemProgramName) before the first. A failure that
+// belongs to no file (the memory ran out) is reported at it.
+std::string WorkInHand();
 
 // Stops the program because no key can ever come: the report is one line on
 // standard error, exit code 1.
@@ -95,5 +110,8 @@ int ReportStop(const ProgramStop& stop);
 
 // A program's work, run by its main: gives work's exit code once the
 // screen's last output has gone out, or, when the work stopped, the stop's
-// after its report.
+// after its report. Any other exception ends the work as a run-time error
+// at the work in hand, with the terminal restored: out of memory
+// (std::bad_alloc) as "Runtime error 203 at PLACE.", every other as
+// "Runtime error 217 at PLACE.".
 int RunToEnd(const std::function<int()>& work);

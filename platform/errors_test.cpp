@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "tests/seams.h"
 
 TEST(DosErrorFromErrno, MapsHostErrorsToDosNumbers) {

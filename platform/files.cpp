@@ -347,8 +347,6 @@ int FileReadAll(std::string_view dos_name, std::string& contents) {
   return rc;
 }
 
-bool HostPathsHaveCase() { return HostNamesHaveCase(); }
-
 DirectoryIs WhereDirectoryIs(std::string_view dos_name) {
   std::string path = ResolvePath(dos_name);
   if (!HostIsDirectory(path)) return DirectoryIs::kMissing;
@@ -379,10 +377,6 @@ int FileProbe(std::string_view dos_name) {
   if (int rc = RefuseDirectory(h)) return rc;
   HostClose(h);
   return kDosOk;
-}
-
-bool HostFileReadable(std::string_view dos_name) {
-  return FileProbe(dos_name) == kDosOk;
 }
 
 int FileReadAt(std::string_view dos_name, long long offset, size_t size,

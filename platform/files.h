@@ -29,9 +29,11 @@ std::string ResolvePath(std::string_view dos_name);
 // measurements).
 long DirectoryScans();
 
-// Whether the host's own paths (those that start with "/") tell names apart
-// by case, so that the settings keep such a path as typed.
-bool HostPathsHaveCase();
+// Whether the host's names tell case apart (POSIX hosts; Windows does not):
+// a DOS name is then searched for whatever its case, and the settings keep
+// a host path (one that starts with "/") as typed. The host part answers
+// it (files_<host>.cpp).
+bool HostNamesHaveCase();
 
 // The same, made absolute from the current directory: how messages name a
 // file.
@@ -41,17 +43,24 @@ std::string AbsoluteHostPath(std::string_view dos_name);
 // names nothing on this host: no drives here, and no directory "C:" either.
 bool DriveLetterMeansNothing(std::string_view dos_name);
 
+// Whether every byte of dos_name can stand in a name on this host: no NUL
+// anywhere, and on Windows none of the control characters and < > " | ? *
+// either. A name that cannot be used names no file (the file layer finds
+// nothing under it, never the name cut short); a program that reads such a
+// path from its settings refuses it there.
+bool HostCanName(std::string_view dos_name);
+
 // What a directory the sysop named is: not there (or not a directory), the
 // current directory, or another one.
 enum class DirectoryIs { kMissing, kCurrent, kOther };
 DirectoryIs WhereDirectoryIs(std::string_view dos_name);
 
-// 0 when the file can be opened for reading; 2 or 3 when it (or a directory
-// on the way) is missing; otherwise the DOS error of the open (5 for a
-// directory), with the host's reason in LastHostErrorText().
+// The test the programs make before they touch a file: 0 when the file can
+// be opened for reading; 2 or 3 when it (or a directory on the way) is
+// missing; otherwise the DOS error of the open (5 for a directory), with
+// the host's reason in LastHostErrorText(). FileExists (lib/) is its yes or
+// no.
 int FileProbe(std::string_view dos_name);
-// Yes only for a file that can be opened for reading; a directory is no.
-bool HostFileReadable(std::string_view dos_name);
 
 // 0 when a write to that file, or a new file of that name, could be made;
 // else the DOS error a write would meet: a file or directory the user may

@@ -1,6 +1,6 @@
-// Inside platform/: what the file layer (files.cpp, dos_names.cpp) needs of
-// the host, in files_<host>.cpp. The host part only moves bytes and answers
-// questions about names: it opens, reads, writes, syncs, renames and lists,
+// Inside platform/: what the file layer needs of the host, implemented once
+// for each host. The host part only moves bytes and answers questions
+// about names: it opens, reads, writes, syncs, renames and lists,
 // and gives back the host's own error number (errno, or Win32's
 // GetLastError) with 0 for success. Everything above it, the DOS names, the
 // text and record files, the undo of a failed write, the fault points of
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 // A host file handle, opaque; -1 for none.
 using HostHandle = std::intptr_t;
@@ -112,9 +113,10 @@ bool HostIsDirectory(const std::string& path);
 // Whether a and b are the same directory.
 bool HostSameDirectory(const std::string& a, const std::string& b);
 
-// Whether names tell case apart (a DOS name is then searched for), and
-// which characters separate directories.
-bool HostNamesHaveCase();
+// Which characters separate directories. The host part also answers two
+// questions of the file layer's own: whether names tell case apart
+// (HostNamesHaveCase) and whether a name can hold every byte of a path
+// (HostCanName).
 const char* HostSeparators();
 // Whether names may start with a drive letter.
 bool HostHasDrives();

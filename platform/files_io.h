@@ -1,9 +1,9 @@
-// Inside platform/: the host's primitives as the file layer (files.cpp,
-// text_files.cpp) calls them. Each passes its fault point first, knowing
-// the file and the offset, and tells the power cut of test builds what it
-// changes and what it synced, so faults, kills and power cuts work alike on
-// every host. The calls return 0 or the host's error, except where they
-// say they give a DOS error.
+// Inside platform/: the host's primitives as the portable file layer (the
+// record, text and whole files) calls them. Each passes its fault point
+// first, knowing the file and the offset, and tells the power cut of test
+// builds what it changes and what it synced, so faults, kills and power
+// cuts work alike on every host. The calls return 0 or the host's error,
+// except where they say they give a DOS error.
 #pragma once
 
 #include <cstddef>

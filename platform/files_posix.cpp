@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/files_host.h"
 
 // Byte offsets and sizes are 64-bit on every host: a 32-bit one is built
@@ -29,6 +30,14 @@ static_assert(sizeof(off_t) == 8, "off_t must be 64-bit: _FILE_OFFSET_BITS=64");
 namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // the umask decides the rest
+
+// The name a host call is given for path. A path that holds a NUL, which no
+// name here can hold, names nothing: the call gets the empty name, which
+// the host finds nowhere (ENOENT), rather than the path cut at the NUL,
+// which would name another file.
+const char* HostName(const std::string& path) {
+  return path.find('\0') == std::string::npos ? path.c_str() : "";
+}
 
 // ---- Root in another user's directory. Run as root (by hand, or by a unit
 // without User=), the programs would leave files the BBS user cannot write
@@ -50,7 +59,7 @@ class OwnerRights {
                       : slash == 0               ? "/"
                                                  : path.substr(0, slash);
     struct stat st;
-    if (stat(dir.c_str(), &st) != 0) return;
+    if (stat(HostName(dir), &st) != 0) return;
     if (st.st_uid == 0) {
       no_links_ = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
       return;
@@ -142,7 +151,7 @@ auto Retrying(Call call) {
 int OpenRetrying(const std::string& path, int flags) {
   if (OwnerRights::NoLinks() && (flags & O_DIRECTORY) == 0) flags |= O_NOFOLLOW;
   return Retrying(
-      [&] { return open(path.c_str(), flags | O_CLOEXEC, kNewFileMode); });
+      [&] { return open(HostName(path), flags | O_CLOEXEC, kNewFileMode); });
 }
 
 int Fd(HostHandle handle) { return static_cast<int>(handle); }
@@ -280,21 +289,21 @@ int HostFileSystemOf(HostHandle handle, uint64_t& fs) {
 }
 
 int HostRename(const std::string& from, const std::string& to, bool replace) {
-  if (replace) return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (replace) return rename(HostName(from), HostName(to)) == 0 ? 0 : errno;
 #ifdef RENAME_NOREPLACE
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+  if (renameat2(AT_FDCWD, HostName(from), AT_FDCWD, HostName(to),
                 RENAME_NOREPLACE) == 0) {
     return 0;
   }
   if (errno != EINVAL && errno != ENOSYS) return errno;
 #endif
   struct stat st;
-  if (lstat(to.c_str(), &st) == 0) return EEXIST;
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  if (lstat(HostName(to), &st) == 0) return EEXIST;
+  return rename(HostName(from), HostName(to)) == 0 ? 0 : errno;
 }
 
 int HostRemove(const std::string& path) {
-  return unlink(path.c_str()) == 0 ? 0 : errno;
+  return unlink(HostName(path)) == 0 ? 0 : errno;
 }
 
 int HostSyncDirectory(const std::string& dir) {
@@ -307,7 +316,7 @@ int HostSyncDirectory(const std::string& dir) {
 
 int HostListDirectory(const std::string& dir, std::vector<std::string>& names) {
   names.clear();
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  DIR* d = opendir(dir.empty() ? "." : HostName(dir));
   if (d == nullptr) return errno;
   int err = 0;
   for (;;) {
@@ -325,7 +334,7 @@ int HostListDirectory(const std::string& dir, std::vector<std::string>& names) {
 
 bool HostStat(const std::string& path, bool follow, HostEntry& entry) {
   struct stat st;
-  if ((follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) != 0) {
+  if ((follow ? stat(HostName(path), &st) : lstat(HostName(path), &st)) != 0) {
     return false;
   }
   entry.device = static_cast<uint64_t>(st.st_dev);
@@ -350,21 +359,25 @@ bool HostTimeIsRacy(int64_t mtime_ns) {
 }
 
 int HostMayWrite(const std::string& path) {
-  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+  return faccessat(AT_FDCWD, HostName(path), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 bool HostIsDirectory(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(HostName(path), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool HostSameDirectory(const std::string& a, const std::string& b) {
   struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
+  return stat(HostName(a), &sa) == 0 && stat(HostName(b), &sb) == 0 &&
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool HostNamesHaveCase() { return true; }
+
+bool HostCanName(std::string_view dos_name) {
+  return dos_name.find('\0') == std::string_view::npos;
+}
 const char* HostSeparators() { return "/"; }
 bool HostHasDrives() { return false; }
 
@@ -402,8 +415,8 @@ void HostLeaveOwnerRights() {
 std::string HostLinkTarget(const std::string& path) {
   if (OwnerRights::NoLinks()) return path;
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = realpath(path.c_str(), nullptr);
+  if (lstat(HostName(path), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(HostName(path), nullptr);
   if (real == nullptr) return path;
   std::string target = real;
   free(real);
@@ -412,7 +425,7 @@ std::string HostLinkTarget(const std::string& path) {
 
 void HostTakeModeAndOwner(HostHandle handle, const std::string& path) {
   struct stat old;
-  if (stat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+  if (stat(HostName(path), &old) != 0 || !S_ISREG(old.st_mode)) return;
   int fd = Fd(handle);
   fchmod(fd, old.st_mode & 07777);
   struct stat now;

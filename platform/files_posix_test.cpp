@@ -149,23 +149,23 @@ TEST(ResolvePath, KeptListingsFollowEveryChange) {
   EXPECT_EQ(Listing(real), (std::vector<std::string>{"Mail5.Dat", "Recs.Dat"}));
 }
 
-TEST(HostFileReadable, OnlyFilesThatOpenForReading) {
+TEST(FileProbe, OnlyFilesThatOpenForReading) {
   ScopedTempDir dir;
   std::filesystem::create_directories(dir.File("Sub"));
   WriteBytes(dir.File("Here.TXT"), "x");
   WriteBytes(dir.File("Locked.TXT"), "x");
   chmod(dir.File("Locked.TXT").c_str(), 0);
   chmod(dir.path().c_str(), 0755);
-  EXPECT_TRUE(HostFileReadable(dir.path() + "\\HERE.TXT"));
-  EXPECT_FALSE(HostFileReadable(dir.path() + "\\SUB"));
-  EXPECT_FALSE(HostFileReadable(dir.path() + "\\MISSING.TXT"));
-  EXPECT_FALSE(HostFileReadable(dir.path() + "\\NO\\HERE.TXT"));
+  EXPECT_EQ(FileProbe(dir.path() + "\\HERE.TXT"), kDosOk);
+  EXPECT_EQ(FileProbe(dir.path() + "\\SUB"), kDosAccessDenied);
+  EXPECT_EQ(FileProbe(dir.path() + "\\MISSING.TXT"), kDosFileNotFound);
+  EXPECT_EQ(FileProbe(dir.path() + "\\NO\\HERE.TXT"), kDosPathNotFound);
   EXPECT_EXIT(
       {
         BecomeOtherUser();
-        std::_Exit(HostFileReadable(dir.path() + "\\LOCKED.TXT") ? 1 : 0);
+        std::_Exit(FileProbe(dir.path() + "\\LOCKED.TXT"));
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(kDosAccessDenied), "");
 }
 
 // A directory that may be searched but not read (mode 0311): a name there

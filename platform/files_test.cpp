@@ -283,3 +283,35 @@ TEST(FileCheckWritable, TellsWhatAWriteWouldMeetAndChangesNothing) {
   EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")), "x");
   SetMode(dir.File("LOCKED.DAT"), 0644);
 }
+
+// A name that holds a NUL, which no host name can hold, names no file at
+// all: never the file its part before the NUL names. Looks find nothing,
+// and nothing can be made, written, replaced or removed under it.
+TEST(FileNames, ANameHoldingANulNamesNoFile) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("CONFIG"), "x");
+  ASSERT_TRUE(MakeDir(dir.File("LORD")));
+  WriteBytes(dir.File("LORD/MAINT.BAT"), "y");
+  for (const std::string& tail : {std::string("CONFIG\0.DAT", 11),
+                                  std::string("LORD\0\0\\MAINT.BAT", 16)}) {
+    const std::string name = dir.path() + "\\" + tail;
+    SCOPED_TRACE(tail);
+    EXPECT_NE(FileProbe(name), kDosOk);
+    TextFile text;
+    EXPECT_NE(TextOpen(text, name, TextMode::kRead), kDosOk);
+    EXPECT_NE(TextOpen(text, name, TextMode::kAppend), kDosOk);
+    EXPECT_NE(TextOpen(text, name, TextMode::kCreate), kDosOk);
+    RecordFile records;
+    EXPECT_NE(RecOpen(records, name, 4, RecordMode::kReadWrite), kDosOk);
+    EXPECT_NE(RecOpen(records, name, 4, RecordMode::kCreate), kDosOk);
+    EXPECT_NE(FileReplace(name, "new"), kDosOk);
+    EXPECT_NE(FileAppendReplacing(name, "new"), kDosOk);
+    FileDelete(name);
+    std::string read;
+    EXPECT_NE(FileReadAll(name, read), kDosOk);
+  }
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"CONFIG", "LORD"}));
+  EXPECT_EQ(ReadBytes(dir.File("CONFIG")), "x");
+  EXPECT_EQ(ReadBytes(dir.File("LORD/MAINT.BAT")), "y");
+  EXPECT_EQ(Listing(dir.File("LORD")), std::vector<std::string>{"MAINT.BAT"});
+}

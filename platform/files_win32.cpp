@@ -8,9 +8,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/files_host.h"
 #include "platform/win32_text.h"
 
@@ -19,7 +21,15 @@ namespace {
 constexpr DWORD kShareAll =
     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-std::wstring Wide(const std::string& text) { return WideFrom(text, CP_OEMCP); }
+// The name a host call is given for a path. A path that holds a NUL, which
+// no name can hold, names nothing: the call gets the empty name, which the
+// host finds nowhere, rather than the path cut at the NUL, which would name
+// another file. The other bytes no name may hold (<, >, |, ...) the host
+// refuses itself.
+std::wstring Wide(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return std::wstring();
+  return WideFrom(path, CP_OEMCP);
+}
 
 std::string Narrow(const std::wstring& wide) {
   return NarrowFrom(wide, CP_OEMCP);
@@ -273,6 +283,15 @@ bool HostSameDirectory(const std::string& a, const std::string& b) {
 }
 
 bool HostNamesHaveCase() { return false; }
+
+bool HostCanName(std::string_view dos_name) {
+  for (char c : dos_name) {
+    if (static_cast<unsigned char>(c) < 32 || std::strchr("<>\"|?*", c)) {
+      return false;
+    }
+  }
+  return true;
+}
 const char* HostSeparators() { return "\\/:"; }
 bool HostHasDrives() { return true; }
 

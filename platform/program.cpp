@@ -3,12 +3,13 @@
 #include "platform/program.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/errors.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
 #include "platform/version.h"
 
@@ -17,6 +18,10 @@ namespace {
 constexpr const char* kDirectory = "--directory";
 constexpr const char* kHelp = "--help";
 constexpr const char* kVersion = "--version";
+
+// The C library's number (errno) for the first write to standard output
+// that was not all taken (0: none yet); nothing is written after it.
+int answer_write_error = 0;
 
 struct Parse {
   CommandLine line;
@@ -60,6 +65,14 @@ std::string MatchLong(const std::string& name,
 // commands take them (no program takes an operand).
 bool IsSlashOption(const std::string& arg) {
   return arg.size() >= 2 && arg[0] == '/';
+}
+
+// The one way the programs' start ends the process: before any work, with
+// nothing to restore but the output to send.
+[[noreturn]] void EndAtStart(int exit_code) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(exit_code);
 }
 
 }  // namespace
@@ -158,8 +171,35 @@ void UsageError(const char* program_name, const std::string& what) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s\n%s\n", program_name, what.c_str(),
                HelpHint(program_name, HostIsWindows()).c_str());
+  EndAtStart(2);
+}
+
+std::string VersionLine(const char* program_name) {
+  return std::string(program_name) + " (Vigilorn) " + kProgramVersion + "\n";
+}
+
+bool WriteStandardOutput(std::string_view text) {
+  if (answer_write_error != 0) return false;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+      std::fflush(stdout) == 0) {
+    return true;
+  }
+  answer_write_error = errno != 0 ? errno : EIO;
+  return false;
+}
+
+int EndAnswer(int exit_code) {
+  errno = 0;
+  if (answer_write_error == 0 &&
+      (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    answer_write_error = errno != 0 ? errno : EIO;
+  }
+  if (answer_write_error == 0) return exit_code;
+  std::fprintf(stderr, "%s: write error: %s\n", ProblemProgramName(),
+               std::strerror(answer_write_error));
   std::fflush(stderr);
-  std::exit(2);
+  return 1;
 }
 
 std::vector<std::string> StartProgram(
@@ -173,15 +213,14 @@ std::vector<std::string> StartProgram(
       HostIsWindows());
   switch (line.action) {
     case CommandLine::kHelp:
-      std::fputs(help_text.c_str(), stdout);
-      if (help_text.empty() || help_text.back() != '\n')
-        std::fputc('\n', stdout);
-      std::fflush(stdout);
-      std::exit(0);
+      WriteStandardOutput(help_text);
+      if (help_text.empty() || help_text.back() != '\n') {
+        WriteStandardOutput("\n");
+      }
+      EndAtStart(EndAnswer(0));
     case CommandLine::kVersion:
-      std::fputs("Vigilorn " VGL_VERSION "\n", stdout);
-      std::fflush(stdout);
-      std::exit(0);
+      WriteStandardOutput(VersionLine(program_name));
+      EndAtStart(EndAnswer(0));
     case CommandLine::kUsageError:
       UsageError(program_name, line.error);
     case CommandLine::kRun:
@@ -191,8 +230,7 @@ std::vector<std::string> StartProgram(
     std::fprintf(stderr, "%s: cannot change to directory '%s': %s\n",
                  program_name, line.directory.c_str(),
                  LastHostErrorText().c_str());
-    std::fflush(stderr);
-    std::exit(2);
+    EndAtStart(2);
   }
   return line.options;
 }

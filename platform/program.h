@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a command line asks for, as ParseCommandLine reads it.
@@ -33,15 +34,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
                              bool windows);
 
 // Handles the command line: --help prints help_text and exits 0; --version
-// prints "Vigilorn " and the project's version (platform/version.h) and
-// exits 0; a usage error is told on standard error in two lines, GNU's
-// ("vigilorn: unrecognized option '--bogus'", then HelpHint's line) and
-// exits 2. With -C/--directory the program then starts in that directory,
-// as if started there; one that cannot be entered is one line on standard
-// error and exit code 2.
-// Installs the handlers that restore the terminal on SIGINT, SIGTERM, SIGHUP
-// (on Windows Ctrl-C and closing the window) and at exit, and flushes
-// console output at exit.
+// prints VersionLine and exits 0 (either exits 1 when standard output did
+// not take it: EndAnswer); a usage error is told on standard error in two
+// lines, GNU's ("vigilorn: unrecognized option '--bogus'", then HelpHint's
+// line) and exits 2. With
+// -C/--directory the program then starts in that directory, as if started
+// there; one that cannot be entered is one line on standard error and exit
+// code 2. These ends, and UsageError's, are the only ones before the work:
+// from then on the program ends where its main returns (RunToEnd).
+// Installs the handlers that restore the terminal on SIGINT, SIGTERM,
+// SIGHUP and SIGABRT (on Windows Ctrl-C and closing the window) and at
+// exit, and flushes console output at exit.
 // options: the program's own options; those given are returned, in the
 // order of options, each once.
 std::vector<std::string> StartProgram(
@@ -55,6 +58,21 @@ bool HasOption(const std::vector<std::string>& options, const char* option);
 // A usage error the program itself finds (an option that goes only with
 // another): told as StartProgram tells one, exit code 2.
 [[noreturn]] void UsageError(const char* program_name, const std::string& what);
+
+// --version's line, in GNU's form: "vglsetup (Vigilorn) 3.0".
+std::string VersionLine(const char* program_name);
+
+// ---- The programs whose answer is their standard output (--help,
+// --version, vglsetup --show, vgledit --list, vigilorn --dry-run's text)
+// end as text tools do: a write that standard output did not take all of
+// is an error of its own, not a silent exit 0.
+// Writes text to standard output and sends it; false when it was not all
+// taken. After such a failure nothing more is written.
+bool WriteStandardOutput(std::string_view text);
+// Sends what still waits and gives exit_code when standard output took all
+// that was written to it; when it did not, tells "PROG: write error:
+// REASON" (the C library's words) on standard error and gives 1.
+int EndAnswer(int exit_code);
 
 // The host the program was built for, for texts that speak of it (the help
 // tells of MAINT.BAT and Task Scheduler on Windows, of cron and systemd on

@@ -10,6 +10,7 @@
 
 #include "platform/console_host.h"
 #include "platform/errors.h"
+#include "platform/problem_lines.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ struct Console {
   ConOutputStats stats;
   bool handlers_installed = false;
   bool flushing_failed = false;  // a write to the terminal failed
+  bool answer = false;           // the output is the program's answer
   bool piped_cr = false;         // the last key read from a pipe was CR
   bool plain_cr = false;  // plain text: a CR held back, dropped before an LF
 };
@@ -457,10 +459,16 @@ static bool SendOutput() {
 }
 
 void ConFlush() {
-  if (!SendOutput()) {
-    RunError(kDosDiskWrite, ErrorPlace(kScreenOutput, "standard output"));
+  if (SendOutput()) return;
+  if (con.answer) {
+    throw ProgramStop{1, "", 0,
+                      std::string(ProblemProgramName()) +
+                          ": write error: " + LastHostErrorText()};
   }
+  RunError(kDosDiskWrite, ErrorPlace(kScreenOutput, "standard output"));
 }
+
+void ConOutputIsAnswer() { con.answer = true; }
 
 uint8_t ConReadKey() {
   if (con.recording != nullptr) {

@@ -84,8 +84,15 @@ void ConUsePlainText();
 
 // Sends buffered output to the terminal. Done automatically before every key
 // read, before a beep and at the program's end. A failure is the run-time
-// error 101 at ConFlush (standard output).
+// error 101 at ConFlush (standard output), unless the output is the
+// program's answer.
 void ConFlush();
+
+// From now on the output is the program's answer, a text for a pipe or a
+// file (vigilorn --dry-run), not a screen: output that cannot be sent stops
+// the program as a text tool stops, "PROG: write error: REASON" on
+// standard error and exit code 1.
+void ConOutputIsAnswer();
 
 // Waits for one key, without echo. Returns 0..255.
 uint8_t ConReadKey();

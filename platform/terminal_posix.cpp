@@ -142,13 +142,14 @@ void HostRestoreTerminal() {
 
 void HostInstallSignalHandlers() {
   // A file at the host's size limit must be an ordinary failed write, told
-  // and handled, not a signal that ends the program without a word.
+  // and handled, not a signal that ends the program without a word. An
+  // abort (std::terminate's too) restores the terminal like an interrupt.
   signal(SIGXFSZ, SIG_IGN);
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGABRT}) {
     struct sigaction old;
     // A signal the caller chose to ignore (nohup) stays ignored.
     if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {

@@ -11,10 +11,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/errors.h"
 #include "platform/speaker.h"
 #include "tests/seams.h"
 
@@ -425,6 +430,70 @@ TEST(ConInput, RawKeysFromATerminalAndRestoredAfter) {
   EXPECT_EQ(Drain(master, 200), "");
   close(master);
   close(keys_pipe[0]);
+}
+
+// However the work ends after a key put the terminal in raw mode, the
+// terminal gets its modes back: an exception that is no stop becomes a
+// run-time error at the work in hand (the routine whose file operation was
+// checked last), and an abort dies of its signal after the restore.
+TEST(ConInput, TheTerminalIsRestoredWhateverEndsTheWork) {
+  const struct {
+    const char* name;
+    void (*way_out)();
+    int exit_code;  // or -1: killed by SIGABRT
+    std::string err;
+  } ways[] = {
+      {"out of memory", [] { throw std::bad_alloc(); }, 203,
+       "Runtime error 203 at LoadConfig.\n"},
+      {"another exception", [] { throw std::runtime_error("?"); }, 217,
+       "Runtime error 217 at LoadConfig.\n"},
+      {"abort", [] { std::abort(); }, -1, ""},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    struct termios before;
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    int err_pipe[2];
+    ASSERT_EQ(pipe(err_pipe), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(master);
+      close(err_pipe[0]);
+      dup2(slave, STDIN_FILENO);
+      dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+      dup2(err_pipe[1], STDERR_FILENO);
+      ConInstallExitHandlers();
+      std::exit(RunToEnd([&]() -> int {
+        CheckIo(0, kConfigLoad, "CONFIG.DAT");
+        ConReadKey();
+        way.way_out();
+        return 0;
+      }));
+    }
+    close(err_pipe[1]);
+    usleep(100 * 1000);  // let the child reach its read
+    ssize_t typed = write(master, "x", 1);
+    EXPECT_EQ(typed, 1);
+    std::string err = Drain(err_pipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (way.exit_code >= 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == way.exit_code)
+          << status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+    }
+    EXPECT_EQ(err, way.err);
+    struct termios after;
+    ASSERT_EQ(tcgetattr(slave, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    close(slave);
+    close(master);
+    close(err_pipe[0]);
+  }
 }
 
 TEST(ConInput, PipedInputIsRawBytesWithLineEndsAsEnterThenEndOfInput) {

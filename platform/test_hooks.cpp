@@ -9,7 +9,10 @@
 //                       power (a power cut: every file loses what was
 //                       written to it since its last sync, then the
 //                       program is killed), power=NAME (only the file
-//                       NAME loses its writes; case-insensitive). All of
+//                       NAME loses its writes; case-insensitive),
+//                       nomem (the call throws std::bad_alloc, as an
+//                       allocation that finds no memory does), throw (it
+//                       throws an exception no routine expects). All of
 //                       them work alike on both hosts.
 //   VGL_FAULT_OPS=LIST  counts only these kinds: write, sync, rename,
 //                       truncate, remove (all five when unset), and read
@@ -38,6 +41,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -146,6 +151,8 @@ int FaultPoint(FaultOp op, size_t* size) {
                                               : nullptr);
     StopHere();
   }
+  if (plan.action == "nomem") throw std::bad_alloc();
+  if (plan.action == "throw") throw std::runtime_error("fault point");
   if (plan.action == "eio") return EIO;
   if (plan.action == "short" && op == FaultOp::kWrite && size != nullptr &&
       *size > 1) {

@@ -2,9 +2,10 @@
 // that changes a file (and every read and open, for tests that ask for
 // them) passes a fault point first, so a test build can make the K-th one
 // fail, come up short or stop the program there, as SQLite's test VFS
-// does. The points sit in files.cpp, once for every host. The programs a sysop
-// runs link no_test_hooks.cpp, where every point lets the call through; test
-// builds link test_hooks.cpp.
+// does. The points sit once for every host, at each host primitive as the
+// portable file layer calls it. The programs a sysop runs link
+// no_test_hooks.cpp, where every point lets the call through; test builds
+// link test_hooks.cpp.
 #pragma once
 
 #include <cstddef>

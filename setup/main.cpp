@@ -17,7 +17,7 @@
 static int RunSetup(const std::vector<std::string>& options) {
   ConfigSettings settings;  // read and changed in place by every screen
   // Showing only reads: no lock, nothing cleared or written.
-  if (HasOption(options, "--show")) return ShowSettings(settings);
+  if (HasOption(options, "--show")) return EndAnswer(ShowSettings(settings));
   // The settings are read and written by one program at a time.
   if (!TakeProgramLock("vglsetup")) return 1;
   WarnIfTerminalTooSmall();

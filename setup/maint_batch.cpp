@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/file_exists.h"
 #include "lib/maint_block.h"
 #include "lib/text.h"
 #include "platform/errors.h"
@@ -141,7 +142,7 @@ void RemoveBlock(ConfigSettings& settings, const std::string& batch_name,
 void ClearStaleBatchTemps(ConfigSettings& settings) {
   if (settings.LordPath.empty()) return;
   // Only a file: a directory of that name is not the removal's.
-  if (HostFileReadable(TempName(settings))) {
+  if (FileExists(TempName(settings))) {
     CheckIo(FileDelete(TempName(settings)), kBatchTempsClear, kTempFile);
   }
   CheckIo(FileClearReplaceTemp(MaintBatchPath(settings.LordPath)),

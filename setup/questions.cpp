@@ -17,6 +17,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/terminal.h"
+#include "platform/version.h"
 #include "setup/config_settings.h"
 
 namespace {
@@ -69,7 +70,9 @@ void ShowSetupTitle() {
   for (int i = 0; i < 4; ++i)
     ColorWriteLn(kSetupLettering[i], kSetupColours[i]);
   BlankLine();
-  ClassWriteLn("               Vigilorn Setup Version 3.0", 10);
+  ClassWriteLn(
+      std::string("               Vigilorn Setup Version ") + kProgramVersion,
+      10);
   BlankLine();
 }
 

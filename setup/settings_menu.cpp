@@ -1,7 +1,6 @@
 // The settings menu, drawn anew from settings every time it is shown.
 #include "setup/settings_menu.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,8 @@
 #include "lib/unreadable_file.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
+#include "platform/program.h"
 #include "platform/terminal.h"
 #include "setup/config_file.h"
 #include "setup/config_settings.h"
@@ -182,6 +182,5 @@ int ShowSettings(ConfigSettings& settings) {
   }
   LoadConfig(settings);
   std::string text = SettingsListing(settings);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  return WriteStandardOutput(text) ? 0 : 1;
 }

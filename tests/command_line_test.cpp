@@ -8,6 +8,8 @@
 #include "editor/vgledit_help.h"
 #include "nightly/vigilorn_help.h"
 #include "setup/vglsetup_help.h"
+#include "tests/fault_support.h"
+#include "tests/record_bytes.h"
 #include "tests/test_support.h"
 #include "upgrade/vglconv_help.h"
 #include "upgrade/vglinst_help.h"
@@ -42,7 +44,8 @@ TEST(CommandLine, EachProgramPrintsTheHelpOfItsHost) {
       EXPECT_EQ(r.err, "");
     }
     ProgramResult v = RunProgram(Path(p), {"-V"}, dir.path(), "");
-    EXPECT_EQ(v.out, "Vigilorn 3.0\n");
+    EXPECT_EQ(v.exit_code, 0);
+    EXPECT_EQ(v.out, std::string(p.name) + " (Vigilorn) 3.0\n");
     // Every line fits the 80 columns of the screen the programs draw on.
     for (bool windows : {false, true}) {
       std::string text = p.help(windows);
@@ -137,6 +140,87 @@ TEST(CommandLine, MinusCStartsTheProgramInItsDirectory) {
               DosLines({"C:\\LORD", "358", "The BBS", "Sysop Sam", "Y", "",
                         "15,000,000"}));
     EXPECT_TRUE(Listing(elsewhere.path()).empty());
+  }
+}
+
+// An answer on standard output (the help, the version, the settings, the
+// list, the dry run's text) that standard output did not take is an error,
+// as coreutils tell it: "PROG: write error: REASON", exit code 1. A full
+// disk stands for every failed write (/dev/full).
+TEST(CommandLine, AnAnswerStandardOutputCannotTakeIsAWriteError) {
+  if (!PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ScopedTempDir dir;
+  MakeDir(dir.File("lord"));
+  WriteBytes(dir.File("lord/PLAYER.DAT"),
+             PlayerBytes({.name = "Bob",
+                          .real_name = "Robert Smith",
+                          .level = 12,
+                          .experience = 20000000}));
+  WriteBytes(dir.File("lord/MAINT.BAT"), "");
+  WriteBytes(dir.File("CONFIG.DAT"),
+             DosLines({dir.File("lord"), "3", "The BBS", "Sysop Sam", "Y", "0",
+                       "15,000,000", "N", "N", ""}));
+  const Files before = ReadFiles(dir.path());
+  std::vector<std::vector<std::string>> answers;
+  for (const Program& p : kPrograms) {
+    answers.push_back({p.name, "--help"});
+    answers.push_back({p.name, "--version"});
+  }
+  answers.push_back({"vglsetup", "--show"});
+  answers.push_back({"vgledit", "--list"});
+  answers.push_back({"vigilorn", "--dry-run"});
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer[0] + " " + answer[1]);
+    const std::string program = BinDir() + "/" + answer[0];
+    ProgramResult full = RunProgram(
+        "/bin/sh", {"-c", "exec \"$@\" >/dev/full", "sh", program, answer[1]},
+        dir.path(), "");
+    EXPECT_EQ(full.exit_code, 1);
+    EXPECT_EQ(full.err, answer[0] + ": write error: No space left on device\n");
+    ProgramResult taken = RunProgram(program, {answer[1]}, dir.path(), "");
+    EXPECT_EQ(taken.exit_code, 0) << taken.err;
+    EXPECT_NE(taken.out, "");
+    EXPECT_EQ(taken.err, "");
+  }
+  EXPECT_EQ(ReadFiles(dir.path()), before);
+}
+
+// An exception that is no stop (here thrown by the fault point, as an
+// allocation that finds no memory would throw) ends the program as a
+// run-time error at the work in hand: the program's name before any file
+// work was checked, else the routine checked last. What was written before
+// stays; nothing after.
+TEST(CommandLine, AnUnexpectedExceptionIsARunTimeErrorAtTheWorkInHand) {
+  const std::string old_config =
+      DosLines({"C:\\LORD", "358", "Sysop Sam", "The BBS", "Y"});
+  const struct {
+    std::string fault;
+    std::string ops;
+    bool stale_temp;  // a stopped run's temporary, removed first
+    int exit_code;
+    std::string err;
+  } cases[] = {
+      {"1:nomem", "", true, 203, "Runtime error 203 at vglconv.\n"},
+      {"1:throw", "", true, 217, "Runtime error 217 at vglconv.\n"},
+      {"1:nomem", "open", false, 203,
+       "Runtime error 203 at ConvertSettings.\n"},
+      {"1:nomem", "", false, 203, "Runtime error 203 at ReadOldSettings.\n"},
+      {"1:throw", "", false, 217, "Runtime error 217 at ReadOldSettings.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault + " of " + (c.ops.empty() ? "changes" : c.ops) +
+                 (c.stale_temp ? ", a stale temporary" : ""));
+    ScopedTempDir dir;
+    WriteBytes(dir.File("CONFIG.DAT"), old_config);
+    if (c.stale_temp) WriteBytes(dir.File(".CONFIG.DAT.tmp"), "");
+    Env env = {{"VGL_FAULT", c.fault}};
+    if (!c.ops.empty()) env["VGL_FAULT_OPS"] = c.ops;
+    ProgramResult r =
+        RunProgram(FaultProgram("vglconv"), {}, dir.path(), "", env);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")), old_config);
   }
 }
 

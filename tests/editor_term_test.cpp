@@ -162,7 +162,7 @@ TEST(EditorProgram, CommandLine) {
   EXPECT_NE(help.out.find("VIGILORN.DAT"), std::string::npos);
   ProgramResult version = RunProgram(Editor(), {"--version"}, dir.path(), "");
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "Vigilorn 3.0\n");
+  EXPECT_EQ(version.out, "vgledit (Vigilorn) 3.0\n");
   ProgramResult bad = RunProgram(Editor(), {"x"}, dir.path(), "");
   EXPECT_EQ(bad.exit_code, 2);
   // With no files at all: the not-found screen, Enter, exit 1.

@@ -141,7 +141,7 @@ TEST(HarnessDemo, CommandLine) {
             "for Enter,\nthen shows the codes of the keys typed until q.\n");
   ProgramResult version = RunProgram(Demo(), {"--version"}, dir.path(), "");
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "Vigilorn 3.0\n");
+  EXPECT_EQ(version.out, "harness_demo (Vigilorn) 3.0\n");
   const struct {
     std::vector<std::string> args;
     std::string why;

@@ -4,7 +4,7 @@ add_executable(nightly_program_tests
   nightly_support.cpp
   nightly_run_test.cpp
   nightly_rules_test.cpp
-  nightly_failures_test.cpp
+  nightly_unusable_files_test.cpp
   nightly_console_test.cpp
 )
 target_link_libraries(nightly_program_tests vgl_term_harness vgl_fault_support vgl_nightly vgl_fault_hooks

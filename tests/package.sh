@@ -113,8 +113,8 @@ runs)
   status=0
   for p in $programs; do
     out=$(${VGL_EMULATOR:-} "$root/usr/bin/$p" --version)
-    [ "$out" = "Vigilorn $version" ] ||
-      { echo "$p --version: \"$out\", not \"Vigilorn $version\""; status=1; }
+    [ "$out" = "$p (Vigilorn) $version" ] ||
+      { echo "$p --version: \"$out\", not \"$p (Vigilorn) $version\""; status=1; }
     if readelf -S "$root/usr/bin/$p" |
         grep -q -e '\.symtab' -e '\.debug_' -e '\.comment'; then
       echo "$p is not stripped (symbols, debugging or .comment)"; status=1

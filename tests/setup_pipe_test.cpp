@@ -202,7 +202,7 @@ TEST_F(SetupPipe, CommandLine) {
   EXPECT_NE(help.out.find("CONFIG.DAT"), std::string::npos);
   ProgramResult version = RunProgram(SetupProgram(), {"--version"}, Vgl(), "");
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "Vigilorn 3.0\n");
+  EXPECT_EQ(version.out, "vglsetup (Vigilorn) 3.0\n");
   ProgramResult bad = RunProgram(SetupProgram(), {"x"}, Vgl(), "");
   EXPECT_EQ(bad.exit_code, 2);
   EXPECT_FALSE(PathExists(Config()));

@@ -162,6 +162,29 @@ TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
   }
 }
 
+// A LORD directory on line 1 that holds a NUL names nothing: refused before
+// anything is looked at or changed, never taken for "C:\LORD", its part
+// before the NUL (where the players are).
+TEST_F(VglinstProgram, RefusesALordPathHoldingANul) {
+  WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"),
+             PlayerNameBytes("Bob", "Robert Roe") +
+                 PlayerNameBytes("Alice", "Alice Smith"));
+  config_ = DosLines({std::string("C:\\LORD\0\0", 9), "358", "The BBS",
+                      "Sysop Sam", "Y", "", "15,000,000"});
+  WriteBytes(dir_.File("CONFIG.DAT"), config_);
+  WriteBytes(dir_.File("T$E$M$P.TMP"), "left");
+  ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "The LORD Path In CONFIG.DAT Cannot Be Used!\n");
+  EXPECT_EQ(r.err, "vglinst: the LORD directory on line 1 of " +
+                       dir_.File("CONFIG.DAT") +
+                       " holds a character no path can hold: set it again "
+                       "with vglsetup, then run vglinst again; nothing was "
+                       "changed\n");
+  ExpectUntouched();
+  EXPECT_EQ(ReadBytes(dir_.File("T$E$M$P.TMP")), "left");
+}
+
 // A T$E$M$P.TMP that cannot be cleared (here a directory of that name) stops
 // the run before anything is changed.
 TEST_F(VglinstProgram, StopsUnchangedWhenALeftTemporaryCannotBeCleared) {

@@ -13,8 +13,9 @@
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
+#include "platform/version.h"
 #include "upgrade/warn_list_upgrade.h"
 
 namespace {
@@ -61,7 +62,8 @@ std::vector<std::string> ReadConfigLines() {
 
 void ShowInstalled() {
   ConClearScreen();
-  BandWriteLn("Vigilorn 3.0 Is Now Installed.", 13);
+  BandWriteLn(std::string("Vigilorn ") + kProgramVersion + " Is Now Installed.",
+              13);
   BandWriteLn("Run VGLSETUP.EXE To See The New Options!", 10);
   ConEndLine();
 }
@@ -149,6 +151,16 @@ int RunInstaller() {
   if (!config_lines.empty())
     installer.LordPath = config_lines[kLordPathLine - 1];
   installer.Config = ConfigFormOf(config_lines, installer.ProgramDir);
+  // A LORD directory that names nothing on this host is refused before
+  // anything is touched: the lookups would find no player there.
+  if (!HostCanName(installer.LordPath)) {
+    LetterClassWriteLn("The LORD Path In CONFIG.DAT Cannot Be Used!", 12);
+    TellProblem("the LORD directory on line " + std::to_string(kLordPathLine) +
+                " of " + AbsoluteHostPath(kConfigFileName) +
+                " holds a character no path can hold: set it again with "
+                "vglsetup, then run vglinst again; nothing was changed");
+    return 1;
+  }
 
   // What a killed run left half made goes first; the files it was meant to
   // replace are still whole.
@@ -165,8 +177,9 @@ int RunInstaller() {
   const bool current = IsCurrentWarnList(installer.LordPath);
   if (current || !IsOldWarnList()) {
     if (installer.Config != ConfigForm::kNotExtended) {
-      LetterClassWriteLn(
-          "Vigilorn 3.0 Is Already Installed Here; Nothing Was Changed.", 13);
+      LetterClassWriteLn(std::string("Vigilorn ") + kProgramVersion +
+                             " Is Already Installed Here; Nothing Was Changed.",
+                         13);
       return 0;
     }
     LetterClassWriteLn("VIGILORN.DAT Is Not An Earlier Version's Warning List!",
@@ -175,9 +188,10 @@ int RunInstaller() {
       LetterClassWriteLn(
           "Its Entries Already Hold LORD's Real Names; Nothing Was Changed.",
           12);
-      TellProblem(AbsoluteHostPath(kWarnFileName) +
-                  " is already in version 3.0's form (its entries hold the "
-                  "real names of LORD's players); nothing was changed");
+      TellProblem(AbsoluteHostPath(kWarnFileName) + " is already in version " +
+                  kFileFormVersion +
+                  "'s form (its entries hold the real names of LORD's "
+                  "players); nothing was changed");
       return 1;
     }
     LetterClassWriteLn(

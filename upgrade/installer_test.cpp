@@ -138,7 +138,7 @@ TEST_F(InstallerRun, TakesOffOneTrailingBackslashAndUpperCases) {
 // directory the installer runs in; another, or one that is not there, is
 // told and kept only when typed again.
 TEST_F(InstallerRun, WhereTheDirectoryIsThisOne) {
-  if (HostPathsHaveCase()) GTEST_SKIP() << "host paths here start with \"/\"";
+  if (HostNamesHaveCase()) GTEST_SKIP() << "host paths here start with \"/\"";
   const std::string here = UpperCase(AbsoluteHostPath(dir_.path()));
   struct Case {
     std::string keys;

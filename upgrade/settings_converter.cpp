@@ -9,6 +9,7 @@
 #include "lib/config_lines.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/version.h"
 
 bool ParseLongInt(const std::string& text, int32_t& value) {
   size_t i = 0;
@@ -140,10 +141,11 @@ bool ConvertSettings() {
           kOldConfigFileName);
   if (IsCurrentSettings(ReadAllLines())) {
     std::fprintf(stderr,
-                 "vglconv: %s is already in version 3.0's form (line 2 the "
+                 "vglconv: %s is already in version %s's form (line 2 the "
                  "penalties, line 7 the warning threshold): it needs no "
                  "conversion; nothing was changed\n",
-                 AbsoluteHostPath(kOldConfigFileName).c_str());
+                 AbsoluteHostPath(kOldConfigFileName).c_str(),
+                 kFileFormVersion);
     std::fflush(stderr);
     return false;
   }

@@ -23,6 +23,8 @@ static bool TakeSessionLock(ProgramLock& lock) {
 int main(int argc, char** argv) {
   StartProgram(argc, argv, "vglconv", VglconvHelp(HostIsWindows()));
   ProgramLock lock;  // held to the end of the program
-  if (!TakeSessionLock(lock)) return 1;
-  return RunToEnd([] { return ConvertSettings() ? 0 : 1; });
+  return RunToEnd([&] {
+    if (!TakeSessionLock(lock)) return 1;
+    return ConvertSettings() ? 0 : 1;
+  });
 }

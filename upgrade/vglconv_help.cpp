@@ -2,6 +2,7 @@
 #include "upgrade/vglconv_help.h"
 
 #include "platform/program.h"
+#include "platform/version.h"
 
 std::string VglconvHelp(bool windows) {
   std::string text =
@@ -11,7 +12,9 @@ std::string VglconvHelp(bool windows) {
       "convert a\n"
       "CONFIG.DAT of the earliest form (five lines) to the first seven lines "
       "of\n"
-      "version 3.0's form; then run vglinst. It shows nothing; a failure "
+      "version " +
+      std::string(kFileFormVersion) +
+      "'s form; then run vglinst. It shows nothing; a failure "
       "leaves the\n"
       "file as it was.\n"
       "\n"
@@ -21,7 +24,9 @@ std::string VglconvHelp(bool windows) {
       "\n"
       "Files: CONFIG.DAT in the Vigilorn directory.\n"
       "\n"
-      "Exit status: 0 converted; 1 CONFIG.DAT is already in version 3.0's "
+      "Exit status: 0 converted; 1 CONFIG.DAT is already in version " +
+      std::string(kFileFormVersion) +
+      "'s "
       "form, or\n"
       "another Vigilorn program is open in the directory; 2 a wrong option, a "
       "-C\n"

@@ -2,13 +2,16 @@
 #include "upgrade/vglinst_help.h"
 
 #include "platform/program.h"
+#include "platform/version.h"
 
 std::string VglinstHelp(bool windows) {
   std::string text =
       "Usage: vglinst [-C DIR] [-h | -V]\n"
       "\n"
       "Run in the Vigilorn directory (or name that directory with -C) after\n"
-      "installing version 3.0 over an earlier version (after vglconv). "
+      "installing version " +
+      std::string(kProgramVersion) +
+      " over an earlier version (after vglconv). "
       "Converts\n"
       "VIGILORN.DAT to the new form, taking each player's real name from "
       "LORD's\n"

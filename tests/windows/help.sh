@@ -49,5 +49,26 @@ code=0
 wine "$win_bin/vgledit.exe" -C 'C:\NO\SUCH\DIR' --list >/dev/null 2>&1 || code=$?
 [ "$code" = 2 ] || fail "vgledit -C C:\\NO\\SUCH\\DIR: exit code $code, not 2"
 
-[ "$status" = 0 ] && echo "help: the Windows help of every program, GNU usage errors, -C"
+# An answer standard output does not take, a pipe whose reader has gone:
+# "PROG: write error: REASON" (the C library's words) and exit code 1. The
+# FIFO is opened for reading and writing first, so the open for writing
+# does not wait, and then that only reader is closed.
+mkfifo gone
+# shellcheck disable=SC2094 # the FIFO is meant to be opened both ways
+exec 4<>gone 5>gone 4<&-
+for answer in "vglconv --version" "vigilorn --help" "vglsetup -V" \
+    "vgledit -C $dos_dir --list"; do
+  # shellcheck disable=SC2086 # the program and its arguments, no blanks
+  set -- $answer
+  p=$1
+  shift
+  code=0
+  wine "$win_bin/$p.exe" "$@" >&5 2>gone.err || code=$?
+  [ "$code" = 1 ] || fail "$answer into a pipe without reader: exit code $code"
+  grep -q "^$p: write error: " gone.err ||
+    fail "$answer into a pipe without reader: \"$(cat gone.err)\""
+done
+exec 5>&-
+
+[ "$status" = 0 ] && echo "help: the Windows help of every program, GNU usage errors, -C, write errors"
 exit "$status"

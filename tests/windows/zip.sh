@@ -31,7 +31,7 @@ for p in vigilorn vglsetup vgledit vglinst vglconv; do
   [ -z "$(x86_64-w64-mingw32-nm "$work/x/$p.exe" 2>/dev/null)" ] ||
     fail "$p.exe has symbols"
   version=$(wine "$work/x/$p.exe" -V | tr -d '\r')
-  [ "$version" = "Vigilorn 3.0" ] || fail "$p.exe -V: \"$version\""
+  [ "$version" = "$p (Vigilorn) 3.0" ] || fail "$p.exe -V: \"$version\""
 done
 
 readme=$work/x/README.TXT

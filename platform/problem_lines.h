@@ -10,6 +10,7 @@
 
 // The name the lines start with; StartProgram sets it.
 void SetProblemProgramName(const char* name);
+const char* ProblemProgramName();
 
 // text as the line it is told in: "program: text".
 std::string ProblemLine(std::string_view text);

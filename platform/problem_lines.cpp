@@ -1,5 +1,5 @@
 // The lines on standard error, and when they are written.
-#include "platform/problems.h"
+#include "platform/problem_lines.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +22,8 @@ void SetProblemProgramName(const char* name) { program_name = name; }
 std::string ProblemLine(std::string_view text) {
   return program_name + ": " + std::string(text);
 }
+
+const char* ProblemProgramName() { return program_name.c_str(); }
 
 void TellProblem(std::string_view text) {
   std::string line = ProblemLine(text) + "\n";

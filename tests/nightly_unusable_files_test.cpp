@@ -1,5 +1,6 @@
-// The built vigilorn when something is missing or cannot be written: the two
-// stop paths, the quiet night, and files that fail. Whatever fails, LORD's
+// The built vigilorn when a file or a setting it needs is missing, cannot be
+// used or cannot be written: the two stop paths, the settings it refuses,
+// the quiet night, and files that fail. Whatever fails, LORD's
 // and the sysop's files keep what they held.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -121,6 +122,28 @@ TEST(NightlyFailure, PenaltySettingThatIsNoNumberStopsTheRun) {
     EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
     EXPECT_FALSE(PathExists(d.Lord("Mail0.DAT")));
   }
+}
+
+// A LORD directory on line 1 that holds a NUL names no directory: the
+// night is refused there, never run in the directory its part before the
+// NUL names (here LORD's own, with a player above the threshold).
+TEST(NightlyFailure, LordPathHoldingANulIsRefused) {
+  NightlyDirs d;
+  d.WriteConfig({.lord_path = d.lord + std::string("\0\0x", 3)});
+  d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
+  const std::string before = ReadBytes(d.Lord("PLAYER.DAT"));
+  ProgramResult r = RunVigilorn(d.system);
+  EXPECT_EQ(r.exit_code, 1);
+  const std::vector<std::string> lines = {
+      "The LORD directory on line 1 of CONFIG.DAT holds a character no path "
+      "can hold.",
+      "Run VGLSETUP to set it again.  Nothing was done."};
+  EXPECT_EQ(r.err, "vigilorn: " + lines[0] + " " + lines[1] + "\n");
+  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\n" + lines[1] + "\n");
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
+  EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), before);
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.DAT")));
+  EXPECT_FALSE(PathExists(d.Lord("Mail0.DAT")));
 }
 
 // CONFIG.DAT found, then not opened (no file handles left: each limit
