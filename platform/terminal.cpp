@@ -461,9 +461,7 @@ static bool SendOutput() {
 void ConFlush() {
   if (SendOutput()) return;
   if (con.answer) {
-    throw ProgramStop{1, "", 0,
-                      std::string(ProblemProgramName()) +
-                          ": write error: " + LastHostErrorText()};
+    throw ProgramStop{1, "", 0, "write error: " + LastHostErrorText()};
   }
   RunError(kDosDiskWrite, ErrorPlace(kScreenOutput, "standard output"));
 }
