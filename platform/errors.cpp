@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/problems.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -65,7 +66,10 @@ int ReportStop(const ProgramStop& stop) {
       std::fprintf(stderr, "%s\n", HostErrorText(stop.host_error).c_str());
     }
   } else if (!stop.message.empty()) {
-    std::fprintf(stderr, "%s\n", stop.message.c_str());
+    // The program's own words carry its name, as every problem line does;
+    // the run-time error report above stays as DOS wrote it.
+    std::fprintf(stderr, "%s: %s\n", ProblemProgramName().c_str(),
+                 stop.message.c_str());
   }
   std::fflush(stderr);
   return stop.exit_code;

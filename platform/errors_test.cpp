@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/problems.h"
 #include "tests/seams.h"
 
 TEST(DosErrorFromErrno, MapsHostErrorsToDosNumbers) {
@@ -81,9 +82,12 @@ TEST(RunToEnd, GivesTheWorksCodeOrTheStopsAfterItsReport) {
               })),
               testing::ExitedWithCode(106),
               "^Runtime error 106 at ReadOldSettings \\(Config\\.dat\\)\\.\n$");
+  // The program's own words carry its name; the run-time error report
+  // above stays as it is.
+  SetProblemProgramName("vglsetup");
   EXPECT_EXIT(std::exit(RunToEnd([]() -> int { EndOfInput(); })),
               testing::ExitedWithCode(1),
-              "^Input ended: no more keys can be read\\.\n$");
+              "^vglsetup: Input ended: no more keys can be read\\.\n$");
   EXPECT_EXIT(std::exit(RunToEnd([]() -> int { StopProgram(1); })),
               testing::ExitedWithCode(1), "^$");
 }

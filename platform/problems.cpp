@@ -19,6 +19,8 @@ bool flush_registered = false;
 
 void SetProblemProgramName(const char* name) { program_name = name; }
 
+const std::string& ProblemProgramName() { return program_name; }
+
 void TellProblem(std::string_view text) {
   std::string line = program_name + ": " + std::string(text) + "\n";
   if (HostErrorsShareTheScreen()) {

@@ -5,10 +5,13 @@
 // disturbed.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The name the lines start with; StartProgram sets it.
 void SetProblemProgramName(const char* name);
+// That name, for the program's other lines on standard error.
+const std::string& ProblemProgramName();
 
 // One line on standard error (now, or at the program's end).
 void TellProblem(std::string_view text);

@@ -8,6 +8,7 @@
 #include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/input.h"
+#include "lib/maint_block.h"
 #include "lib/text.h"
 #include "lib/unreadable_file.h"
 #include "platform/errors.h"
@@ -74,9 +75,13 @@ std::vector<MenuRow> MenuRows(ConfigSettings& settings) {
 }
 
 void ShowMenu(ConfigSettings& settings) {
-  // The option is switched off here, before T and any save look at it.
-  if (!LordHasMaintBatch(settings))
+  // The option is switched off here, before T and any save look at it:
+  // without MAINT.BAT, and for a LORD directory that the block could not
+  // change back to (option P tells why).
+  if (!LordHasMaintBatch(settings) ||
+      LordDirForBlock(settings.LordPath) != LordDirIs::kReachable) {
     settings.RunInMaintenance = std::string("N");
+  }
   ConClearScreen();
   BandWriteLn("These are your current settings: ", 13);
   ConEndLine();
@@ -84,6 +89,12 @@ void ShowMenu(ConfigSettings& settings) {
     ShowMenuRow(row.Letter, row.Label, row.Value, row.Colour);
   }
   ConEndLine();
+  // A wrong LORD path is marked where the rows leave room: every night
+  // would end at its start.
+  if (!LordHasPlayerFile(settings)) {
+    ClassWriteLn("There Is No PLAYER.DAT In The Path To LORD: Check Option A.",
+                 14);
+  }
   ColorWriteLn(
       "Press a letter to change an option, press <S> to quit and save,", 15);
   ColorWriteLn("or press <Q> to abort changes.", 15);

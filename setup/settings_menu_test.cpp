@@ -250,8 +250,9 @@ TEST_F(SettingsMenuTest, AbortAsksAndOnlyYEnds) {
              DosLines({"C:\\LORD", "1", "B", "S", "Y", "0", "1", "N"}));
   LoadConfig(settings_);
   // Enter and N go back to the menu with the change still held; the
-  // confirmation ignores other keys; y (either case) ends.
-  Script("Ax\rQ\rQzNqy");
+  // confirmation ignores other keys; y (either case) ends. (C:\LORDX has no
+  // PLAYER.DAT: its note waits for an Enter.)
+  Script("Ax\r\rQ\rQzNqy");
   EXPECT_EQ(SettingsMenu(settings_), MenuExit::kAborted);
   EXPECT_EQ(rec_.next_key, rec_.keys.size());
   for (int i = 0; i < 3; ++i) {

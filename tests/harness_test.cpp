@@ -128,7 +128,7 @@ TEST(HarnessDemo, EndOfInputEndsAtOnce) {
   ScopedTempDir dir;
   ProgramResult r = RunProgram(Demo(), {}, dir.path(), "ab");
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "Input ended: no more keys can be read.\n");
+  EXPECT_EQ(r.err, "harness_demo: Input ended: no more keys can be read.\n");
   EXPECT_EQ(r.out.substr(r.out.size() - 8), "Name: ab");
 }
 

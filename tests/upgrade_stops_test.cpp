@@ -146,7 +146,7 @@ TEST(VglinstStops, AnEndAtTheQuestionChangesNothing) {
   const auto before = Tree(s.vgl());
   ProgramResult r = RunProgram(Vglinst(), {}, s.vgl(), "");
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "Input ended: no more keys can be read.\n");
+  EXPECT_EQ(r.err, "vglinst: Input ended: no more keys can be read.\n");
   EXPECT_EQ(Tree(s.vgl()), before);
 
   Sandbox clean;

@@ -9,6 +9,7 @@
 #include "lib/config_lines.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/problems.h"
 
 bool ParseLongInt(const std::string& text, int32_t& value) {
   size_t i = 0;
@@ -57,6 +58,11 @@ static int32_t ReadOldNumber(TextFile& config) {
   if (!ParseLongInt(text.substr(start, at - start), value)) {
     // Only read from: the handle can go, for a caller that goes on.
     TextClose(config);
+    TellProblem("line 2 of " + AbsoluteHostPath(kConfigFileName) +
+                ", the penalties, is no number (read \"" +
+                text.substr(start, at - start) +
+                "\"): put the penalty digits there (like 358) and run "
+                "vglconv again; nothing was changed");
     RunError(kInvalidNumericFormat,
              ErrorPlace(kOldSettingsRead, kOldConfigFileName));
   }
@@ -138,6 +144,14 @@ bool ConvertSettings() {
   // A converter stopped in the middle of the replace left its temporary.
   CheckIo(FileClearReplaceTemp(kOldConfigFileName), kSettingsConvert,
           kOldConfigFileName);
+  const int probe = FileProbe(kOldConfigFileName);
+  if (probe == kDosFileNotFound || probe == kDosPathNotFound) {
+    // The run-time error below stays the report; this says what to do.
+    TellProblem(std::string(kConfigFileName) + " not found in " +
+                AbsoluteHostPath(".") +
+                ": start vglconv in the Vigilorn directory; nothing was "
+                "changed");
+  }
   if (IsCurrentSettings(ReadAllLines())) {
     std::fprintf(stderr,
                  "vglconv: %s is already in version 3.0's form (line 2 the "
