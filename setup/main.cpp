@@ -21,14 +21,14 @@ static int RunSetup(const std::vector<std::string>& options) {
   // The settings are read and written by one program at a time.
   if (!TakeProgramLock("vglsetup")) return 1;
   WarnIfTerminalTooSmall();
-  // Checked before the questions: every answer would be lost at the save.
-  EndIfConfigCannotBeSaved();
   ClearStaleConfigTemp();
   // One look decides: settings that are there but cannot be opened are no
   // first run (the questions' save would replace them), even when a second
   // look would have opened them.
   const int config = FileProbe(kConfigFileName);
   EndIfUnreadable("vglsetup", kConfigFileName, config);
+  // Checked before the questions: every answer would be lost at the save.
+  EndIfConfigCannotBeSaved();
   if (config == kDosOk) {
     LoadConfig(settings);
     ClearStaleBatchTemps(settings);

@@ -265,10 +265,19 @@ TEST_F(InstallerRun, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
     }
     EXPECT_EQ(screen.clears, 0);
     EXPECT_EQ(screen.next_key, 0u);
+    // With CONFIG.DAT there it is the Vigilorn directory before its first
+    // night: no list to upgrade yet.
+    const bool first_night = kept == std::string("CONFIG.DAT");
     EXPECT_EQ(screen.text,
-              "This MUST Be Run From Your Vigilorn Directory!\r\n");
+              "This MUST Be Run From Your Vigilorn Directory!\r\n" +
+                  std::string(first_night ? "There Is No Warning List Here "
+                                            "Yet: Nothing Was Changed.\r\n"
+                                          : ""));
     EXPECT_EQ(ColourDigits(screen.attrs),
-              "D5555DDDDDD55D555D5555D5555D55555555D55555555FFF");
+              "D5555DDDDDD55D555D5555D5555D55555555D55555555FFF" +
+                  std::string(first_night ? "D55555D55D55D5555555D5555D5555D55"
+                                            "FFD5555555D555D555555FFF"
+                                          : ""));
     EXPECT_EQ(ReadBytes(other.File(kept)), "keep me\r\n");
     EXPECT_FALSE(PathExists(other.File(missing)));
   }

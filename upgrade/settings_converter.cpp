@@ -55,12 +55,16 @@ static int32_t ReadOldNumber(TextFile& config) {
   const size_t start = at;
   while (at < text.size() && at - start < 32 && !IsBlank(text[at])) ++at;
   int32_t value = 0;
-  if (!ParseLongInt(text.substr(start, at - start), value)) {
+  const std::string item = text.substr(start, at - start);
+  if (!ParseLongInt(item, value)) {
     // Only read from: the handle can go, for a caller that goes on.
     TextClose(config);
+    const bool digits =
+        item.find_first_not_of("+-0123456789") == std::string::npos;
     TellProblem("line 2 of " + AbsoluteHostPath(kConfigFileName) +
-                ", the penalties, is no number (read \"" +
-                text.substr(start, at - start) +
+                ", the penalties, is " +
+                (digits ? "a number beyond 2,147,483,647" : "no number") +
+                " (read \"" + item +
                 "\"): put the penalty digits there (like 358) and run "
                 "vglconv again; nothing was changed");
     RunError(kInvalidNumericFormat,
