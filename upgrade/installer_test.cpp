@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "lib/text.h"
@@ -135,8 +136,9 @@ TEST_F(InstallerRun, TakesOffOneTrailingBackslashAndUpperCases) {
 }
 
 // On a host of DOS paths the answer is this host's: an empty one is the
-// directory the installer runs in; another, or one that is not there, is
-// told and kept only when typed again.
+// directory the installer runs in, which must hold VIGILORN.EXE for
+// MAINT.BAT to run; another, one that is not there, or this one without
+// VIGILORN.EXE is told and kept only when typed again.
 TEST_F(InstallerRun, WhereTheDirectoryIsThisOne) {
   if (HostPathsHaveCase()) GTEST_SKIP() << "host paths here start with \"/\"";
   const std::string here = UpperCase(AbsoluteHostPath(dir_.path()));
@@ -144,8 +146,11 @@ TEST_F(InstallerRun, WhereTheDirectoryIsThisOne) {
     std::string keys;
     std::string program_dir;
     int told;
+    bool program = true;  // VIGILORN.EXE there
+    const char* note = "";
   } const cases[] = {
       {"\r", here, 0},
+      {"\r\r", here, 1, false, "There Is No VIGILORN.EXE In That Directory."},
       {"LORD\r\r", here + "\\LORD", 1},
       {"Q:\\NONE\r\r", "Q:\\NONE", 1},
   };
@@ -153,7 +158,13 @@ TEST_F(InstallerRun, WhereTheDirectoryIsThisOne) {
     SCOPED_TRACE(c.keys);
     SetUp();
     WriteBytes(dir_.File("LORD/MAINT.BAT"), "");
+    if (c.program) {
+      WriteBytes(dir_.File("VIGILORN.EXE"), "");
+    } else {
+      std::remove(dir_.File("VIGILORN.EXE").c_str());
+    }
     EXPECT_EQ(Run(c.keys), 0);
+    EXPECT_NE(screen_.text.find(c.note), std::string::npos) << screen_.text;
     EXPECT_EQ(screen_.next_key, screen_.keys.size());
     EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N", "Y", c.program_dir})));
     const size_t told =
