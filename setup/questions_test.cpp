@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/program_dir.h"
 #include "setup/config_settings.h"
 #include "tests/setup_support.h"
 
@@ -281,6 +282,24 @@ TEST_F(Questions, ALordPathWithoutPlayerFileOrCutAtItsLimitIsToldUntilEnter) {
     }
     EXPECT_EQ(rec_.clears, 1);  // the note stays until the next screen
   }
+}
+
+// On every host: the typing beyond the limit goes with the note's Enter,
+// none of it into the next question.
+TEST_F(Questions, KeysTypedBeyondALordPathsLimitGoNowhere) {
+  Script(std::string(85, 'x') + "\r" + "Sysop Sam\r");
+  AskLordPath(settings_);
+  EXPECT_EQ(settings_.LordPath, FullDirectory(std::string(80, 'x')));
+  EXPECT_EQ(rec_.next_key, 86u);  // up to the Enter after the five extra
+  EXPECT_NE(rec_.text.find("A Path Can Be At Most 80 Characters Long: Check "
+                           "That Yours Is Whole.\r\n"
+                           "There Is No PLAYER.DAT In That Directory: Check "
+                           "The Path.\r\n< EnTeR > "),
+            std::string::npos)
+      << rec_.text;
+  rec_.text.clear();
+  AskSysopName(settings_);
+  EXPECT_EQ(settings_.SysopName, "Sysop Sam");
 }
 
 // A relative LORD path is made full from the current directory, as the
