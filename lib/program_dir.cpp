@@ -92,12 +92,12 @@ void TellNoMaintBlock(const std::string& lord_path) {
         "After VIGILORN.EXE, So Vigilorn Adds No Lines To It. Start The", 14);
     ClassWriteLn(
         "Nightly Run Once A Day, Just After LORD's Maintenance, Instead:", 14);
-    ColorWriteLn("  cron:         30 0 * * * vigilorn -C " + here +
-                     " >/dev/null",
-                 15);
-    ColorWriteLn("  systemd:      vigilorn.service and vigilorn.timer "
-                 "(contrib/)",
-                 15);
+    ColorWriteLn(
+        "  cron:         30 0 * * * vigilorn -C " + here + " >/dev/null", 15);
+    ColorWriteLn(
+        "  systemd:      vigilorn.service and vigilorn.timer "
+        "(contrib/)",
+        15);
     ColorWriteLn("  timed event:  vigilorn -C " + here, 15);
     ClassWriteLn("(README.md, \"Installing beside LORD\").", 14);
   }

@@ -6,12 +6,12 @@
 #include <string>
 
 enum class ProgramDirIs {
-  kFine,      // can go into the block
-  kHostPath,  // a path of this host ("/srv/..."), which DOS cannot run
-  kUnc,       // "\\server\share": no current directory for DOS or CMD
-  kMissing,   // no such directory
-  kNotHere,   // a directory, but not the one the program runs in
-  kNoProgram, // this directory, but without VIGILORN.EXE for MAINT.BAT to run
+  kFine,       // can go into the block
+  kHostPath,   // a path of this host ("/srv/..."), which DOS cannot run
+  kUnc,        // "\\server\share": no current directory for DOS or CMD
+  kMissing,    // no such directory
+  kNotHere,    // a directory, but not the one the program runs in
+  kNoProgram,  // this directory, but without VIGILORN.EXE for MAINT.BAT to run
 };
 
 struct ProgramDirAnswer {
@@ -42,7 +42,8 @@ void TellNoMaintBlock(const std::string& lord_path);
 // Asks with prompt (ClassWrite in colour) and LineInput from initial, at most
 // 80 characters, until the answer can be stored: a UNC path is told and
 // asked again, a directory that is missing, not this one or without
-// VIGILORN.EXE is told and kept when typed again. A host path is told with the other ways to start the
-// nightly run; the result is then false and dir unchanged.
+// VIGILORN.EXE is told and kept when typed again. A host path is told with the
+// other ways to start the nightly run; the result is then false and dir
+// unchanged.
 bool AskProgramDirUntilFit(const char* prompt, int colour,
                            const std::string& initial, std::string& dir);

@@ -300,10 +300,8 @@ TEST(FileCheckReplaceable, NeedsTheFileAndItsDirectoryWritable) {
     int writable;
     int replaceable;
   } const cases[] = {
-      {"OPEN\\CONFIG.DAT", 0, 0},
-      {"OPEN\\NEW.DAT", 0, 0},
-      {"SHUT\\CONFIG.DAT", 0, denied},
-      {"SHUT\\NEW.DAT", denied, denied},
+      {"OPEN\\CONFIG.DAT", 0, 0},      {"OPEN\\NEW.DAT", 0, 0},
+      {"SHUT\\CONFIG.DAT", 0, denied}, {"SHUT\\NEW.DAT", denied, denied},
       {"NODIR\\CONFIG.DAT", 3, 3},
   };
   for (const Case& c : cases) {

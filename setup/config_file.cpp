@@ -103,8 +103,7 @@ void EndIfConfigCannotBeSaved() {
                      12);
   ColorWriteLn(here, 15);
   LetterClassWriteLn(
-      "Start vglsetup As The User Who Owns It, Or Let That User Write It.",
-      12);
+      "Start vglsetup As The User Who Owns It, Or Let That User Write It.", 12);
   TellProblem(std::string(kConfigFileName) + " cannot be saved in " + here +
               ": " + why + " (DOS error " + std::to_string(error) +
               "); start vglsetup as the user who owns the Vigilorn directory "

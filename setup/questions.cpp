@@ -91,7 +91,8 @@ void AskLordPath(ConfigSettings& settings) {
     ClassWriteLn(line, 14);
   };
   if (at_limit) {
-    tell("A Path Can Be At Most 80 Characters Long: Check That Yours Is Whole.");
+    tell(
+        "A Path Can Be At Most 80 Characters Long: Check That Yours Is Whole.");
   }
   if (DriveLetterMeansNothing(settings.LordPath)) {
     // A DOS path, as an upgraded installation has it, leads nowhere here.

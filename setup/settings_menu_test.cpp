@@ -274,8 +274,7 @@ TEST_F(SettingsMenuTest, AHostLordPathGetsNoBlockAndPSaysWhy) {
        ClassLn("Nightly Run Once A Day, Just After LORD's Maintenance, "
                "Instead:",
                14),
-       ColorLn("  cron:         30 0 * * * vigilorn -C " + here +
-                   " >/dev/null",
+       ColorLn("  cron:         30 0 * * * vigilorn -C " + here + " >/dev/null",
                15),
        ColorLn("  systemd:      vigilorn.service and vigilorn.timer "
                "(contrib/)",
@@ -300,8 +299,7 @@ TEST_F(SettingsMenuTest, AUncLordPathGetsNoBlockAndPGivesTheMapping) {
             HostPathsHaveCase() ? LordDirIs::kHostPath : LordDirIs::kUnc);
   EXPECT_EQ(LordDirForBlock("C:\\LORD"), LordDirIs::kReachable);
   EXPECT_EQ(LordDirForBlock("/srv/bbs/lord"),
-            HostPathsHaveCase() ? LordDirIs::kHostPath
-                                : LordDirIs::kReachable);
+            HostPathsHaveCase() ? LordDirIs::kHostPath : LordDirIs::kReachable);
   Script("\r");
   TellNoMaintBlock(unc);
   ExpectPieces(

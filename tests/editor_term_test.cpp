@@ -174,7 +174,8 @@ TEST(EditorProgram, CommandLine) {
   // Input that ends at the screen's Enter still leaves the reason.
   ProgramResult ended = RunProgram(Editor(), {}, dir.path(), "");
   EXPECT_EQ(ended.exit_code, 1);
-  EXPECT_EQ(ended.err, none.err + "vgledit: Input ended: no more keys can be read.\n");
+  EXPECT_EQ(ended.err,
+            none.err + "vgledit: Input ended: no more keys can be read.\n");
 }
 
 // --list reads the list as it is, lock or no lock, and writes it as text.

@@ -160,11 +160,11 @@ TEST_F(RootRights, SetupKeepsOwnerGroupAndModeAndEditsALinkWhereItPoints) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ExpectBbsOwns(d_.System("CONFIG.DAT"), 0620);
     EXPECT_EQ(ReadBytes(d_.System("CONFIG.DAT")),
-              DosLines({"C:\\LORD", "3", "The Realm BBS", "Sysop Sam", "Y",
-                        "0", "15,000,000", "N", "Y", "D:\\VGL"}));
+              DosLines({"C:\\LORD", "3", "The Realm BBS", "Sysop Sam", "Y", "0",
+                        "15,000,000", "N", "Y", "D:\\VGL"}));
     EXPECT_EQ(ReadBytes(batch),
-              DosLines({"@echo off", "D:", "CD D:\\VGL", "VIGILORN.EXE", "C:",
-                        "CD C:\\LORD"}));
+              DosLines({"@echo off", "D:", "CD D:\\VGL", "VIGILORN.EXE",
+                        "C:", "CD C:\\LORD"}));
     ExpectBbsOwns(batch, linked ? 0604 : 0640);
     struct stat st {};
     ASSERT_EQ(lstat((lord + "/MAINT.BAT").c_str(), &st), 0);

@@ -185,7 +185,8 @@ TEST(SetupFaults, SaveLeavesEveryFileWholeWhateverFails) {
     // the Vigilorn directory must be the one vglsetup runs in, with
     // VIGILORN.EXE.
     const bool posix = PosixHostSemantics();
-    const std::string lord = posix ? "C:\\LORD" : AsStored(root.File("box/lord"));
+    const std::string lord =
+        posix ? "C:\\LORD" : AsStored(root.File("box/lord"));
     const std::string bat = posix ? "vgl/C:/LORD/MAINT.BAT" : "lord/MAINT.BAT";
     const std::string vgl = posix ? "C:\\VGL" : AsStored(root.File("box/vgl"));
     const std::string block =

@@ -48,9 +48,14 @@ class SetupTerm : public ::testing::Test {
   std::string ConfigLines(const std::string& digits,
                           const std::string* program_dir = nullptr,
                           const std::string& lord = "") const {
-    std::vector<std::string> lines = {
-        lord.empty() ? Lord() : lord, digits, "The Den", "Sysop Sam", "Y", "0",
-        "15,000,000", "N"};
+    std::vector<std::string> lines = {lord.empty() ? Lord() : lord,
+                                      digits,
+                                      "The Den",
+                                      "Sysop Sam",
+                                      "Y",
+                                      "0",
+                                      "15,000,000",
+                                      "N"};
     if (program_dir != nullptr) {
       lines.push_back("Y");
       lines.push_back(*program_dir);
@@ -485,9 +490,8 @@ TEST_F(SetupTerm, AWrongLordPathIsToldUntilEnterAndMarkedInTheMenu) {
   term.Type("S");
   ASSERT_TRUE(term.WaitForExit());
   EXPECT_EQ(term.exit_code(), 0);
-  EXPECT_EQ(ReadBytes(Config()),
-            DosLines({wrong, "1", "The Den", "Sysop Sam", "Y", "0",
-                      "15,000,000", "N"}));
+  EXPECT_EQ(ReadBytes(Config()), DosLines({wrong, "1", "The Den", "Sysop Sam",
+                                           "Y", "0", "15,000,000", "N"}));
 }
 
 }  // namespace

@@ -35,8 +35,10 @@ TEST(VglconvProgram, LeavesTheFileAsItWasWhenLineTwoIsNoNumber) {
     std::string old;
     const char* is;
   } const cases[] = {
-      {DosLines({"C:\\LORD", "35x8", "A", "B", "Y"}), "no number (read \"35x8\")"},
-      {DosLines({"C:\\LORD", "abc", "A", "B", "Y"}), "no number (read \"abc\")"},
+      {DosLines({"C:\\LORD", "35x8", "A", "B", "Y"}),
+       "no number (read \"35x8\")"},
+      {DosLines({"C:\\LORD", "abc", "A", "B", "Y"}),
+       "no number (read \"abc\")"},
       // Line 2 empty: the number is looked for on the next line.
       {DosLines({"C:\\LORD", "", "Sysop Sam", "The BBS", "Y"}),
        "no number (read \"Sysop\")"},
@@ -50,11 +52,12 @@ TEST(VglconvProgram, LeavesTheFileAsItWasWhenLineTwoIsNoNumber) {
     ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");
     EXPECT_EQ(r.exit_code, 106);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "vglconv: line 2 of " + dir.path() +
-                         "/CONFIG.DAT, the penalties, is " + c.is +
-                         ": put the penalty digits there (like 358) and run "
-                         "vglconv again; nothing was changed\n"
-                         "Runtime error 106 at ReadOldSettings (Config.dat).\n");
+    EXPECT_EQ(r.err,
+              "vglconv: line 2 of " + dir.path() +
+                  "/CONFIG.DAT, the penalties, is " + c.is +
+                  ": put the penalty digits there (like 358) and run "
+                  "vglconv again; nothing was changed\n"
+                  "Runtime error 106 at ReadOldSettings (Config.dat).\n");
     EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")), c.old);
   }
 }
@@ -197,11 +200,10 @@ TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
     WriteBytes(dir_.File("T$E$M$P.TMP"), std::string(600, 'z'));
     ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
     EXPECT_EQ(r.exit_code, c.exit_code);
-    EXPECT_EQ(r.err.rfind(c.told + "Runtime error " +
-                              std::to_string(c.exit_code) +
-                              " at FindPlayerRealName (" + c.lord +
-                              "\\Player.dat).\n",
-                          0),
+    EXPECT_EQ(r.err.rfind(
+                  c.told + "Runtime error " + std::to_string(c.exit_code) +
+                      " at FindPlayerRealName (" + c.lord + "\\Player.dat).\n",
+                  0),
               0u)
         << r.err;
     ExpectUntouched();

@@ -72,11 +72,11 @@ bool IsCurrentWarnList(const std::string& lord_path) {
 // run-time error alone would not say what to change.
 static void TellPlayerFileMissing(const std::string& player_file) {
   const std::string lord = player_file.substr(0, player_file.rfind('\\'));
-  const std::string where = "LORD's directory " + lord + " (line 1 of " +
-                            kConfigFileName + ")";
-  const std::string after =
-      " and run vglinst again; " + std::string(kWarnFileName) +
-      " is still in its old form";
+  const std::string where =
+      "LORD's directory " + lord + " (line 1 of " + kConfigFileName + ")";
+  const std::string after = " and run vglinst again; " +
+                            std::string(kWarnFileName) +
+                            " is still in its old form";
   if (DriveLetterMeansNothing(lord)) {
     TellProblem(where +
                 " is a DOS path, which names nothing on this system: put "
