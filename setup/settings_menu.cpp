@@ -47,10 +47,14 @@ struct MenuRow {
 };
 
 // The menu's rows for settings as they stand. Without MAINT.BAT this LORD
-// cannot run Vigilorn from its maintenance, and the option shows as off.
+// cannot run Vigilorn from its maintenance, nor where MAINT.BAT could not
+// change back to LORD's directory, and the option shows as off.
 std::vector<MenuRow> MenuRows(ConfigSettings& settings) {
   bool maint = LordHasMaintBatch(settings);
-  std::string run_in_maint = maint ? settings.RunInMaintenance : "N";
+  std::string run_in_maint =
+      maint && LordDirForBlock(settings.LordPath) == LordDirIs::kReachable
+          ? settings.RunInMaintenance
+          : "N";
   return {
       {'A', "Path to LORD:", PathAsStored(settings.LordPath), 11},
       {'B', "Your Name:", settings.SysopName, 9},

@@ -263,6 +263,19 @@ TEST_F(SetupPipe, ShowWritesTheSettingsWithTheMenusLabels) {
                            "Path To Vigilorn: Not Needed\n");
   EXPECT_EQ(ReadBytes(Config()), config);
   EXPECT_EQ(Listing(Vgl()), (std::vector<std::string>{"C:", "CONFIG.DAT"}));
+  // For LORD's host path, which MAINT.BAT could not change back to, the
+  // option shows as off, as the menu shows it.
+  const std::string host_lord = dir_.File("lord");
+  MakeDir(host_lord);
+  WriteBytes(host_lord + "/MAINT.BAT", "@ECHO OFF\r\n");
+  WriteBytes(Config(), DosLines({host_lord, "358", "The Den", "Sysop \x8e",
+                                 "Y", "0", "15,000,000", "N", "Y",
+                                 "C:\\DOORS\\VGL"}));
+  shown = RunProgram(SetupProgram(), {"--show"}, Vgl(), "");
+  EXPECT_EQ(shown.out, "Path to LORD: " + host_lord + "\n" +
+                           rows.substr(rows.find('\n') + 1) +
+                           "Run VGL In LORD'S Maintenance: N\n"
+                           "Path To Vigilorn: Not Needed\n");
 }
 
 }  // namespace
