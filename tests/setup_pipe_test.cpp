@@ -268,9 +268,9 @@ TEST_F(SetupPipe, ShowWritesTheSettingsWithTheMenusLabels) {
   const std::string host_lord = dir_.File("lord");
   MakeDir(host_lord);
   WriteBytes(host_lord + "/MAINT.BAT", "@ECHO OFF\r\n");
-  WriteBytes(Config(), DosLines({host_lord, "358", "The Den", "Sysop \x8e",
-                                 "Y", "0", "15,000,000", "N", "Y",
-                                 "C:\\DOORS\\VGL"}));
+  WriteBytes(Config(),
+             DosLines({host_lord, "358", "The Den", "Sysop \x8e", "Y", "0",
+                       "15,000,000", "N", "Y", "C:\\DOORS\\VGL"}));
   shown = RunProgram(SetupProgram(), {"--show"}, Vgl(), "");
   EXPECT_EQ(shown.out, "Path to LORD: " + host_lord + "\n" +
                            rows.substr(rows.find('\n') + 1) +
