@@ -80,9 +80,10 @@ void AskLordPath(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWrite("What Is The Path To Your LORD Directory --> ", 11);
   const std::string typed = LineInput(settings.LordPath, kMaxAnswer);
-  // The input ends by itself at its limit: what was typed beyond it must
-  // not become the next answer, so the notes below wait for Enter.
-  const bool at_limit = typed.size() >= static_cast<size_t>(kMaxAnswer);
+  // The input ends by itself at its limit (a longer text, as a path made
+  // full may be, ends only with Enter): what was typed beyond it must not
+  // become the next answer, so the notes below wait for Enter.
+  const bool at_limit = typed.size() == static_cast<size_t>(kMaxAnswer);
   settings.LordPath = FullDirectory(WithoutTrailingBackslash(typed));
   bool told = false;
   auto tell = [&told](const char* line) {

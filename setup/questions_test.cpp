@@ -300,6 +300,11 @@ TEST_F(Questions, KeysTypedBeyondALordPathsLimitGoNowhere) {
   rec_.text.clear();
   AskSysopName(settings_);
   EXPECT_EQ(settings_.SysopName, "Sysop Sam");
+  // A longer path (made full) ends only with Enter: it was not cut.
+  settings_.LordPath = FullDirectory(std::string(90, 'y'));
+  Script("\r\r");
+  AskLordPath(settings_);
+  EXPECT_EQ(rec_.text.find("At Most 80"), std::string::npos) << rec_.text;
 }
 
 // A relative LORD path is made full from the current directory, as the
