@@ -3,6 +3,7 @@
 #include "editor/edit_warn_list.h"
 
 #include <string>
+#include <string_view>
 
 #include "editor/editor_screens.h"
 #include "editor/visible_range.h"
@@ -56,6 +57,28 @@ void ConfirmedDelete(EditorState& state) {
   state.LastKey = kEscKey;
 }
 
+// The entry screen's key: a command letter (either case), < or >, or ESC.
+// The arrow keys, which come as 0 and their PC scan code, step as < and >
+// do: Left and Up back, Right and Down on; any other such key is no
+// command.
+uint8_t GetEntryKey() {
+  constexpr uint8_t kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
+  for (;;) {
+    uint8_t key = GetKeyFrom(std::string_view("ABCDEX><\x1B\0", 10));
+    if (key != 0) return key;
+    switch (ConReadKey()) {
+      case kLeft:
+      case kUp:
+        return '<';
+      case kRight:
+      case kDown:
+        return '>';
+      default:
+        break;
+    }
+  }
+}
+
 // One pass of the entry loop: show the current entry, or step over it when
 // it is hidden, then handle one key.
 void RunEntryPass(EditorState& state) {
@@ -81,7 +104,7 @@ void RunEntryPass(EditorState& state) {
 
   state.MovingBack = false;
   ShowEntry(state);
-  state.LastKey = GetCommandKey("ABCDEX><\x1B");
+  state.LastKey = GetEntryKey();
   switch (state.LastKey) {
     case 'A':
       EditText(state, "Player's Name: ", kWarnName);

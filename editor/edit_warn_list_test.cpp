@@ -228,11 +228,24 @@ TEST_F(EditorRun, TrailingFragmentIsNeverShown) {
 TEST_F(EditorRun, KeysWithoutACharacterAreNoCommands) {
   WriteList({Shown("One"), Shown("Two")});
   std::string before = ListNow();
-  // F10 (0 'D'), Del (0 'S'), Shift-F5 (0 'X'), Left (0 'K'), Right (0 'M').
-  std::string keys = std::string("\0D\0S\0X\0K\0M", 10) + "zq1" + kEsc;
+  // F10 (0 'D'), Del (0 'S'), Shift-F5 (0 'X'), Home (0 'G'), PgDn (0 'Q').
+  std::string keys = std::string("\0D\0S\0X\0G\0Q", 10) + "zq1" + kEsc;
   ConRecording screen = Run(keys);
   EXPECT_EQ(NamesShown(screen), (std::vector<std::string>{"One"}));
   EXPECT_EQ(screen.next_key, keys.size());
+  EXPECT_EQ(ListNow(), before);
+}
+
+TEST_F(EditorRun, ArrowKeysStepAsTheAngleBracketsDo) {
+  WriteList({Shown("One"), Idle("I1"), Shown("Two"), Shown("Three")});
+  std::string before = ListNow();
+  // Right (0 'M'), Down (0 'P'), Down at the last, Up (0 'H'), Left (0 'K'),
+  // Left at the first.
+  std::string keys = std::string("\0M\0P\0P\0H\0K\0K", 12) + kEsc;
+  ConRecording screen = Run(keys);
+  EXPECT_EQ(NamesShown(screen),
+            (std::vector<std::string>{"One", "Two", "Three", "Three", "Two",
+                                      "One", "One"}));
   EXPECT_EQ(ListNow(), before);
 }
 

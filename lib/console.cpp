@@ -4,6 +4,7 @@
 
 #include "lib/input.h"
 #include "lib/text.h"
+#include "platform/program.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -186,8 +187,9 @@ void WarnIfTerminalTooSmall() {
     return;
   }
   // The screens are laid out for 80 x 24; a smaller window wraps them.
-  ColorWrite("Terminal " + std::to_string(columns) + "x" +
-                 std::to_string(rows) +
+  // Windows calls its terminal a console window.
+  ColorWrite(std::string(HostIsWindows() ? "Console window " : "Terminal ") +
+                 std::to_string(columns) + "x" + std::to_string(rows) +
                  "; the screens need 80x24. Press a key.",
              14);
   ConReadKey();

@@ -73,12 +73,58 @@ constexpr Int16Field kWord229{229};
 constexpr Int8Field kByte231{231};
 constexpr Int8Field kByte232{232};
 
-static_assert(FieldsFit(kPlayerRecordSize, kPlayerName, kPlayerRealName, kPool,
-                        kPoolMax, kWeaponNumber, kWeaponName, kWord103, kMoney,
-                        kLong113, kDefense, kStrength, kWord121, kDragonMarkA,
-                        kWord125, kLevel, kPlayDayStamp, kArmourName,
-                        kArmourNumber, kDragonMarkB, kByte155, kWord156,
-                        kExperience, kSex, kByte163, kWord166, kWord180,
-                        kWord210, kDragonKills, kByte214, kByte215, kByte216,
-                        kByte217, kByte218, kByte219, kWord227, kWord229,
-                        kByte231, kByte232));
+// The fields by name, in the order they lie in the record: the one list
+// that the tables going over the record (the fields a penalty assigns, the
+// dry run's summary, the journal's fields) take theirs from.
+inline constexpr LayoutField kPlayerLayout[] = {
+    Named("Name", kPlayerName),
+    Named("RealName", kPlayerRealName),
+    Named("Pool", kPool),
+    Named("PoolMax", kPoolMax),
+    Named("WeaponNumber", kWeaponNumber),
+    Named("WeaponName", kWeaponName),
+    Named("Word103", kWord103),
+    Named("Money", kMoney),
+    Named("Long113", kLong113),
+    Named("Defense", kDefense),
+    Named("Strength", kStrength),
+    Named("Word121", kWord121),
+    Named("DragonMarkA", kDragonMarkA),
+    Named("Word125", kWord125),
+    Named("Level", kLevel),
+    Named("PlayDayStamp", kPlayDayStamp),
+    Named("ArmourName", kArmourName),
+    Named("ArmourNumber", kArmourNumber),
+    Named("DragonMarkB", kDragonMarkB),
+    Named("Byte155", kByte155),
+    Named("Word156", kWord156),
+    Named("Experience", kExperience),
+    Named("Sex", kSex),
+    Named("Byte163", kByte163),
+    Named("Word166", kWord166),
+    Named("Word180", kWord180),
+    Named("Word210", kWord210),
+    Named("DragonKills", kDragonKills),
+    Named("Byte214", kByte214),
+    Named("Byte215", kByte215),
+    Named("Byte216", kByte216),
+    Named("Byte217", kByte217),
+    Named("Byte218", kByte218),
+    Named("Byte219", kByte219),
+    Named("Word227", kWord227),
+    Named("Word229", kWord229),
+    Named("Byte231", kByte231),
+    Named("Byte232", kByte232),
+};
+static_assert(LayoutFits(kPlayerRecordSize, kPlayerLayout));
+
+// The layout's entry of a field of the record. Where a constant is needed,
+// a field that is not in the layout (or not of that size) does not compile.
+template <typename Field>
+constexpr LayoutField PlayerField(Field field) {
+  for (const LayoutField& named : kPlayerLayout) {
+    if (named.Offset == field.Offset && named.Size == FieldSize(field))
+      return named;
+  }
+  throw "not a field of the player record's layout";
+}

@@ -4,6 +4,7 @@
 // behind a text's length are left as they are when the text is written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,6 +29,40 @@ constexpr int FieldSize(TextField field) { return field.Capacity + 1; }
 constexpr int FieldSize(Int8Field) { return 1; }
 constexpr int FieldSize(Int16Field) { return 2; }
 constexpr int FieldSize(Int32Field) { return 4; }
+
+// A field of a layout whatever its type, by the name the layout gives it:
+// for the tables that go over a whole layout or part of one.
+struct LayoutField {
+  const char* Name;
+  int Offset;
+  int Size;      // the bytes it takes
+  int Capacity;  // the characters of a text; 0 for an integer
+};
+constexpr LayoutField Named(const char* name, TextField field) {
+  return {name, field.Offset, FieldSize(field), field.Capacity};
+}
+constexpr LayoutField Named(const char* name, Int8Field field) {
+  return {name, field.Offset, FieldSize(field), 0};
+}
+constexpr LayoutField Named(const char* name, Int16Field field) {
+  return {name, field.Offset, FieldSize(field), 0};
+}
+constexpr LayoutField Named(const char* name, Int32Field field) {
+  return {name, field.Offset, FieldSize(field), 0};
+}
+
+// Whether the fields of a layout lie inside a record of record_size bytes,
+// in rising order, none over another: for the static_assert beside each
+// layout.
+template <size_t N>
+constexpr bool LayoutFits(int record_size, const LayoutField (&layout)[N]) {
+  int end = 0;
+  for (const LayoutField& field : layout) {
+    if (field.Offset < end || field.Size <= 0) return false;
+    end = field.Offset + field.Size;
+  }
+  return end <= record_size;
+}
 
 // Whether every field given lies inside a record of record_size bytes: for
 // the static_asserts beside each layout, so no offset or capacity mistyped

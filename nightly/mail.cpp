@@ -3,6 +3,7 @@
 #include "nightly/mail.h"
 
 #include "lib/numbers.h"
+#include "lib/penalty_digits.h"
 #include "lib/text.h"
 #include "nightly/news.h"
 #include "nightly/nightly_state.h"
@@ -26,33 +27,8 @@ static constexpr const char* kGraceClosing =
     "`#                                          Vigilorn `@3.0";
 
 std::string PenaltyNoticeLine(char digit, bool and_flag) {
-  switch (digit) {
-    case '1':
-      return "`$      You have been completely reset to level one!";
-    case '2':
-      return "`$      You have been forced to kill the dragon!";
-    case '3':
-      return "`$      You have had your strength decreased";
-    case '4':
-      return and_flag ? "`0  And You have had your defense decreased"
-                      : "`$      You have had your defense decreased";
-    case '5':
-      return and_flag ? "`0  And Your weapon feels different"
-                      : "`$      Your weapon feels different";
-    case '6':
-      return and_flag ? "`0  And You now have a lesser weapon"
-                      : "`$      You now have a lesser weapon";
-    case '7':
-      return and_flag ? "`0  And Your armour feels different"
-                      : "`$      Your armour feels different";
-    case '8':
-      return and_flag ? "`0  And You now have a lesser armour"
-                      : "`$      You now have a lesser armour";
-    case '9':
-      return "`$      Your level and stats have all been randomly changed!";
-    default:
-      return "";
-  }
+  const Penalty* penalty = PenaltyOfDigit(digit);
+  return penalty ? PenaltyNotice(*penalty, and_flag) : "";
 }
 
 static std::string MailWhat(const PlayerInHand& hand) {
@@ -186,7 +162,8 @@ void WritePenaltyMail(NightlyState& night) {
     std::string story = NewsStory(digit, name, hand.She, and_before);
     if (!story.empty()) WriteNewsStory(night, story);
     CloseNews(night);
-    if (digit >= '3' && digit <= '8') hand.AndFlag = true;
+    const Penalty* penalty = PenaltyOfDigit(digit);
+    if (penalty && penalty->RaisesAnd) hand.AndFlag = true;
   }
   if (hand.AndFlag) {
     MailLine(night, "");

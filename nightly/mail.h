@@ -7,7 +7,8 @@
 struct NightlyState;
 
 // The notice line of a penalty digit in the penalty mail, "" for a
-// character that has none; and_flag picks the And form of digits 4 to 8.
+// character that has none; and_flag picks the And form of the digits that
+// have one.
 std::string PenaltyNoticeLine(char digit, bool and_flag);
 
 // Opens the mail file of the player in hand for appending (created when

@@ -4,6 +4,7 @@
 #include "lib/maint_block.h"
 #include "lib/numbers.h"
 #include "lib/paragraph.h"
+#include "lib/penalty_digits.h"
 #include "lib/text.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
@@ -18,73 +19,8 @@ static constexpr const char* kNewsFooter =
 
 std::string NewsStory(char digit, std::string_view name, bool she,
                       bool and_flag) {
-  std::string n(name);
-  switch (digit) {
-    case '1':
-      return "`0" + n +
-             (she ? " `2has mysteriously forgotten everything she's "
-                  : " `2has mysteriously forgotten everything he's ") +
-             "learned!  Apparently the enormous power of being at level 12 "
-             "was too much, and " +
-             (she ? " she wasn't able to handle it!"
-                  : " he wasn't able to handle it!");
-    case '2':
-      return "`2It appears that `0" + n + " `2had an incredibly bad dream " +
-             (she ? "about killing the dragon, last night.  She awakened "
-                    "later to find herself asleep "
-                  : "about killing the dragon, last night.  he awakened "
-                    "later to find himself asleep ") +
-             "in the Dragon's lair, right next to the body of the dead "
-             "Dragon!  Apparently that much power causes bad dreams!";
-    case '3':
-      return "`2It seems that `0" + n +
-             " `2woke up this morning, considerably weaker!  Apparently that "
-             "much power isn't good for the muscles!";
-    case '4':
-      if (and_flag) {
-        return she ? "`2And, on top of that, she can't seem to defend herself "
-                     "as well!  That much power just brings on bad results!"
-                   : "`2And, on top of that, he can't seem to defend himself "
-                     "as well!  That much power just brings on bad results!";
-      }
-      return "`0" + n +
-             (she ? " `2can't seem to defend herself as well!"
-                  : " `2can't seem to defend himself as well!") +
-             "  Apparently that much power is just too painful!";
-    case '6':
-      if (and_flag) {
-        return she ? "`2Not to mention that she seems to be haunted by "
-                     "`@Demons`2, now!  Her weapon mystically changed!  The "
-                     "`@Demons `2must be attracted to that much power!"
-                   : "`2Not to mention that he seems to be haunted by "
-                     "`@Demons`2, now!  His weapon mystically changed!  The "
-                     "`@Demons `2must be attracted to that much power!";
-      }
-      return "`2Have `@Demons `2hit our village, also, now??  `0" + n +
-             "`2's weapon mystically changed!  The `@Demons `2must be "
-             "attracted to that much power!";
-    case '8':
-      if (and_flag) {
-        return she ? "`2Not to mention that she seems to be haunted by "
-                     "`6Sprites`2, now!  Her armour mystically changed!  The "
-                     "`6Sprites `2must be attracted to that much power!"
-                   : "`2Not to mention that he seems to be haunted by "
-                     "`6Sprites`2, now!  His armour mystically changed!  The "
-                     "`6Sprites `2must be attracted to that much power!";
-      }
-      return "`2Have `6Sprites `2hit our village, also, now??  `0" + n +
-             "`2's armour mystically changed!  The `6Sprites `2must be "
-             "attracted to that much power!";
-    case '9':
-      return "`2It appears that `0" + n + " `2had just a little bit TOO much " +
-             (she ? "power.  It has mystically drained ALL of her powers, and "
-                    "changed all of her stats"
-                  : "power.  It has mystically drained ALL of his powers, and "
-                    "changed all of his stats") +
-             " and equipment!";
-    default:
-      return "";
-  }
+  const Penalty* penalty = PenaltyOfDigit(digit);
+  return penalty ? PenaltyStory(*penalty, name, she, and_flag) : "";
 }
 
 // What the news of the player in hand is, in reports.

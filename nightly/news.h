@@ -9,7 +9,7 @@
 struct NightlyState;
 
 // The story of a penalty digit ('1' to '9'), "" for the digits without one
-// (5, 7, 0 and any other character). name is the warning entry's Name; she
+// and for any other character. name is the warning entry's Name; she
 // picks the female wording; and_flag is the mail's And flag as it stood
 // before this digit's notice line.
 std::string NewsStory(char digit, std::string_view name, bool she,

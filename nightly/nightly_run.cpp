@@ -316,7 +316,8 @@ static int SkipNight(NightlyState& night, LockResult result, int waited) {
   return 1;
 }
 
-static int RunNight(NightlyState& night);
+// finishing_shown: a dry run listed what finishing a stopped run writes.
+static int RunNight(NightlyState& night, bool& finishing_shown);
 
 // Ends a night whose settings cannot be used: the reason on a cleared
 // screen under the title, in the log and on standard error; exit code 1.
@@ -340,8 +341,11 @@ int RunNightly(bool dry_run) {
     night.Log.InMemory = true;
     ConUsePlainText();
   }
-  int code = RunNight(night);
-  if (dry_run) {
+  bool finishing_shown = false;
+  int code = RunNight(night, finishing_shown);
+  // A night that could not run would change nothing of its own: its reason
+  // is all there is to show, with what finishing a stopped run would write.
+  if (dry_run && (code == 0 || finishing_shown)) {
     for (int i = 0; i < night.Log.Entries; ++i) {
       TallyText(night.Plan.Tally, "VIGILORN.LOG");
     }
@@ -367,7 +371,7 @@ static void ShowLockWait(LockResult holder, int wait) {
   ConFlush();
 }
 
-static int RunNight(NightlyState& night) {
+static int RunNight(NightlyState& night, bool& finishing_shown) {
   static ProgramLock lock;  // held to the end of the program
   int wait = LockWaitSeconds();
   LockResult locked = LockProgramDir(lock, true, 0);
@@ -381,6 +385,7 @@ static int RunNight(NightlyState& night) {
   if (!night.Plan.Shown) {
     FinishStoppedNight(night.Log);
   } else if (StoppedRunLeftWork()) {
+    finishing_shown = true;
     ShowStoppedRunPlan(night.Plan.Tally,
                        PlanStoppedNight(night.Log, night.Plan.Tally));
   }

@@ -21,8 +21,10 @@ void ProcessPlayer(NightlyState& night);
 
 // The whole run, from the lock and the test for CONFIG.DAT to the closing of
 // the log; with dry_run, the same night with nothing written and a summary
-// of what would have been. Returns the exit code: 0 when the night was run,
-// 1 when it could not be (no or unreadable CONFIG.DAT, no usable PLAYER.DAT,
-// line 2 not a number, the lock held); a failed write of PLAYER.DAT or
-// VIGILORN.DAT ends the program from the run-time error report.
+// of what would have been (none for a night that cannot run). Returns the
+// exit code: 0 when the night was run, 1 when it could not be (no or
+// unreadable CONFIG.DAT, no usable PLAYER.DAT, line 2 not a number, the
+// lock held); a failed read of VIGILORN.DAT, or a failed write of it, of
+// PLAYER.DAT or of the journal, ends the program from the run-time error
+// report.
 int RunNightly(bool dry_run = false);

@@ -86,7 +86,8 @@ struct RunLog {
   // written, and its entries are counted, not written.
   bool InMemory = false;
   TextFile File;
-  int Entries = 0;  // entries written, or counted
+  bool OpenFailed = false;  // an opening failed: told once a run
+  int Entries = 0;          // entries written, or counted
   // Entries held back while the files are being changed, written after.
   bool Deferred = false;
   std::vector<std::vector<std::string>> DeferredEntries;

@@ -514,7 +514,8 @@ void MessageFailed(Redo& r, const NightMessage& m, int error, bool opened) {
   bool log = ResolvePath(m.File) == ResolvePath("VIGILORN.LOG");
   std::vector<std::string> lines = {
       std::string(opened ? "Could not write " : "Could not open ") +
-          ResolvePath(m.File) + ": " + reason + ".",
+          (log ? AbsoluteHostPath(m.File) : ResolvePath(m.File)) + ": " +
+          reason + ".",
       m.What + " was not written; the next run writes it."};
   if (log) {
     ShowProblem(lines);  // the log cannot hold the news of its own failure
@@ -820,8 +821,18 @@ void CommitAndApplyNight(NightPlan& plan, RunLog& log) {
   if (error == 0) RecClose(list);
   if (error != 0 && error != kDosFileNotFound) {
     int host_error = LastHostError();
-    RecClose(plan.File);
-    FileDelete(kJournalFileName);
+    std::string reason = ErrorReason(error);
+    DropPlan(plan);
+    OpenRunLog(log);
+    ReportProblem(
+        log, plan,
+        {"Could not open " + AbsoluteHostPath(kWarnFileName) +
+             " for writing: " + reason + ".",
+         "The night was given up: no warning or penalty told on the screen "
+         "was sent,",
+         "and no file was changed. Let vigilorn write it; the next run runs "
+         "the night."});
+    CloseRunLog(log);
     SetLastHostError(host_error);
     CheckIo(error, kWarnEntrySave, kWarnFileName);
   }

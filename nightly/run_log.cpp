@@ -7,6 +7,7 @@
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
 #include "nightly/redo.h"
+#include "platform/files.h"
 
 static constexpr const char* kLogName = "VIGILORN.LOG";
 
@@ -19,8 +20,9 @@ std::string LogSeparator() {
 // The log itself cannot hold the news of its own failure: the console gets
 // it.
 static void ShowLogIncomplete(const std::string& reason) {
-  ShowProblem({"Could not write " + std::string(kLogName) + ": " + reason + ".",
-               "The run log of this night is incomplete."});
+  ShowProblem(
+      {"Could not write " + AbsoluteHostPath(kLogName) + ": " + reason + ".",
+       "The run log of this night is incomplete."});
 }
 
 // The log is given up for the rest of the run. The reason is taken before
@@ -58,9 +60,14 @@ void OpenRunLog(RunLog& log) {
   int error = log.InMemory ? FileCheckWritable(kLogName)
                            : TextOpen(log.File, kLogName, TextMode::kAppend);
   if (error != 0) {
-    ShowProblem({"Could not open " + std::string(kLogName) + ": " +
-                     ErrorReason(error) + ".",
-                 "This run is not logged."});
+    // The run tries again where it reopens the log, but tells it once.
+    std::string reason = ErrorReason(error);
+    if (!log.OpenFailed) {
+      ShowProblem(
+          {"Could not open " + AbsoluteHostPath(kLogName) + ": " + reason + ".",
+           "This run is not logged."});
+    }
+    log.OpenFailed = true;
     return;
   }
   if (log.InMemory) TextOpenMemory(log.File);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "nightly/nightly_state.h"
+#include "nightly/problems.h"
 #include "nightly/redo.h"
 #include "platform/errors.h"
 
@@ -78,6 +79,18 @@ void IndexEntry(NightlyState& night, long index, std::string_view name,
   }
 }
 
+// The bytes behind the last whole entry (a list cut short) are no entry:
+// the player they held gets a new one, written over them. The sysop hears
+// of it, for that player's count starts again.
+void TellFragment(NightlyState& night, int64_t fragment) {
+  ReportProblem(
+      night.Log, night.Plan,
+      {AbsoluteHostPath(kWarnFileName) + " has a trailing fragment of " +
+           std::to_string(fragment) + " bytes;",
+       "it is not an entry, and the next new entry is written over "
+       "it."});
+}
+
 // In a dry run, the entries a stopped run's steps leave, laid over the
 // list as read and tallied against it (a real run has finished them).
 void LayStoppedRun(WarnListCache& list, DryRunTally& tally) {
@@ -114,6 +127,7 @@ void LoadWarnList(NightlyState& night) {
     CheckIo(error, kWarnEntryLookup, kWarnFileName);
     if (entries > kMaxWarnEntries) StopOnListLength(night, entries, false);
     list.FileCount = static_cast<long>(entries);
+    if (fragment != 0) TellFragment(night, fragment);
     LayStoppedRun(list, night.Plan.Tally);
   }
   list.Exists = true;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Windows zip: the five programs of a Windows build, stripped, with
 # README.TXT (this system's words for Windows, each program's help as the
-# Windows build prints it, and the manual pages as text) and LICENSE.TXT,
+# Windows build prints it, and each program's page for Windows,
+# man/windows/, as text) and LICENSE.TXT,
 # both in CR LF lines. Every file is dated SOURCE_DATE_EPOCH (the last
 # commit's time), so a commit gives the same zip.
 #   packaging/windows-zip.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR ZIP
@@ -30,6 +31,19 @@ for p in $programs; do
   "$strip" -o "$stage/$p.exe" "$win_bin/$p.exe"
 done
 crlf() { sed 's/\r*$/\r/'; }
+# Each page as one long page (cR), 78 columns, no hyphenation (a search
+# finds every word whole), plain characters: no overstrikes, no escape
+# sequences; a warning of groff's stops the zip.
+for p in $programs; do
+  groff -man -ww -Tascii -rcR=1 -rLL=78n -rHY=0 -P-cbou \
+    "$src/man/windows/$p.1" 2>"$stage/groff.err" |
+    sed -e 's/[[:space:]]*$//' | cat -s >"$stage/$p.page"
+  if [ -s "$stage/groff.err" ]; then
+    echo "windows-zip.sh: man/windows/$p.1:" >&2
+    cat "$stage/groff.err" >&2
+    exit 1
+  fi
+done
 {
   cat "$src/packaging/windows-readme.txt"
   for p in $programs; do
@@ -44,10 +58,7 @@ crlf() { sed 's/\r*$/\r/'; }
   for p in $programs; do
     echo
     echo
-    # One long page (cR), 78 columns, plain characters: no overstrikes,
-    # no escape sequences.
-    groff -man -Tascii -rcR=1 -rLL=78n -P-cbou "$src/man/$p.1" |
-      sed -e 's/[[:space:]]*$//' | cat -s
+    cat "$stage/$p.page"
   done
 } | crlf >"$stage/README.TXT"
 crlf <"$src/LICENSE" >"$stage/LICENSE.TXT"

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Standard output, standard input is a terminal (a console).
 bool HostOutputIsTerminal();
@@ -64,6 +65,22 @@ void DecodeTerminalByte(int b, const ByteSource& next, std::string& keys,
 // Ctrl and the like alone give nothing.
 void ConsoleKeyToPcKeys(uint32_t character, uint16_t scan, uint16_t virtual_key,
                         std::string& keys);
+
+// A console without escape sequences but with text attributes (Windows
+// without virtual-terminal processing, and wine's console): the output
+// bytes as its steps, each with the attribute in force after it. Text is
+// the UTF-8 between the sequences; an SGR sets the attribute (the PC's
+// bits: 0-3 foreground, 4-6 background, 7 blink); ESC [ 2 J clears the
+// screen in the attribute, ESC [ H puts the cursor home, ESC D moves it
+// down one line in its column. A sequence cut short ends the steps.
+struct ConsoleStep {
+  enum Kind { kText, kAttribute, kClear, kHome, kIndex };
+  Kind kind;
+  std::string text;    // kText
+  uint16_t attribute;  // in force after the step
+};
+std::vector<ConsoleStep> ConsoleStepsFrom(std::string_view bytes,
+                                          uint16_t attribute);
 
 // The CP437 byte of a Unicode character (0x80..0xFF), or -1.
 int Cp437FromUnicode(uint32_t cp);

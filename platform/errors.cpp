@@ -66,10 +66,7 @@ int ReportStop(const ProgramStop& stop) {
       std::fprintf(stderr, "%s\n", HostErrorText(stop.host_error).c_str());
     }
   } else if (!stop.message.empty()) {
-    // The program's own words carry its name, as every problem line does;
-    // the run-time error report above stays as DOS wrote it.
-    std::fprintf(stderr, "%s: %s\n", ProblemProgramName().c_str(),
-                 stop.message.c_str());
+    std::fprintf(stderr, "%s\n", ProblemLine(stop.message).c_str());
   }
   std::fflush(stderr);
   return stop.exit_code;

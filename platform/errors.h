@@ -61,8 +61,9 @@ struct ProgramStop {
   std::string place;
   // The host's number for the failure, taken when it was thrown (0: none).
   int host_error = 0;
-  // Another stop's line for standard error; empty when the program told
-  // its reason before it stopped.
+  // Another stop's line for standard error, told after the program's name
+  // as every problem is ("vgledit: ..."); empty when the program told its
+  // reason before it stopped.
   std::string message;
 };
 

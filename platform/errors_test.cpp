@@ -82,12 +82,14 @@ TEST(RunToEnd, GivesTheWorksCodeOrTheStopsAfterItsReport) {
               })),
               testing::ExitedWithCode(106),
               "^Runtime error 106 at ReadOldSettings \\(Config\\.dat\\)\\.\n$");
-  // The program's own words carry its name; the run-time error report
-  // above stays as it is.
-  SetProblemProgramName("vglsetup");
-  EXPECT_EXIT(std::exit(RunToEnd([]() -> int { EndOfInput(); })),
+  // The end of the input is the program's own problem, told with its name;
+  // the run-time error report above keeps its form.
+  EXPECT_EXIT(std::exit(RunToEnd([]() -> int {
+                SetProblemProgramName("vgledit");
+                EndOfInput();
+              })),
               testing::ExitedWithCode(1),
-              "^vglsetup: Input ended: no more keys can be read\\.\n$");
+              "^vgledit: Input ended: no more keys can be read\\.\n$");
   EXPECT_EXIT(std::exit(RunToEnd([]() -> int { StopProgram(1); })),
               testing::ExitedWithCode(1), "^$");
 }

@@ -19,10 +19,12 @@ bool flush_registered = false;
 
 void SetProblemProgramName(const char* name) { program_name = name; }
 
-const std::string& ProblemProgramName() { return program_name; }
+std::string ProblemLine(std::string_view text) {
+  return program_name + ": " + std::string(text);
+}
 
 void TellProblem(std::string_view text) {
-  std::string line = program_name + ": " + std::string(text) + "\n";
+  std::string line = ProblemLine(text) + "\n";
   if (HostErrorsShareTheScreen()) {
     waiting.push_back(line);
     if (!flush_registered) {

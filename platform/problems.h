@@ -10,8 +10,9 @@
 
 // The name the lines start with; StartProgram sets it.
 void SetProblemProgramName(const char* name);
-// That name, for the program's other lines on standard error.
-const std::string& ProblemProgramName();
+
+// text as the line it is told in: "program: text".
+std::string ProblemLine(std::string_view text);
 
 // One line on standard error (now, or at the program's end).
 void TellProblem(std::string_view text);

@@ -56,6 +56,12 @@ std::string MatchLong(const std::string& name,
   return "";
 }
 
+// On Windows an argument such as "/?" or "/h" is an option, as cmd's own
+// commands take them (no program takes an operand).
+bool IsSlashOption(const std::string& arg) {
+  return arg.size() >= 2 && arg[0] == '/';
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args,
@@ -68,12 +74,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
   bool only_operands = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (only_operands || arg.size() < 2 || arg[0] != '-') {
-      if (!only_operands && windows && arg == "/?") {
+    if (!only_operands && windows && IsSlashOption(arg)) {
+      if (arg == "/?") {
         p.help = true;
       } else {
-        p.Fail("extra operand '" + arg + "'");
+        p.Fail("unrecognized option '" + arg + "'");
       }
+      continue;
+    }
+    if (only_operands || arg.size() < 2 || arg[0] != '-') {
+      p.Fail("extra operand '" + arg + "'");
       continue;
     }
     if (arg == "--") {
@@ -146,8 +156,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
 
 void UsageError(const char* program_name, const std::string& what) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-               program_name, what.c_str(), program_name);
+  std::fprintf(stderr, "%s: %s\n%s\n", program_name, what.c_str(),
+               HelpHint(program_name, HostIsWindows()).c_str());
   std::fflush(stderr);
   std::exit(2);
 }
@@ -197,6 +207,11 @@ bool HostIsWindows() {
 #else
   return false;
 #endif
+}
+
+std::string HelpHint(const char* program_name, bool windows) {
+  return std::string("Try '") + program_name + (windows ? " /?" : " --help") +
+         "' for more information.";
 }
 
 std::string CommonOptionsHelp(bool windows) {

@@ -23,7 +23,8 @@ struct CommandLine {
 // --help, -V or --version (short options may be run together, as "-hV"),
 // a long option by any prefix that names it alone, and each of options
 // (long options without an argument) once or more; "--" ends the options.
-// On Windows hosts (windows) "/?" is --help too. Help comes before the
+// On Windows hosts (windows) "/?" is --help too, and any other argument of
+// "/" and more ("/h") an unrecognized option. Help comes before the
 // version, and both before any mistake on the same line. An operand, an
 // option the program has not, a missing or an unwanted argument, and a
 // second directory are usage errors, error saying which in GNU's words.
@@ -34,10 +35,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
 // Handles the command line: --help prints help_text and exits 0; --version
 // prints "Vigilorn " and the project's version (platform/version.h) and
 // exits 0; a usage error is told on standard error in two lines, GNU's
-// ("vigilorn: unrecognized option '--bogus'", then "Try 'vigilorn --help'
-// for more information.") and exits 2. With -C/--directory the program
-// then starts in that directory, as if started there; one that cannot be
-// entered is one line on standard error and exit code 2.
+// ("vigilorn: unrecognized option '--bogus'", then HelpHint's line) and
+// exits 2. With -C/--directory the program then starts in that directory,
+// as if started there; one that cannot be entered is one line on standard
+// error and exit code 2.
 // Installs the handlers that restore the terminal on SIGINT, SIGTERM, SIGHUP
 // (on Windows Ctrl-C and closing the window) and at exit, and flushes
 // console output at exit.
@@ -59,6 +60,11 @@ bool HasOption(const std::vector<std::string>& options, const char* option);
 // tells of MAINT.BAT and Task Scheduler on Windows, of cron and systemd on
 // POSIX hosts).
 bool HostIsWindows();
+
+// The usage error's second line: "Try 'vigilorn --help' for more
+// information.", on Windows hosts (windows) with "/?", as their sysops
+// ask for help.
+std::string HelpHint(const char* program_name, bool windows);
 
 // The help's lines for the options every program takes, as the host gives
 // them, and the note that these are additions to the DOS programs.

@@ -446,5 +446,5 @@ TEST(ConInput, PipedInputIsRawBytesWithLineEndsAsEnterThenEndOfInput) {
                 ConReadKey();  // nothing more can come
               }),
               testing::ExitedWithCode(1),
-              "^[a-z]+: Input ended: no more keys can be read\\.\n$");
+              "^vigilorn: Input ended: no more keys can be read\\.\n$");
 }

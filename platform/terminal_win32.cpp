@@ -1,14 +1,13 @@
 // The console's host part on Windows: output through the console API (the
 // UTF-8 of the portable part as UTF-16 with WriteConsoleW, colours by the
 // console's virtual-terminal sequences, or by SetConsoleTextAttribute where
-// the console has none), keys through ReadConsoleInputW mapped to the codes
-// of every host (13, 8, 27, 0 + scan code), and Ctrl-C or closing the window
-// putting the console back (Ctrl-C then ends the program with
-// STATUS_CONTROL_C_EXIT). Output that is not a console (a file, a pipe)
-// gets the plain UTF-8 bytes, as on POSIX.
+// the console refuses them or is wine's), keys through ReadConsoleInputW
+// mapped to the codes of every host (13, 8, 27, 0 + scan code), and Ctrl-C
+// or closing the window putting the console back (Ctrl-C then ends the
+// program with STATUS_CONTROL_C_EXIT). Output that is not a console (a
+// file, a pipe) gets the plain UTF-8 bytes, as on POSIX.
 #include <windows.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/console_host.h"
@@ -32,6 +31,13 @@ struct WinConsole {
 
 WinConsole win;
 
+// Wine gives itself away by an export of its ntdll.
+bool RunsUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr &&
+         GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 void Check() {
   if (win.checked) return;
   win.checked = true;
@@ -44,7 +50,10 @@ void Check() {
     if (GetConsoleScreenBufferInfo(win.out, &info)) {
       win.first_attr = info.wAttributes;
     }
+    // Wine's console takes the sequences but breaks the lines written
+    // with them at the wrong places (in mid-word); its attributes are whole.
     win.vt =
+        !RunsUnderWine() &&
         SetConsoleMode(win.out, win.out_mode | ENABLE_PROCESSED_OUTPUT |
                                     ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   }
@@ -67,83 +76,48 @@ bool WriteWide(const std::wstring& text) {
   return true;
 }
 
-// ANSI colour digit <-> PC colour number (the same swap both ways).
-constexpr int kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // The console without virtual-terminal sequences: the few sequences the
 // portable part sends (terminal.h lists them) done by the console API.
 bool WriteWithAttributes(std::string_view bytes) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   WORD attr = win.first_attr;
   if (GetConsoleScreenBufferInfo(win.out, &info)) attr = info.wAttributes;
-  size_t i = 0;
-  std::string text;
-  auto flush_text = [&]() {
-    bool ok = text.empty() || WriteWide(Utf16(text));
-    text.clear();
-    return ok;
-  };
-  while (i < bytes.size()) {
-    if (bytes[i] != '\x1b') {
-      text += bytes[i++];
-      continue;
-    }
-    if (!flush_text()) return false;
-    if (i + 1 < bytes.size() && bytes[i + 1] == 'D') {  // index: down one
-      if (GetConsoleScreenBufferInfo(win.out, &info)) {
-        COORD at = info.dwCursorPosition;
-        at.Y = static_cast<SHORT>(at.Y + 1);
-        if (at.Y > info.srWindow.Bottom) {
-          WriteWide(L"\n");
-          GetConsoleScreenBufferInfo(win.out, &info);
-          at.Y = info.dwCursorPosition.Y;
+  for (const ConsoleStep& step : ConsoleStepsFrom(bytes, attr)) {
+    switch (step.kind) {
+      case ConsoleStep::kText:
+        if (!WriteWide(Utf16(step.text))) return false;
+        break;
+      case ConsoleStep::kAttribute:
+        SetConsoleTextAttribute(win.out, step.attribute);
+        break;
+      case ConsoleStep::kClear:
+        if (GetConsoleScreenBufferInfo(win.out, &info)) {
+          DWORD cells = static_cast<DWORD>(info.dwSize.X) *
+                        static_cast<DWORD>(info.dwSize.Y);
+          DWORD done = 0;
+          FillConsoleOutputCharacterW(win.out, L' ', cells, COORD{0, 0}, &done);
+          FillConsoleOutputAttribute(win.out, step.attribute, cells,
+                                     COORD{0, 0}, &done);
         }
-        SetConsoleCursorPosition(win.out, at);
-      }
-      i += 2;
-      continue;
-    }
-    size_t end = i + 2;
-    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) {
-      ++end;
-    }
-    if (end >= bytes.size()) break;
-    std::string params(bytes.substr(i + 2, end - i - 2));
-    char final = bytes[end];
-    i = end + 1;
-    if (final == 'm') {
-      size_t p = 0;
-      while (p <= params.size()) {
-        size_t semi = params.find(';', p);
-        if (semi == std::string::npos) semi = params.size();
-        int n = params.empty() ? 0 : std::atoi(params.c_str() + p);
-        if (n == 0) {
-          attr = 0x07;
-        } else if (n >= 30 && n <= 37) {
-          attr = static_cast<WORD>((attr & 0xF0) | kPcColour[n - 30]);
-        } else if (n >= 90 && n <= 97) {
-          attr = static_cast<WORD>((attr & 0xF0) | 8 | kPcColour[n - 90]);
-        } else if (n >= 40 && n <= 47) {
-          attr = static_cast<WORD>((attr & 0x8F) | (kPcColour[n - 40] << 4));
-        } else if (n == 5) {
-          attr = static_cast<WORD>(attr | BACKGROUND_INTENSITY);
-        } else if (n == 25) {
-          attr = static_cast<WORD>(attr & ~BACKGROUND_INTENSITY);
+        break;
+      case ConsoleStep::kHome:
+        SetConsoleCursorPosition(win.out, COORD{0, 0});
+        break;
+      case ConsoleStep::kIndex:  // down one line, same column
+        if (GetConsoleScreenBufferInfo(win.out, &info)) {
+          COORD at = info.dwCursorPosition;
+          at.Y = static_cast<SHORT>(at.Y + 1);
+          if (at.Y > info.srWindow.Bottom) {
+            if (!WriteWide(L"\n")) return false;
+            GetConsoleScreenBufferInfo(win.out, &info);
+            at.Y = info.dwCursorPosition.Y;
+          }
+          SetConsoleCursorPosition(win.out, at);
         }
-        p = semi + 1;
-      }
-      SetConsoleTextAttribute(win.out, attr);
-    } else if (final == 'J' && GetConsoleScreenBufferInfo(win.out, &info)) {
-      DWORD cells =
-          static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-      DWORD done = 0;
-      FillConsoleOutputCharacterW(win.out, L' ', cells, COORD{0, 0}, &done);
-      FillConsoleOutputAttribute(win.out, attr, cells, COORD{0, 0}, &done);
-    } else if (final == 'H') {
-      SetConsoleCursorPosition(win.out, COORD{0, 0});
+        break;
     }
   }
-  return flush_text();
+  return true;
 }
 
 void EnterRawMode() {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "lib/penalty_digits.h"
+
 // Every field is a text as the screens and CONFIG.DAT hold it. The
 // one-character settings hold "Y", "N", or what a hand-edited or short
 // CONFIG.DAT gave them (its first character, "" for an empty or missing
@@ -34,7 +36,7 @@ struct ConfigSettings {
   std::string ProgramDir;  // the Vigilorn directory, upper-cased
 };
 
-constexpr int kPenaltySelections = 9;
+constexpr int kPenaltySelections = kPenaltyCount;
 
 // Selection 1..9 of the settings, in the order they are held and shown.
 std::string& PenaltySelection(ConfigSettings& settings, int number);
@@ -47,9 +49,9 @@ void SelectPenalty(ConfigSettings& settings, int number,
 // True when at least one selection is exactly "Y".
 bool AnyPenaltySelected(ConfigSettings& settings);
 
-// Line 2 of CONFIG.DAT: "1", "2" or "9" alone, or the digits 3..8 of the
-// combinable selections in rising order.
+// Line 2 of CONFIG.DAT for the selections that are exactly "Y".
 std::string BuildPenaltyDigits(ConfigSettings& settings);
 
-// One character of line 2 as it is loaded; anything but 1..9 does nothing.
+// One character of line 2 as it is loaded: the selection of its digit
+// becomes "Y", those its digit clears "N"; anything but 1..9 does nothing.
 void ApplyPenaltyDigit(ConfigSettings& settings, char digit);

@@ -10,6 +10,7 @@
 #include "lib/input.h"
 #include "lib/maint_block.h"
 #include "lib/numbers.h"
+#include "lib/penalty_digits.h"
 #include "lib/program_dir.h"
 #include "lib/text.h"
 #include "lib/unreadable_file.h"
@@ -41,10 +42,6 @@ void BlankLine() { ConEndLine(); }
 
 std::string YesNoKey() {
   return std::string(1, static_cast<char>(GetKeyFrom("YN")));
-}
-
-void AskPenalty(ConfigSettings& settings, int number) {
-  SelectPenalty(settings, number, YesNoKey());
 }
 
 // One trailing backslash goes; a text ending in two keeps one.
@@ -158,77 +155,52 @@ void AskWarnThreshold(ConfigSettings& settings) {
   settings.WarnThreshold = answer;
 }
 
-void AskResetUser(ConfigSettings& settings) {
-  ShowSetupTitle();
-  ClassWriteLn(
-      "Would You Like Vigilorn To Completely Reset A User, As A Penalty,", 13);
-  ClassWrite("After His/Her 7 Days Of Warning? --> ", 13);
-  AskPenalty(settings, 1);
+// In the penalty's colour, its last line the prompt; the answer goes
+// through SelectPenalty.
+void AskPenalty(ConfigSettings& settings, int number, bool with_title) {
+  const Penalty& penalty = PenaltyOfSelection(number);
+  if (with_title) ShowSetupTitle();
+  for (int i = 0; i < 3 && penalty.Question[i]; ++i) {
+    bool prompt = i == 2 || !penalty.Question[i + 1];
+    if (prompt) {
+      ClassWrite(penalty.Question[i], penalty.QuestionColour);
+    } else {
+      ClassWriteLn(penalty.Question[i], penalty.QuestionColour);
+    }
+  }
+  SelectPenalty(settings, number, YesNoKey());
 }
+
+void AskResetUser(ConfigSettings& settings) { AskPenalty(settings, 1, true); }
 
 void AskForceKillDragon(ConfigSettings& settings) {
-  ShowSetupTitle();
-  ClassWriteLn(
-      "Would You Like Vigilorn To Automatically Force The User To Kill", 12);
-  ClassWrite("The Dragon, After His/Her 7 Days Of Warning? --> ", 12);
-  AskPenalty(settings, 2);
+  AskPenalty(settings, 2, true);
 }
 
-void AskRandomStats(ConfigSettings& settings) {
-  ShowSetupTitle();
-  ClassWriteLn("Would You Like Vigilorn To Randomly Set The User's Level", 10);
-  ClassWrite("And Stats, After His/Her 7 Days Of Warning? --> ", 10);
-  AskPenalty(settings, 3);
-}
+void AskRandomStats(ConfigSettings& settings) { AskPenalty(settings, 3, true); }
 
 void AskDecreaseStrength(ConfigSettings& settings, bool with_title) {
-  if (with_title) ShowSetupTitle();
-  ClassWriteLn("Would You Like Vigilorn To Decrease The User's Strength", 14);
-  ClassWrite("After His/Her 7 Days Of Warning? --> ", 14);
-  AskPenalty(settings, 4);
+  AskPenalty(settings, 4, with_title);
 }
 
 void AskDecreaseDefense(ConfigSettings& settings) {
-  ShowSetupTitle();
-  ClassWriteLn("Would You Like Vigilorn To Decrease The User's Defense", 11);
-  ClassWrite("After His/Her 7 Days Of Warning? --> ", 11);
-  AskPenalty(settings, 5);
+  AskPenalty(settings, 5, true);
 }
 
 void AskDecreaseWeaponStrength(ConfigSettings& settings) {
-  ShowSetupTitle();
-  ClassWriteLn("Would You Like Vigilorn To Decrease The User's Weapon", 13);
-  ClassWriteLn("Strength, WITHOUT Changing Its Name, After His/Her 7 Days Of",
-               13);
-  ClassWrite("Warning? --> ", 13);
-  AskPenalty(settings, 6);
+  AskPenalty(settings, 6, true);
 }
 
 void AskDecreaseWeapon(ConfigSettings& settings) {
-  ShowSetupTitle();
-  ClassWriteLn("Would You Like Vigilorn To Decrease The User's Weapon", 15);
-  ClassWrite(
-      "Strength, AND Change Its Name, After His/Her 7 Days Of Warning? --> ",
-      15);
-  AskPenalty(settings, 7);
+  AskPenalty(settings, 7, true);
 }
 
 void AskDecreaseArmourStrength(ConfigSettings& settings) {
-  ShowSetupTitle();
-  ClassWriteLn("Would you like Vigilorn to decrease the user's armour", 12);
-  ClassWriteLn("strength, WITHOUT changing its name, after his/her 7 days of",
-               12);
-  ClassWrite("warning? --> ", 12);
-  AskPenalty(settings, 8);
+  AskPenalty(settings, 8, true);
 }
 
 void AskDecreaseArmour(ConfigSettings& settings) {
-  ShowSetupTitle();
-  ClassWriteLn("Would You Like Vigilorn To Decrease The User's Armour", 10);
-  ClassWrite(
-      "Strength, AND Change Its Name, After His/Her 7 Days Of Warning? --> ",
-      10);
-  AskPenalty(settings, 9);
+  AskPenalty(settings, 9, true);
 }
 
 void AskPenalizeLowLevels(ConfigSettings& settings) {

@@ -15,6 +15,9 @@ void AskSysopName(ConfigSettings& settings);
 void AskBbsName(ConfigSettings& settings);
 void AskGracePeriod(ConfigSettings& settings);
 void AskWarnThreshold(ConfigSettings& settings);
+// The question of penalty selection number (1 to 9), with the title above
+// it unless with_title is false.
+void AskPenalty(ConfigSettings& settings, int number, bool with_title);
 void AskResetUser(ConfigSettings& settings);
 void AskForceKillDragon(ConfigSettings& settings);
 void AskRandomStats(ConfigSettings& settings);

@@ -9,6 +9,7 @@
 #include "lib/console.h"
 #include "lib/input.h"
 #include "lib/maint_block.h"
+#include "lib/penalty_digits.h"
 #include "lib/text.h"
 #include "lib/unreadable_file.h"
 #include "platform/errors.h"
@@ -55,27 +56,25 @@ std::vector<MenuRow> MenuRows(ConfigSettings& settings) {
       maint && LordDirForBlock(settings.LordPath) == LordDirIs::kReachable
           ? settings.RunInMaintenance
           : "N";
-  return {
+  std::vector<MenuRow> rows = {
       {'A', "Path to LORD:", PathAsStored(settings.LordPath), 11},
       {'B', "Your Name:", settings.SysopName, 9},
       {'C', "BBS Name:", settings.BbsName, 1},
       {'D', "7-Day Grace Period:", settings.GracePeriod, 10},
       {'E', "Exp. Before VGL Takes Effect:", settings.WarnThreshold, 15},
-      {'F', "Reset User:", SelectionShown(settings, 1), 13},
-      {'G', "Force User To Kill Dragon:", SelectionShown(settings, 2), 12},
-      {'H', "Randomly Set User's Stats:", SelectionShown(settings, 3), 2},
-      {'I', "Decrease User's Strength:", SelectionShown(settings, 4), 14},
-      {'J', "Decrease User's Defense:", SelectionShown(settings, 5), 3},
-      {'K', "Decrease Weapon STRENGTH:", SelectionShown(settings, 6), 5},
-      {'L', "Decrease User's Weapon:", SelectionShown(settings, 7), 7},
-      {'M', "Decrease Armour STRENGTH:", SelectionShown(settings, 8), 4},
-      {'N', "Decrease User's Armour:", SelectionShown(settings, 9), 8},
-      {'O', "Penalize Below Level 7:", settings.PenalizeLowLevels, 11},
-      {'P', "Run VGL In LORD'S Maintenance",
-       maint ? run_in_maint : "Only In LORD 3.55+", 9},
-      {'T', "Path To Vigilorn",
-       run_in_maint == "Y" ? settings.ProgramDir : "Not Needed", 1},
   };
+  for (int number = 1; number <= kPenaltySelections; ++number) {
+    const Penalty& penalty = PenaltyOfSelection(number);
+    rows.push_back({penalty.MenuLetter, penalty.MenuLabel,
+                    SelectionShown(settings, number), penalty.MenuColour});
+  }
+  rows.push_back(
+      {'O', "Penalize Below Level 7:", settings.PenalizeLowLevels, 11});
+  rows.push_back({'P', "Run VGL In LORD'S Maintenance",
+                  maint ? run_in_maint : "Only In LORD 3.55+", 9});
+  rows.push_back({'T', "Path To Vigilorn",
+                  run_in_maint == "Y" ? settings.ProgramDir : "Not Needed", 1});
+  return rows;
 }
 
 void ShowMenu(ConfigSettings& settings) {
@@ -105,6 +104,10 @@ void ShowMenu(ConfigSettings& settings) {
 }
 
 void ChangeEntry(ConfigSettings& settings, char key) {
+  if (const Penalty* penalty = PenaltyOfMenuLetter(key)) {
+    AskPenalty(settings, penalty->Selection, true);
+    return;
+  }
   switch (key) {
     case 'A':
       AskLordPath(settings);
@@ -121,33 +124,6 @@ void ChangeEntry(ConfigSettings& settings, char key) {
     case 'E':
       AskWarnThreshold(settings);
       break;
-    case 'F':
-      AskResetUser(settings);
-      break;
-    case 'G':
-      AskForceKillDragon(settings);
-      break;
-    case 'H':
-      AskRandomStats(settings);
-      break;
-    case 'I':
-      AskDecreaseStrength(settings, true);
-      break;
-    case 'J':
-      AskDecreaseDefense(settings);
-      break;
-    case 'K':
-      AskDecreaseWeaponStrength(settings);
-      break;
-    case 'L':
-      AskDecreaseWeapon(settings);
-      break;
-    case 'M':
-      AskDecreaseArmourStrength(settings);
-      break;
-    case 'N':
-      AskDecreaseArmour(settings);
-      break;
     case 'O':
       AskPenalizeLowLevels(settings);
       break;
@@ -160,6 +136,14 @@ void ChangeEntry(ConfigSettings& settings, char key) {
     default:
       break;
   }
+}
+
+// The letters of the rows, then save and abort.
+std::string MenuKeys() {
+  std::string keys = "ABCDE";
+  for (int number = 1; number <= kPenaltySelections; ++number)
+    keys += PenaltyOfSelection(number).MenuLetter;
+  return keys + "OPTQS";
 }
 
 bool ConfirmAbort() {
@@ -175,7 +159,7 @@ MenuExit SettingsMenu(ConfigSettings& settings) {
     ShowMenu(settings);
     // The letters include the second codes of arrows and function keys
     // (Up is 0 then 'H', Del 0 then 'S'), which must not act as commands.
-    uint8_t key = GetCommandKey("ABCDEFGHIJKLMNOPTQS");
+    uint8_t key = GetCommandKey(MenuKeys());
     if (key == 'S') {
       if (AnyPenaltySelected(settings)) {
         SaveConfig(settings);

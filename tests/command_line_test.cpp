@@ -141,3 +141,20 @@ TEST(CommandLine, MinusCStartsTheProgramInItsDirectory) {
 }
 
 }  // namespace
+
+// The exit status tells the causes the manual page tells, each sentence
+// whole.
+TEST(CommandLine, TheExitStatusTellsEveryCause) {
+  for (bool windows : {false, true}) {
+    SCOPED_TRACE(windows ? "Windows" : "POSIX");
+    const std::string nightly = VigilornHelp(windows);
+    for (const char* cause :
+         {"line 7 (the threshold) beyond 2,147,483,647",
+          "VIGILORN.DAT\nholding more than 1,048,576 entries",
+          "a failed read of\nVIGILORN.DAT or a failed write of PLAYER.DAT"}) {
+      EXPECT_TRUE(Has(nightly, cause)) << cause;
+    }
+    EXPECT_TRUE(Has(VglconvHelp(windows),
+                    "failed file operation (N the DOS error number). "));
+  }
+}

@@ -77,11 +77,13 @@ TEST_F(EditorTerm, EntryScreenKeysAndEdits) {
   EXPECT_EQ(s.cursor_row, 18);
   EXPECT_EQ(s.cursor_col, 8);
 
-  // Keys without a character are no commands: F10 would be 'D', Down 'P',
-  // Left 'K'. Then ">" steps over the hidden entry to Cy.
+  // F10 (0 'D') is no command. The arrows step as > and < do: Down over
+  // the hidden entry to Cy, Left back to Bob; then ">" to Cy again.
   term.SendKey("F10");
   term.SendKey("Down");
+  ASSERT_TRUE(term.WaitForText("Player's Name: Cy"));
   term.SendKey("Left");
+  ASSERT_TRUE(term.WaitForText("Player's Name: Bob"));
   term.Type(">");
   ASSERT_TRUE(term.WaitForText("Player's Name: Cy"));
   s = term.Capture();

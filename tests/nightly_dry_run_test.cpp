@@ -181,6 +181,25 @@ TEST(NightlyDryRun, AQuietNightShowsTheTitleOnce) {
                 d.System("VIGILORN.LOG") + ": made, 1 entry added\n");
 }
 
+// A night that cannot run would change nothing: its reason is all it shows,
+// with the exit code of a real run.
+TEST(NightlyDryRun, ANightThatCannotRunShowsNoSummary) {
+  for (bool config : {false, true}) {
+    SCOPED_TRACE(config ? "no PLAYER.DAT" : "no CONFIG.DAT");
+    NightlyDirs d;
+    if (config) d.WriteConfig({});
+    const auto before = Snapshot(d);
+    ProgramResult dry = RunDry(d);
+    EXPECT_EQ(dry.exit_code, 1);
+    EXPECT_EQ(Snapshot(d), before);
+    EXPECT_EQ(Plain(dry.out),
+              std::string(kTitle) +
+                  (config ? "    You need to have had some players in LORD "
+                            "before this program will work!\n"
+                          : "You need to run VGLSETUP first!\n"));
+  }
+}
+
 TEST(NightlyDryRun, TakesTheLockAndShowsAStoppedRunsWorkUnwritten) {
   NightlyDirs d;
   d.WriteConfig({.penalties = "3", .grace = "Y"});

@@ -263,13 +263,54 @@ TEST(NightlyFailure, LogThatCannotBeOpenedIsToldAndTheRunGoesOn) {
   mkdir(d.System("VIGILORN.LOG").c_str(), 0755);
   ProgramResult r = RunVigilorn(d.system);
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_TRUE(Contains(r.out,
-                       "Could not open VIGILORN.LOG: Is a directory (DOS error "
-                       "5).\nThis run is not logged.\n"))
-      << r.out;
+  // Told once as the run starts, by its directory, though the run tries it
+  // at each opening; the night's entry, which waits for the next run, once
+  // more as the files are written.
+  const std::string told = "Could not open " + d.System("VIGILORN.LOG") +
+                           ": Is a directory (DOS error 5).";
+  const std::string waits =
+      "An entry of the run log was not written; the next run writes it.";
+  EXPECT_EQ(r.err, "vigilorn: " + told + " This run is not logged.\n" +
+                       "vigilorn: " + told + " " + waits + "\n");
+  EXPECT_EQ(r.out, told + "\nThis run is not logged.\n" + kTitle +
+                       "Now Warning Player 0, Gus. (7 Days Before Being "
+                       "Penalized!)\n" +
+                       told + "\n" + waits + "\n");
   EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")), WarningMail(7, false));
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
             RecordBytes(MakeEntry("Gus", "Gus Real", 7, 50)));
+}
+
+// A Vigilorn directory the run may not write (another user's): the log
+// cannot be made, nor the journal, so nothing is sent or changed. Each is
+// told once, by its directory.
+TEST(NightlyFailure, DirectoryThatMayNotBeWrittenChangesNothing) {
+  NightlyDirs d;
+  d.WriteConfig({});
+  PlayerRecord gus = MakePlayer("Gus", "Gus Real", 12, 20000000, 50);
+  d.WritePlayers({gus});
+  d.WriteEntries({MakeEntry("Gus", "Gus Real", 5, 49)});
+  std::string list = ReadBytes(d.System("VIGILORN.DAT"));
+  chmod(d.system.c_str(), 0555);
+  ProgramResult r = RunVigilornUnprivileged(d);
+  chmod(d.system.c_str(), 0755);
+  EXPECT_EQ(r.exit_code, 5);
+  const std::string log = "Could not open " + d.System("VIGILORN.LOG") +
+                          ": Permission denied (DOS error 5).";
+  const std::string journal = "Could not write " + d.System("VIGILORN.JNL") +
+                              ": Permission denied (DOS error 5).";
+  const std::string nothing =
+      "Nothing was sent or changed; the next run runs the night.";
+  EXPECT_EQ(r.err, "vigilorn: " + log + " This run is not logged.\n" +
+                       "vigilorn: " + journal + " " + nothing + "\n" +
+                       "Runtime error 5 at SaveJournal (VIGILORN.JNL).\n"
+                       "Permission denied\n");
+  EXPECT_EQ(r.out, log + "\nThis run is not logged.\n" + kTitle + journal +
+                       "\n" + nothing + "\n");
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
+  EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(gus));
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.LOG")));
+  EXPECT_FALSE(PathExists(d.Lord("Mail0.DAT")));
 }
 
 TEST(NightlyFailure, WarningListThatCannotBeWrittenEndsWithRuntimeError) {
@@ -282,12 +323,27 @@ TEST(NightlyFailure, WarningListThatCannotBeWrittenEndsWithRuntimeError) {
   MakeReadOnly(d.System("VIGILORN.DAT"));
   ProgramResult r = RunVigilornUnprivileged(d);
   EXPECT_EQ(r.exit_code, 5);
-  EXPECT_EQ(
-      r.err,
-      "Runtime error 5 at SaveWarning (VIGILORN.DAT).\nPermission denied\n");
+  // The warning was shown as the night was decided, and never sent: the
+  // log and standard error say so, before the run-time error.
+  const std::vector<std::string> lines = {
+      "Could not open " + d.System("VIGILORN.DAT") +
+          " for writing: Permission denied (DOS error 5).",
+      "The night was given up: no warning or penalty told on the screen was "
+      "sent,",
+      "and no file was changed. Let vigilorn write it; the next run runs the "
+      "night."};
+  EXPECT_EQ(r.err, "vigilorn: " + lines[0] + " " + lines[1] + " " + lines[2] +
+                       "\nRuntime error 5 at SaveWarning (VIGILORN.DAT).\n"
+                       "Permission denied\n");
+  EXPECT_EQ(r.out, std::string(kTitle) +
+                       "Now Warning Player 0, Gus. (4 Days Before Being "
+                       "Penalized!)\n" +
+                       lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), LogEntryText(lines));
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), list);
   EXPECT_EQ(ReadBytes(d.Lord("PLAYER.DAT")), RecordBytes(gus));
   EXPECT_FALSE(PathExists(d.Lord("Mail0.DAT")));
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
 }
 
 TEST(NightlyFailure, UnreadableWarningListIsNeverCreatedAnew) {
@@ -480,7 +536,7 @@ TEST(NightlyFailure, ALogAtTheFileSizeLimitIsToldAndTheNightGoesOn) {
   for (const auto& arg : FakeTimeArgs(kRunTime)) args.push_back(arg);
   ProgramResult r = RunProgram("/bin/sh", args, d.system, "", FakeTimeEnv());
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.err, std::string("vigilorn: Could not write VIGILORN.LOG") +
+  EXPECT_EQ(r.err, "vigilorn: Could not write " + d.System("VIGILORN.LOG") +
                        ": File too large (DOS error 101). An entry of the run "
                        "log was not written; the next run writes it.\n");
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), full);

@@ -220,14 +220,27 @@ TEST(NightlySelection, RealNamesDifferingInCaseAreDifferentPlayers) {
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")), RecordBytes(entries));
 }
 
-TEST(NightlySelection, NewEntryIsWrittenOverATrailingFragment) {
+// A list cut short ends in a part of an entry: it is no entry, its player
+// starts again with a new one written over it, and the sysop is told.
+TEST(NightlySelection, NewEntryIsWrittenOverATrailingFragmentThatIsTold) {
   NightlyDirs d;
   d.WriteConfig({});
   d.WritePlayers({MakePlayer("Gus", "Gus Real", 12, 20000000, 50)});
   WarnEntry other = MakeEntry("Other", "Other Real", 3, 1);
-  WriteBytes(d.System("VIGILORN.DAT"),
-             RecordBytes(other) + std::string(100, '\x55'));
-  RunOk(d);
+  const std::string cut =
+      RecordBytes(MakeEntry("Gus", "Gus Real", 3, 49)).substr(0, 418);
+  WriteBytes(d.System("VIGILORN.DAT"), RecordBytes(other) + cut);
+  ProgramResult r = RunVigilorn(d.system);
+  EXPECT_EQ(r.exit_code, 0);
+  const std::vector<std::string> lines = {
+      d.System("VIGILORN.DAT") + " has a trailing fragment of 418 bytes;",
+      "it is not an entry, and the next new entry is written over it."};
+  EXPECT_EQ(r.err, "vigilorn: " + lines[0] + " " + lines[1] + "\n");
+  EXPECT_EQ(r.out, std::string(kTitle) + lines[0] + "\n" + lines[1] +
+                       "\nNow Warning Player 0, Gus. (7 Days Before Being "
+                       "Penalized!)\n");
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
+            LogEntryText(lines) + WarnLogEntry(0, "Gus", 7));
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
             RecordBytes(std::vector<WarnEntry>{
                 other, MakeEntry("Gus", "Gus Real", 7, 50)}));

@@ -87,7 +87,9 @@ TEST_F(SetupPipe, EndOfInputWritesNothing) {
     SCOPED_TRACE(keys);
     ProgramResult run = Run(keys);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.err.find("Input ended"), std::string::npos);
+    EXPECT_NE(
+        run.err.find("vglsetup: Input ended: no more keys can be read.\n"),
+        std::string::npos);
     EXPECT_FALSE(PathExists(Config()));
     EXPECT_EQ(ReadBytes(Maint()), "@ECHO OFF\r\n");
   }

@@ -29,10 +29,10 @@ std::string VglconvHelp(bool windows) {
       "CONFIG.DAT; 106\n"
       "line 2 is not a number; another number: \"Runtime error N at ...\" "
       "for a\n"
-      "failed file operation (N the DOS error\n"
-      "number). ";
-  text += windows ? "Ctrl-C ends it with STATUS_CONTROL_C_EXIT "
-                    "(0xC000013A).\n"
-                  : "Ctrl-C ends it by SIGINT (status 130 in the shell).\n";
+      "failed file operation (N the DOS error number). ";
+  text += windows ? "Ctrl-C ends it with\n"
+                    "STATUS_CONTROL_C_EXIT (0xC000013A).\n"
+                  : "Ctrl-C ends it by SIGINT\n"
+                    "(status 130 in the shell).\n";
   return text;
 }

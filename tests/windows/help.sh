@@ -1,8 +1,8 @@
 #!/bin/sh
 # The Windows programs' command line under wine: each one's help (--help,
 # -h and /?) is the Windows text, in CR LF lines, as vgl_help_text gives it;
-# a wrong option is GNU's two lines and exit code 2; -C enters a Windows
-# path. Needs a running wineserver (tests/windows/run-tests.sh).
+# a wrong option (--bogus, /h) is GNU's two lines, the second naming /?, and
+# exit code 2; -C enters a Windows path. Needs a running wineserver (tests/windows/run-tests.sh).
 #   tests/windows/help.sh <windows bin dir> <linux bin dir>
 set -eu
 win_bin=$(cd "$1" && pwd)
@@ -25,13 +25,15 @@ for p in vigilorn vglsetup vgledit vglinst vglconv; do
     }
     [ -s "$p.err" ] && fail "$p $option: $(cat "$p.err")"
   done
-  code=0
-  wine "$win_bin/$p.exe" --bogus >"$p.out" 2>"$p.err" || code=$?
-  [ "$code" = 2 ] || fail "$p --bogus: exit code $code, not 2"
-  [ -s "$p.out" ] && fail "$p --bogus: wrote on standard output"
-  printf "%s: unrecognized option '--bogus'\r\nTry '%s --help' for more information.\r\n" \
-    $p $p >"$p.want-err"
-  cmp -s "$p.want-err" "$p.err" || fail "$p --bogus: \"$(cat "$p.err")\""
+  for option in --bogus /h; do
+    code=0
+    wine "$win_bin/$p.exe" $option >"$p.out" 2>"$p.err" || code=$?
+    [ "$code" = 2 ] || fail "$p $option: exit code $code, not 2"
+    [ -s "$p.out" ] && fail "$p $option: wrote on standard output"
+    printf "%s: unrecognized option '%s'\r\nTry '%s /?' for more information.\r\n" \
+      $p $option $p >"$p.want-err"
+    cmp -s "$p.want-err" "$p.err" || fail "$p $option: \"$(cat "$p.err")\""
+  done
 done
 
 # vgledit -C C:\...\VGL --list, started elsewhere: the list of that

@@ -1,8 +1,10 @@
 #!/bin/sh
 # The Windows zip as `make windows-zip` makes it (packaging/windows-zip.sh):
 # the five programs, stripped, that run under wine; README.TXT in CR LF
-# lines with each program's Windows help, every manual page as text and the
-# earlier warning list's form; LICENSE.TXT; the same bytes when made again.
+# lines with each program's Windows help and its Windows page as text (with
+# the earlier warning list's form), searchable (no hyphenated word, every
+# "Runtime error" whole), with Windows recipes and no Linux one;
+# LICENSE.TXT; the same bytes when made again.
 # Needs a running wineserver (tests/windows/run-tests.sh).
 #   tests/windows/zip.sh <windows build dir> <linux build dir>
 set -eu
@@ -50,12 +52,35 @@ for p in vigilorn vglsetup vgledit vglinst vglconv; do
     fail "README.TXT lacks $p's Windows help"
   fi
   page=$(echo $p | tr a-z A-Z)
-  grep -q "^$page(1) " "$work/readme.lf" || fail "README.TXT lacks the manual page of $p"
+  grep -q "^$page(1) " "$work/readme.lf" || fail "README.TXT lacks the Windows page of $p"
+  # The page's SYNOPSIS is the program's usage line.
+  synopsis=$(sed -n "/^$page(1) /,/^DESCRIPTION/p" "$work/readme.lf" |
+    sed -n '/^SYNOPSIS$/{n;p;}' | sed 's/^ *//')
+  [ "Usage: $synopsis" = "$first" ] ||
+    fail "$p's Windows page: SYNOPSIS \"$synopsis\", but its help: \"$first\""
 done
 grep -q '^EARLIER WARNING LIST$' "$work/readme.lf" ||
   fail "README.TXT lacks the earlier warning list's form"
-grep -q -F 'schtasks /create /tn Vigilorn /sc daily /st 00:30 ^' "$work/readme.lf" ||
-  fail "README.TXT lacks the Task Scheduler line"
+# Searches find what they look for: no word is hyphenated across lines,
+# and "Runtime error" is never broken or stretched.
+grep -n '[A-Za-z]-$' "$work/readme.lf" >"$work/hyphens" &&
+  fail "README.TXT hyphenates across lines: $(cat "$work/hyphens")"
+grep -n -o 'Runtime.\{0,6\}' "$work/readme.lf" | grep -v ':Runtime error$' >"$work/broken" &&
+  fail "README.TXT breaks \"Runtime error\": $(cat "$work/broken")"
+# The Windows pages have Windows recipes, and none of Linux.
+for linux in crontab systemd systemctl '| less' iconv awk 'mkdir -p' /srv/ \
+             /usr/ /etc/ SIGINT '130 ' TERM 'as root' '~/' '(1),'; do
+  grep -n -F -e "$linux" "$work/readme.lf" >"$work/linux" &&
+    fail "README.TXT speaks Linux ($linux): $(cat "$work/linux")"
+done
+for windows in 'schtasks /create /tn Vigilorn /sc daily /st 00:30 ^' \
+               '/tr "\"C:\BBS Doors\VGL\VIGILORN.EXE\" -C \"C:\BBS Doors\VGL\""' \
+               'In PowerShell ^ does not continue a line' \
+               'if %ERRORLEVEL% neq 0' 'type C:\DOORS\VGL\VIGILORN.LOG' 'findstr' \
+               'MOVING THE VIGILORN DIRECTORY' "Try 'vglsetup /?' for more information."; do
+  grep -q -F -e "$windows" "$work/readme.lf" ||
+    fail "README.TXT lacks: $windows"
+done
 tr -d '\r' <"$work/x/LICENSE.TXT" | cmp -s - "$src/LICENSE" ||
   fail "LICENSE.TXT is not the licence"
 

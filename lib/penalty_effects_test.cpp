@@ -1,6 +1,6 @@
 // The re-roll: which draw each field gets, the row of every level, the seed
 // it takes from the clock, and its bounds over many seeds.
-#include "nightly/penalties.h"
+#include "lib/penalty_effects.h"
 
 #include <gtest/gtest.h>
 
