@@ -18,6 +18,14 @@ bool IsUncPath(std::string_view path) {
          path[0] == path[1];
 }
 
+LordDirIs LordDirForBlock(std::string_view lord_path) {
+  if (!lord_path.empty() && lord_path[0] == '/' && HostPathsHaveCase()) {
+    return LordDirIs::kHostPath;
+  }
+  if (IsUncPath(lord_path)) return LordDirIs::kUnc;
+  return LordDirIs::kReachable;
+}
+
 std::vector<std::string> MaintBlockLines(std::string_view program_dir,
                                          std::string_view lord_path) {
   std::vector<std::string> lines;

@@ -25,6 +25,13 @@ std::string DosDriveOf(std::string_view path);
 // Whether path is a UNC path, "\\server\share".
 bool IsUncPath(std::string_view path);
 
+// Whether the block could change back to LORD's directory after
+// VIGILORN.EXE. DOS cannot change to a path of this host ("/srv/bbs/lord",
+// where host paths start with "/") nor to a UNC path, so for such a LORD no
+// block is written: LORD's maintenance would go on in the wrong directory.
+enum class LordDirIs { kReachable, kHostPath, kUnc };
+LordDirIs LordDirForBlock(std::string_view lord_path);
+
 // "CD " + program_dir.
 std::string MaintKeyLine(std::string_view program_dir);
 

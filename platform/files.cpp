@@ -57,6 +57,15 @@ int FileCheckWritable(std::string_view dos_name) {
   return err == 0 ? kDosOk : OpenFailure(err, path);
 }
 
+int FileCheckReplaceable(std::string_view dos_name) {
+  std::string path = ResolvePath(dos_name);
+  OwnerRights as_owner(path);
+  path = HostLinkTarget(path);
+  int err = WriteCheck(path);
+  if (err == 0) err = WriteCheck(ReplaceTempFor(path));
+  return err == 0 ? kDosOk : OpenFailure(err, path);
+}
+
 // ---- Files of fixed-size records.
 
 int RecOpen(RecordFile& file, std::string_view dos_name, int record_size,

@@ -67,6 +67,9 @@ int FileProbe(std::string_view dos_name);
 // not write (5), a missing directory (3). Nothing is created or changed:
 // what a dry run asks of each file a real run would write.
 int FileCheckWritable(std::string_view dos_name);
+// The same for FileReplace, which writes the new file beside the old one:
+// the file, when there, and its directory must both take a write.
+int FileCheckReplaceable(std::string_view dos_name);
 
 // ---- Text files: lines end in CR LF when written; reading accepts CR LF, a
 // lone LF, a last line without an end, and Ctrl-Z (26) as end of file. A line

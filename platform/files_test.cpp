@@ -315,3 +315,33 @@ TEST(FileNames, ANameHoldingANulNamesNoFile) {
   EXPECT_EQ(ReadBytes(dir.File("LORD/MAINT.BAT")), "y");
   EXPECT_EQ(Listing(dir.File("LORD")), std::vector<std::string>{"MAINT.BAT"});
 }
+
+// A replace writes the new file beside the old one: a file that may be
+// written in a directory that may not be is no file a replace can make.
+TEST(FileCheckReplaceable, NeedsTheFileAndItsDirectoryWritable) {
+  SKIP_UNLESS_POSIX_HOST("directory modes are POSIX's");
+  ScopedTempDir dir;
+  ASSERT_TRUE(MakeDir(dir.File("OPEN")));
+  ASSERT_TRUE(MakeDir(dir.File("SHUT")));
+  WriteBytes(dir.File("OPEN/CONFIG.DAT"), "x");
+  WriteBytes(dir.File("SHUT/CONFIG.DAT"), "x");
+  ASSERT_TRUE(SetMode(dir.File("SHUT"), 0555));
+  const int denied = RunningAsRoot() ? 0 : 5;  // root may write anything
+  struct Case {
+    const char* name;
+    int writable;
+    int replaceable;
+  } const cases[] = {
+      {"OPEN\\CONFIG.DAT", 0, 0},      {"OPEN\\NEW.DAT", 0, 0},
+      {"SHUT\\CONFIG.DAT", 0, denied}, {"SHUT\\NEW.DAT", denied, denied},
+      {"NODIR\\CONFIG.DAT", 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = dir.path() + "\\" + c.name;
+    EXPECT_EQ(FileCheckWritable(name), c.writable);
+    EXPECT_EQ(FileCheckReplaceable(name), c.replaceable);
+  }
+  SetMode(dir.File("SHUT"), 0755);
+  EXPECT_EQ(Listing(dir.File("SHUT")), std::vector<std::string>{"CONFIG.DAT"});
+}

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "lib/config_lines.h"
+#include "lib/console.h"
 #include "lib/text.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/problem_lines.h"
 #include "setup/config_settings.h"
 #include "setup/maint_batch.h"
 
@@ -89,4 +91,23 @@ void SaveConfig(ConfigSettings& settings) {
   int error = FileReplace(kConfigFileName, contents);
   if (error != 0) RunError(error, ErrorPlace(kConfigSave, kConfigFileName));
   UpdateMaintBatch(settings);
+}
+
+void EndIfConfigCannotBeSaved() {
+  const int error = FileCheckReplaceable(kConfigFileName);
+  if (error == kDosOk) return;
+  const std::string why = LastHostErrorText();
+  const std::string here = AbsoluteHostPath(".");
+  LetterClassWriteLn(std::string(kConfigFileName) +
+                         " Cannot Be Saved In This Directory: " + why + ".",
+                     12);
+  ColorWriteLn(here, 15);
+  LetterClassWriteLn(
+      "Start vglsetup As The User Who Owns It, Or Let That User Write It.", 12);
+  TellProblem(std::string(kConfigFileName) + " cannot be saved in " + here +
+              ": " + why + " (DOS error " + std::to_string(error) +
+              "); start vglsetup as the user who owns the Vigilorn directory "
+              "or let that user write the directory and CONFIG.DAT; nothing "
+              "was changed");
+  StopProgram(1);
 }

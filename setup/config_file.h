@@ -17,3 +17,9 @@ void SaveConfig(ConfigSettings& settings);
 // Removes the temporary of SaveConfig's replace that a vglsetup stopped in
 // the middle of a save left behind. A failure is the run-time error.
 void ClearStaleConfigTemp();
+
+// Returns when SaveConfig could write CONFIG.DAT here. Otherwise says on
+// the screen and on standard error that the settings could not be saved in
+// this directory, with the host's reason and what to do, and stops the
+// program with exit code 1 before any question is asked.
+void EndIfConfigCannotBeSaved();

@@ -52,6 +52,10 @@ const char* const kMarks[kQuestions] = {
 // Path, name, BBS, grace period and threshold come before the penalties.
 const std::string kFirstAnswers =
     "c:\\lord\\\rSysop Sam\rThe Den\ry15,000,000\r";
+// The same for a LORD in the folder "lord" of the current directory, on
+// every host (a relative path, made full).
+const std::string kFirstAnswersHere =
+    "lord\\\rSysop Sam\rThe Den\ry15,000,000\r";
 
 struct PathCase {
   const char* penalty_keys;     // the answers from the reset question on
@@ -106,11 +110,13 @@ TEST_F(FirstRun, EachAnswerPathAsksItsQuestions) {
        {kReset, kRandom, kLowLevels},
        "NNYNNNNNN"},
   };
-  MakeLord();  // no MAINT.BAT: no maintenance questions
+  // No MAINT.BAT: no maintenance questions.
+  MakeDir(dir_.File("lord"));
+  WriteBytes(dir_.File("lord/PLAYER.DAT"), "");
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.penalty_keys);
     settings_ = ConfigSettings{};
-    Script(kFirstAnswers + c.penalty_keys + "QY");
+    Script(kFirstAnswersHere + c.penalty_keys + "QY");
     EXPECT_EQ(FirstRunQuestionnaire(settings_), MenuExit::kAborted);
     EXPECT_EQ(rec_.next_key, rec_.keys.size());
     for (Question q : c.asked) Next(kMarks[q]);
@@ -127,8 +133,9 @@ TEST_F(FirstRun, EachAnswerPathAsksItsQuestions) {
 }
 
 TEST_F(FirstRun, TheGroupStandsUnderItsHeading) {
-  MakeLord();
-  Script(kFirstAnswers +
+  MakeDir(dir_.File("lord"));
+  WriteBytes(dir_.File("lord/PLAYER.DAT"), "");
+  Script(kFirstAnswersHere +
          "nnn"
          "nnnnnn"
          "n"

@@ -27,6 +27,8 @@ static int RunSetup(const std::vector<std::string>& options) {
   // look would have opened them.
   const int config = FileProbe(kConfigFileName);
   EndIfUnreadable("vglsetup", kConfigFileName, config);
+  // Checked before the questions: every answer would be lost at the save.
+  EndIfConfigCannotBeSaved();
   if (config == kDosOk) {
     LoadConfig(settings);
     ClearStaleBatchTemps(settings);

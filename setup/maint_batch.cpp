@@ -164,7 +164,11 @@ void UpdateMaintBatch(ConfigSettings& settings) {
   if (settings.RunInMaintenance == "Y") {
     // A key line with lines after it is taken as the block already there;
     // a key line as the last line still gets the whole block after it.
-    if (scan.AtEnd) AppendBlock(settings, batch_name);
+    // None where it could not change back to LORD's directory.
+    if (scan.AtEnd &&
+        LordDirForBlock(settings.LordPath) == LordDirIs::kReachable) {
+      AppendBlock(settings, batch_name);
+    }
   } else if (!scan.AtEnd) {
     RemoveBlock(settings, batch_name, scan.KeyLineNumber);
   }

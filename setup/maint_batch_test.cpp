@@ -93,22 +93,24 @@ TEST_F(MaintBatch, OnAppendsTheBlockOnce) {
   });
 }
 
-// LORD's directory as a host path: no drive line for it, a CD back in the
-// case it was typed in, and the block taken out whole again.
-TEST_F(MaintBatch, ABlockBackToAHostPathIsAddedAndRemovedWhole) {
+// LORD's directory as a host path: DOS could not change back to it after
+// VIGILORN.EXE, so no block goes in; a block an earlier version wrote for
+// it (no drive line for LORD, a CD back in its case) still comes out whole.
+TEST_F(MaintBatch, NoBlockForAHostLordPathAndAnOldOneComesOutWhole) {
   SKIP_UNLESS_POSIX_HOST("host paths start with \"/\" on POSIX hosts only");
-  MakeLordWithMaint(DosLines({"@ECHO OFF", "REM after"}));
+  const Lines sysop = {"@ECHO OFF", "REM after"};
+  const Lines old_block = {"C:", "CD C:\\VGL", "VIGILORN.EXE",
+                           "CD " + dir_.File("C:/LORD")};
+  MakeLordWithMaint(DosLines(sysop));
   settings_.LordPath = dir_.File("C:/LORD");
   settings_.ProgramDir = "C:\\VGL";
   settings_.RunInMaintenance = "Y";
   UpdateMaintBatch(settings_);
-  EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")),
-            DosLines({"@ECHO OFF", "REM after", "C:", "CD C:\\VGL",
-                      "VIGILORN.EXE", "CD " + dir_.File("C:/LORD")}));
+  EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), DosLines(sysop));
+  WriteBytes(LordFile("MAINT.BAT"), DosLines(Join({sysop, old_block})));
   settings_.RunInMaintenance = "N";
   UpdateMaintBatch(settings_);
-  EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")),
-            DosLines({"@ECHO OFF", "REM after"}));
+  EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), DosLines(sysop));
 }
 
 TEST_F(MaintBatch, OffRemovesTheBlockAndKeepsEveryOtherLine) {

@@ -79,24 +79,34 @@ void ShowSetupTitle() {
 void AskLordPath(ConfigSettings& settings) {
   ShowSetupTitle();
   ClassWrite("What Is The Path To Your LORD Directory --> ", 11);
-  settings.LordPath =
-      WithoutTrailingBackslash(LineInput(settings.LordPath, kMaxAnswer));
-  if (!DriveLetterMeansNothing(settings.LordPath) &&
-      !FileExists(settings.LordPath + "\\PLAYER.DAT")) {
-    ClassWriteLn("There Is No PLAYER.DAT In That Directory: Check The Path.",
-                 14);
+  const std::string typed = LineInput(settings.LordPath, kMaxAnswer);
+  // The input ends by itself at its limit (a longer text, as a path made
+  // full may be, ends only with Enter): what was typed beyond it must not
+  // become the next answer, so the notes below wait for Enter.
+  const bool at_limit = typed.size() == static_cast<size_t>(kMaxAnswer);
+  settings.LordPath = FullDirectory(WithoutTrailingBackslash(typed));
+  bool told = false;
+  auto tell = [&told](const char* line) {
+    if (!told) ConEndLine();
+    told = true;
+    ClassWriteLn(line, 14);
+  };
+  if (at_limit) {
+    tell(
+        "A Path Can Be At Most 80 Characters Long: Check That Yours Is Whole.");
   }
   if (DriveLetterMeansNothing(settings.LordPath)) {
     // A DOS path, as an upgraded installation has it, leads nowhere here.
-    ConEndLine();
-    ClassWriteLn(
-        "A Drive Letter Means Nothing On This System: Give LORD's Directory",
-        14);
-    ClassWriteLn(
-        "As A Host Path, Like /srv/bbs/lord (Option A Of The Settings Menu).",
-        14);
-    WaitForEnter(false);
+    tell("A Drive Letter Means Nothing On This System: Give LORD's Directory");
+    tell("As A Host Path, Like /srv/bbs/lord (Option A Of The Settings Menu).");
+  } else if (!LordHasPlayerFile(settings)) {
+    tell("There Is No PLAYER.DAT In That Directory: Check The Path.");
   }
+  if (told) WaitForEnter(false);
+}
+
+bool LordHasPlayerFile(const ConfigSettings& settings) {
+  return FileExists(settings.LordPath + "\\PLAYER.DAT");
 }
 
 void AskSysopName(ConfigSettings& settings) {
@@ -217,6 +227,13 @@ void AskRunInMaintenance(ConfigSettings& settings, bool from_menu) {
     ClassWriteLn("Separate Lines In Your Nightly Maintenance.", 9);
     ClassWrite("NOTE : This Only Works In LORD 3.55+ --> ", 9);
     settings.RunInMaintenance = YesNoKey();
+    if (settings.RunInMaintenance == "Y" &&
+        LordDirForBlock(settings.LordPath) != LordDirIs::kReachable) {
+      // The block could not change back to LORD's directory.
+      settings.RunInMaintenance = std::string("N");
+      TellNoMaintBlock(PathAsStored(settings.LordPath));
+      return;
+    }
     if (from_menu && settings.RunInMaintenance == "Y") AskProgramDir(settings);
   } else {
     ClassWriteLn("Sorry, This Only Works In LORD 3.55 And Above!!!", 9);

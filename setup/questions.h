@@ -36,3 +36,6 @@ void AskProgramDir(ConfigSettings& settings);
 
 // LORD's maintenance batch file, whose presence marks a LORD that runs it.
 bool LordHasMaintBatch(ConfigSettings& settings);
+// LORD's player file: without it the LORD path is wrong, and every night
+// would end at its start.
+bool LordHasPlayerFile(const ConfigSettings& settings);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/program_dir.h"
 #include "setup/config_settings.h"
 #include "tests/setup_support.h"
 
@@ -69,9 +70,10 @@ TEST_F(Questions, EachQuestionShowsItsTextsAndStoresTheAnswer) {
       {"LORD path",
        AskLordPath,
        {Class("What Is The Path To Your LORD Directory --> ", 11)},
-       "/srv/doors/lord/\r",
-       "/srv/doors/lord/\r\n"
-       "There Is No PLAYER.DAT In That Directory: Check The Path.\r\n",
+       "/srv/doors/lord/\r\r",
+       "/srv/doors/lord/\r\n\r\n"
+       "There Is No PLAYER.DAT In That Directory: Check The Path.\r\n"
+       "< EnTeR > ",
        [this] { return settings_.LordPath; },
        "/srv/doors/lord/"},
       {"sysop",
@@ -234,30 +236,102 @@ TEST_F(Questions, StrengthUnderTheGroupHeadingHasNoTitle) {
   EXPECT_EQ(settings_.DecreaseStrength, "N");
 }
 
-// A LORD directory without PLAYER.DAT is told at once, in one line that
-// waits for no key.
-TEST_F(Questions, ALordDirectoryWithoutPlayerFileIsToldAtOnce) {
+// What is wrong with a LORD path is told under it and waits for Enter, so
+// the next question's screen cannot wipe it away, and keys typed beyond the
+// 80 characters the answer holds go nowhere.
+TEST_F(Questions, ALordPathWithoutPlayerFileOrCutAtItsLimitIsToldUntilEnter) {
   SKIP_UNLESS_POSIX_HOST(
       "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
       "path");
   MakeLord();
-  const std::string note =
-      "There Is No PLAYER.DAT In That Directory: Check The Path.";
-  for (bool players : {false, true}) {
-    SCOPED_TRACE(players ? "PLAYER.DAT there" : "no PLAYER.DAT");
-    if (players) WriteBytes(LordFile("player.dat"), std::string(236, '\0'));
-    rec_ = ConRecording{};
+  const std::string no_players =
+      "There Is No PLAYER.DAT In That Directory: Check The Path.\r\n";
+  const std::string cut =
+      "A Path Can Be At Most 80 Characters Long: Check That Yours Is "
+      "Whole.\r\n";
+  const std::string long_path = "c:\\lord" + std::string(73, 'x');  // 80
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string stored;
+    std::string notes;  // after the answer's line; "" for none
+  } const cases[] = {
+      {"PLAYER.DAT there", "c:\\lord\r", "c:\\lord", ""},
+      {"no PLAYER.DAT", "c:\\lrod\rxy\r", "c:\\lrod", no_players},
+      {"cut at 80", long_path + "more typed\r", long_path, cut + no_players},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     settings_ = ConfigSettings{};
-    Script("c:\\lord\r");
+    Script(c.keys);
     AskLordPath(settings_);
+    EXPECT_EQ(settings_.LordPath, c.stored);
+    // Every key up to the Enter is taken: none is left for the next
+    // question.
     EXPECT_EQ(rec_.next_key, rec_.keys.size());
-    const size_t at = rec_.text.find(note);
-    if (players) {
-      EXPECT_EQ(at, std::string::npos);
+    const std::string prompt = "What Is The Path To Your LORD Directory --> ";
+    const size_t answer = rec_.text.find(prompt) + prompt.size();
+    const std::string after = rec_.text.substr(answer);
+    const std::string echo = c.stored + "\r\n";
+    if (c.notes.empty()) {
+      EXPECT_EQ(after, echo);
     } else {
-      ASSERT_NE(at, std::string::npos) << rec_.text;
-      EXPECT_EQ(ExpectPieces(at, {ClassLn(note, 14)}), rec_.text.size());
+      ASSERT_EQ(after, echo + "\r\n" + c.notes + "< EnTeR > ");
+      size_t at = answer + echo.size() + 2;
+      ExpectClassColours(at, c.notes.substr(0, c.notes.find('\r')), 14);
     }
+    EXPECT_EQ(rec_.clears, 1);  // the note stays until the next screen
+  }
+}
+
+// On every host: the typing beyond the limit goes with the note's Enter,
+// none of it into the next question.
+TEST_F(Questions, KeysTypedBeyondALordPathsLimitGoNowhere) {
+  Script(std::string(85, 'x') + "\r" + "Sysop Sam\r");
+  AskLordPath(settings_);
+  EXPECT_EQ(settings_.LordPath, FullDirectory(std::string(80, 'x')));
+  EXPECT_EQ(rec_.next_key, 86u);  // up to the Enter after the five extra
+  EXPECT_NE(rec_.text.find("A Path Can Be At Most 80 Characters Long: Check "
+                           "That Yours Is Whole.\r\n"
+                           "There Is No PLAYER.DAT In That Directory: Check "
+                           "The Path.\r\n< EnTeR > "),
+            std::string::npos)
+      << rec_.text;
+  rec_.text.clear();
+  AskSysopName(settings_);
+  EXPECT_EQ(settings_.SysopName, "Sysop Sam");
+  // A longer path (made full) ends only with Enter: it was not cut.
+  settings_.LordPath = FullDirectory(std::string(90, 'y'));
+  Script("\r\r");
+  AskLordPath(settings_);
+  EXPECT_EQ(rec_.text.find("At Most 80"), std::string::npos) << rec_.text;
+}
+
+// A relative LORD path is made full from the current directory, as the
+// Vigilorn directory's answer is: stored as typed, it would hold only while
+// every program starts in the same place.
+TEST_F(Questions, ARelativeLordPathIsMadeFull) {
+  SKIP_UNLESS_POSIX_HOST("host paths start with \"/\" on POSIX hosts only");
+  MakeDir(dir_.File("vgl"));
+  MakeDir(dir_.File("LORD"));
+  WriteBytes(dir_.File("LORD/PLAYER.DAT"), "");
+  ScopedCurrentDir in_vgl(dir_.File("vgl"));
+  struct {
+    const char* typed;
+    std::string stored;
+  } const cases[] = {
+      {"..\\LORD\\", dir_.File("LORD")},
+      {"../lord", dir_.File("LORD")},  // found in its real case
+      {"./../vgl/../LORD", dir_.File("LORD")},
+      {"", ""},
+      {"c:\\lord", "c:\\lord"},  // a DOS path stays as typed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    settings_ = ConfigSettings{};
+    Script(std::string(c.typed) + "\r\r");
+    AskLordPath(settings_);
+    EXPECT_EQ(settings_.LordPath, c.stored);
   }
 }
 
@@ -314,7 +388,7 @@ TEST_F(Questions, OneTrailingBackslashIsRemoved) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     settings_ = ConfigSettings{};
-    Script(c.typed + "\r");
+    Script(c.typed + "\r\r");  // the second Enter for a note on PLAYER.DAT
     AskLordPath(settings_);
     EXPECT_EQ(settings_.LordPath, c.lord_path);
     settings_.LordPath = kLord;

@@ -7,6 +7,7 @@
 #include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/input.h"
+#include "lib/maint_block.h"
 #include "lib/penalty_digits.h"
 #include "lib/text.h"
 #include "lib/unreadable_file.h"
@@ -47,10 +48,14 @@ struct MenuRow {
 };
 
 // The menu's rows for settings as they stand. Without MAINT.BAT this LORD
-// cannot run Vigilorn from its maintenance, and the option shows as off.
+// cannot run Vigilorn from its maintenance, nor where MAINT.BAT could not
+// change back to LORD's directory, and the option shows as off.
 std::vector<MenuRow> MenuRows(ConfigSettings& settings) {
   bool maint = LordHasMaintBatch(settings);
-  std::string run_in_maint = maint ? settings.RunInMaintenance : "N";
+  std::string run_in_maint =
+      maint && LordDirForBlock(settings.LordPath) == LordDirIs::kReachable
+          ? settings.RunInMaintenance
+          : "N";
   std::vector<MenuRow> rows = {
       {'A', "Path to LORD:", PathAsStored(settings.LordPath), 11},
       {'B', "Your Name:", settings.SysopName, 9},
@@ -73,9 +78,13 @@ std::vector<MenuRow> MenuRows(ConfigSettings& settings) {
 }
 
 void ShowMenu(ConfigSettings& settings) {
-  // The option is switched off here, before T and any save look at it.
-  if (!LordHasMaintBatch(settings))
+  // The option is switched off here, before T and any save look at it:
+  // without MAINT.BAT, and for a LORD directory that the block could not
+  // change back to (option P tells why).
+  if (!LordHasMaintBatch(settings) ||
+      LordDirForBlock(settings.LordPath) != LordDirIs::kReachable) {
     settings.RunInMaintenance = std::string("N");
+  }
   ConClearScreen();
   BandWriteLn("These are your current settings: ", 13);
   ConEndLine();
@@ -83,6 +92,12 @@ void ShowMenu(ConfigSettings& settings) {
     ShowMenuRow(row.Letter, row.Label, row.Value, row.Colour);
   }
   ConEndLine();
+  // A wrong LORD path is marked where the rows leave room: every night
+  // would end at its start.
+  if (!LordHasPlayerFile(settings)) {
+    ClassWriteLn("There Is No PLAYER.DAT In The Path To LORD: Check Option A.",
+                 14);
+  }
   ColorWriteLn(
       "Press a letter to change an option, press <S> to quit and save,", 15);
   ColorWriteLn("or press <Q> to abort changes.", 15);

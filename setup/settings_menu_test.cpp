@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "lib/maint_block.h"
+#include "lib/program_dir.h"
+#include "platform/files.h"
 #include "setup/config_file.h"
 #include "setup/config_settings.h"
 #include "tests/setup_support.h"
@@ -211,6 +214,110 @@ TEST_F(SettingsMenuTest, SwitchingTheOptionOffRemovesTheBlock) {
                       "15,000,000", "N"}));
 }
 
+// A LORD directory without PLAYER.DAT is marked on a line of its own
+// between the rows and the keys' lines; S still saves the path.
+TEST_F(SettingsMenuTest, AMissingPlayerFileIsMarkedAndTheSaveGoesOn) {
+  SKIP_UNLESS_POSIX_HOST(
+      "LORD is \"C:\\LORD\" under a directory \"C:\", a POSIX host's relative "
+      "path");
+  MakeLord();
+  Fill();
+  settings_.LordPath = "c:\\lrod";
+  Script("S");
+  EXPECT_EQ(SettingsMenu(settings_), MenuExit::kSaved);
+  size_t at = Next(
+      "<T> Path To Vigilorn                 Not Needed\r\n"
+      "\r\n");
+  ASSERT_NE(at, std::string::npos);
+  ExpectPieces(
+      at_, {ClassLn("There Is No PLAYER.DAT In The Path To LORD: Check Option "
+                    "A.",
+                    14),
+            ColorLn("Press a letter to change an option, press <S> to quit "
+                    "and save,",
+                    15),
+            ColorLn("or press <Q> to abort changes.", 15)});
+  EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
+            DosLines({"C:\\LROD", "358", "The Den", "Sysop Sam", "Y", "0",
+                      "15,000,000", "N"}));
+  // With PLAYER.DAT there, no such line.
+  settings_.LordPath = kLord;
+  Script("S");
+  SettingsMenu(settings_);
+  EXPECT_EQ(rec_.text.find("PLAYER.DAT"), std::string::npos);
+}
+
+// LORD's directory as a host path: MAINT.BAT could not change back to it
+// after VIGILORN.EXE. The option shows as off, P says why and how else to
+// start the night, and the save adds no block.
+TEST_F(SettingsMenuTest, AHostLordPathGetsNoBlockAndPSaysWhy) {
+  SKIP_UNLESS_POSIX_HOST("host paths start with \"/\" on POSIX hosts only");
+  MakeLordWithMaint("@ECHO OFF\r\n");
+  Fill();
+  settings_.LordPath = dir_.File("C:/LORD");
+  Script("Py\rS");
+  EXPECT_EQ(SettingsMenu(settings_), MenuExit::kSaved);
+  EXPECT_EQ(rec_.next_key, rec_.keys.size());
+  Next(
+      "<P> Run VGL In LORD'S Maintenance    N\r\n"
+      "<T> Path To Vigilorn                 Not Needed\r\n");
+  Next("NOTE : This Only Works In LORD 3.55+ --> ");
+  const std::string here = dir_.path();
+  ExpectPieces(
+      at_,
+      {Blank(),
+       ClassLn("LORD's MAINT.BAT Runs Under DOS, Which Cannot Change Back To",
+               14),
+       ColorLn(dir_.File("C:/LORD"), 15),
+       ClassLn("After VIGILORN.EXE, So Vigilorn Adds No Lines To It. Start The",
+               14),
+       ClassLn("Nightly Run Once A Day, Just After LORD's Maintenance, "
+               "Instead:",
+               14),
+       ColorLn("  cron:         30 0 * * * vigilorn -C " + here + " >/dev/null",
+               15),
+       ColorLn("  systemd:      vigilorn.service and vigilorn.timer "
+               "(contrib/)",
+               15),
+       ColorLn("  timed event:  vigilorn -C " + here, 15),
+       ClassLn("(README.md, \"Installing beside LORD\").", 14), Blank(),
+       EnterPromptPiece()});
+  Next("<P> Run VGL In LORD'S Maintenance    N\r\n");
+  EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")),
+            DosLines({dir_.File("C:/LORD"), "358", "The Den", "Sysop Sam", "Y",
+                      "0", "15,000,000", "N"}));
+  EXPECT_EQ(ReadBytes(LordFile("MAINT.BAT")), "@ECHO OFF\r\n");
+}
+
+// A UNC LORD directory: no CD can lead back to it either; the note gives
+// the drive mapping, as the Vigilorn directory's UNC answer does.
+TEST_F(SettingsMenuTest, AUncLordPathGetsNoBlockAndPGivesTheMapping) {
+  const std::string unc = "\\\\SERVER\\LORD";
+  // The share stands for itself here: its MAINT.BAT is not looked at.
+  EXPECT_EQ(LordDirForBlock(unc), LordDirIs::kUnc);
+  EXPECT_EQ(LordDirForBlock("//server/lord"),
+            HostPathsHaveCase() ? LordDirIs::kHostPath : LordDirIs::kUnc);
+  EXPECT_EQ(LordDirForBlock("C:\\LORD"), LordDirIs::kReachable);
+  EXPECT_EQ(LordDirForBlock("/srv/bbs/lord"),
+            HostPathsHaveCase() ? LordDirIs::kHostPath : LordDirIs::kReachable);
+  Script("\r");
+  TellNoMaintBlock(unc);
+  ExpectPieces(
+      0, {Blank(),
+          ClassLn("DOS Cannot Change Back To A UNC Path After VIGILORN.EXE: "
+                  "Map A Drive",
+                  14),
+          ClassLn("Letter To LORD's Directory (NET USE L: \\\\SERVER\\SHARE) "
+                  "And Give",
+                  14),
+          ClassLn("LORD's Path On That Drive (vglsetup, Option A). Until Then "
+                  "Vigilorn",
+                  14),
+          ClassLn("Adds No Lines To MAINT.BAT.", 14), Blank(),
+          EnterPromptPiece()});
+  EXPECT_EQ(rec_.clears, 1);
+}
+
 TEST_F(SettingsMenuTest, SaveNeedsAtLeastOneSelectionY) {
   MakeLordWithMaint();
   for (const char* selections : {"NNNNNNNNN", "---------", "N-N-N-N-N"}) {
@@ -250,8 +357,9 @@ TEST_F(SettingsMenuTest, AbortAsksAndOnlyYEnds) {
              DosLines({"C:\\LORD", "1", "B", "S", "Y", "0", "1", "N"}));
   LoadConfig(settings_);
   // Enter and N go back to the menu with the change still held; the
-  // confirmation ignores other keys; y (either case) ends.
-  Script("Ax\rQ\rQzNqy");
+  // confirmation ignores other keys; y (either case) ends. (C:\LORDX has no
+  // PLAYER.DAT: its note waits for an Enter.)
+  Script("Ax\r\rQ\rQzNqy");
   EXPECT_EQ(SettingsMenu(settings_), MenuExit::kAborted);
   EXPECT_EQ(rec_.next_key, rec_.keys.size());
   for (int i = 0; i < 3; ++i) {

@@ -22,9 +22,11 @@ std::string VglsetupHelp(bool windows) {
                 "maintenance should not\n"
                 "start it, a daily task of the Task Scheduler can (see "
                 "vigilorn --help).\n"
-              : "Where LORD's MAINT.BAT cannot start a Linux program, cron or "
-                "a systemd\n"
-                "timer runs vigilorn instead (see vigilorn --help).\n";
+              : "LORD's MAINT.BAT cannot run vigilorn here (DOS cannot "
+                "change back to\n"
+                "LORD's host path), so no lines go there: cron or a systemd "
+                "timer runs it\n"
+                "instead (see vigilorn --help).\n";
   text +=
       "\n"
       "Options:\n"

@@ -87,12 +87,20 @@ void AnswerFirstQuestions(TermSession& term, const std::string& lord_path) {
   Answer(term, "Randomly Set The User's Level", "n");
 }
 
-void SwitchMaintenanceOff(const std::string& dir) {
+// LORD's directory is a host path, which the nightly run needs here: the
+// maintenance option is refused (MAINT.BAT could not change back to it),
+// with the other ways to start the night.
+void AnswerMaintenanceRefused(TermSession& term) {
+  Answer(term, "NOTE : This Only Works In LORD 3.55+ --> ", "y", false, false);
+  ASSERT_TRUE(term.WaitForText("Which Cannot Change Back To"))
+      << term.Capture().Text();
+  ASSERT_TRUE(term.WaitForText("< EnTeR >")) << term.Capture().Text();
+  term.SendKey("Enter");
+}
+
+// A later vglsetup shows the option off and saves without a block.
+void SaveWithMaintenanceOff(const std::string& dir) {
   TermSession term(Program("vglsetup"), {}, dir);
-  ASSERT_TRUE(term.WaitForText(kMenuTop)) << term.Capture().Text();
-  EXPECT_EQ(MenuValue(term.Capture(), 'P'), "Y");
-  term.Type("p");
-  Answer(term, "NOTE : This Only Works In LORD 3.55+ --> ", "n");
   ASSERT_TRUE(term.WaitForText(kMenuTop)) << term.Capture().Text();
   Screen s = term.Capture();
   EXPECT_EQ(MenuValue(s, 'P'), "N");
@@ -120,10 +128,10 @@ std::vector<PlayerRecord> Players(int16_t stamp) {
           MakePlayer("Torvald", "Tor Vald", 11, 18000000, stamp)};
 }
 
-// A fresh installation: the first run's answers become CONFIG.DAT and the
-// MAINT.BAT block; the nightly runs follow exactly those settings; the
-// editor's changes steer the next night; switching the maintenance option
-// off gives LORD back its MAINT.BAT as it was.
+// A fresh installation: the first run's answers become CONFIG.DAT, and
+// LORD's MAINT.BAT gets no block for LORD's host path; the nightly runs
+// follow exactly those settings; the editor's changes steer the next night;
+// a later save leaves MAINT.BAT as LORD had it.
 TEST(Integration, FreshInstallSettingsNightsAndEdits) {
   NightlyDirs d;
   const std::string maint = DosLines({"@ECHO OFF", "REM LORD maintenance"});
@@ -140,23 +148,18 @@ TEST(Integration, FreshInstallSettingsNightsAndEdits) {
     Answer(term, "decrease the user's armour", "n");
     Answer(term, "Decrease The User's Armour", "y");
     Answer(term, "Penalize Users That Are Level 6", "n");
-    Answer(term, "NOTE : This Only Works In LORD 3.55+ --> ", "y");
-    // LORD's MAINT.BAT runs under DOS (LORD in an emulator): the Vigilorn
-    // directory is the emulator's DOS path.
-    Answer(term, "Please Enter The Path To Your Vigilorn Directory --> ",
-           "D:\\VGL", true);
+    AnswerMaintenanceRefused(term);
     ASSERT_TRUE(term.WaitForText(kMenuTop)) << term.Capture().Text();
+    EXPECT_EQ(MenuValue(term.Capture(), 'P'), "N");
     term.Type("s");
     ExpectExit(term);
   }
   EXPECT_EQ(Listing(d.system), std::vector<std::string>{"CONFIG.DAT"});
-  const std::string system = "D:\\VGL", lord = d.lord;
+  const std::string lord = d.lord;
   EXPECT_EQ(ReadBytes(d.System("CONFIG.DAT")),
             DosLines({lord, "358", "The Den", "Sysop Sam", "Y", "0",
-                      "15,000,000", "N", "Y", system}));
-  EXPECT_EQ(
-      ReadBytes(d.Lord("MAINT.BAT")),
-      maint + DosLines({"D:", "CD " + system, "VIGILORN.EXE", "CD " + lord}));
+                      "15,000,000", "N"}));
+  EXPECT_EQ(ReadBytes(d.Lord("MAINT.BAT")), maint);
 
   // Two nights: the three players above 15,000,000 are warned, Pip is not.
   std::string log, mail0, mail2, mail3;
@@ -250,8 +253,8 @@ TEST(Integration, FreshInstallSettingsNightsAndEdits) {
   }
 
   {
-    SCOPED_TRACE("vglsetup, maintenance off");
-    SwitchMaintenanceOff(d.system);
+    SCOPED_TRACE("vglsetup, saved again");
+    SaveWithMaintenanceOff(d.system);
   }
   EXPECT_EQ(ReadBytes(d.System("CONFIG.DAT")),
             DosLines({lord, "358", "The Den", "Sysop Sam", "Y", "0",
@@ -291,20 +294,21 @@ TEST(Integration, UpgradeKeepsTheCountdowns) {
   {
     SCOPED_TRACE("vglinst");
     TermSession term(Program("vglinst"), {}, d.system);
-    Answer(term, "Enter The Path To VIGILORN.EXE --> ", "d:\\vgl\\", true);
-    ASSERT_TRUE(term.WaitForText("Run VGLSETUP.EXE To See The New Options!"))
+    // LORD's host path: no question for MAINT.BAT, which could not change
+    // back to it; the note waits for Enter.
+    ASSERT_TRUE(term.WaitForText("Which Cannot Change Back To"))
         << term.Capture().Text();
+    EXPECT_EQ(term.Capture().Text().find("Enter The Path"), std::string::npos);
+    term.SendKey("Enter");
     ExpectExit(term);
   }
   EXPECT_EQ(Listing(d.system),
             (std::vector<std::string>{"CONFIG.DAT", "VIGILORN.DAT"}));
-  const std::string system = "D:\\VGL", lord = d.lord;
-  std::vector<std::string> ten = seven;
-  ten.insert(ten.end(), {"N", "Y", system});
+  const std::string lord = d.lord;
+  std::vector<std::string> ten = seven;  // eight lines: the option off
+  ten.insert(ten.end(), {"N"});
   EXPECT_EQ(ReadBytes(d.System("CONFIG.DAT")), DosLines(ten));
-  EXPECT_EQ(ReadBytes(d.Lord("MAINT.BAT")),
-            DosLines({"@echo off", "D:", "CD " + system, "VIGILORN.EXE",
-                      "CD " + lord}));
+  EXPECT_EQ(ReadBytes(d.Lord("MAINT.BAT")), DosLines({"@echo off"}));
   EXPECT_EQ(Significant(ReadBytes(d.System("VIGILORN.DAT"))),
             RecordBytes(std::vector<WarnEntry>{
                 MakeEntry("Barak", "Bob Smith", 3, 100),
@@ -319,12 +323,12 @@ TEST(Integration, UpgradeKeepsTheCountdowns) {
     for (char letter : std::string("DFGHIJKLMNOP")) {
       values += MenuValue(s, letter);
     }
-    EXPECT_EQ(values, "YNNNYNYNNYNY");
+    EXPECT_EQ(values, "YNNNYNYNNYNN");
     EXPECT_EQ(MenuValue(s, 'A'), lord);
     EXPECT_EQ(MenuValue(s, 'B'), "Sysop Sam");
     EXPECT_EQ(MenuValue(s, 'C'), "The Den");
     EXPECT_EQ(MenuValue(s, 'E'), "15,000,000");
-    EXPECT_EQ(MenuValue(s, 'T'), system);
+    EXPECT_EQ(MenuValue(s, 'T'), "Not Needed");
     term.Type("q");
     Answer(term, "Abort Changes?  Are You Sure [y/N]?", "y", false, false);
     ExpectExit(term);
@@ -374,21 +378,17 @@ TEST(Integration, LowerCaseLordFiles) {
     Answer(term, "Strength, AND Change Its Name, After", "y");
     Answer(term, "decrease the user's armour", "y");
     Answer(term, "Penalize Users That Are Level 6", "n");
-    Answer(term, "NOTE : This Only Works In LORD 3.55+ --> ", "y");
-    Answer(term, "Please Enter The Path To Your Vigilorn Directory --> ",
-           "d:\\vgl\\", true);
+    AnswerMaintenanceRefused(term);
     ASSERT_TRUE(term.WaitForText(kMenuTop)) << term.Capture().Text();
     term.Type("s");
     ExpectExit(term);
   }
-  // A host path keeps the case it was typed in; the DOS one is upper-cased.
-  const std::string system = "D:\\VGL", lord = Lower(d.lord);
+  // A host path keeps the case it was typed in.
+  const std::string lord = Lower(d.lord);
   EXPECT_EQ(ReadBytes(d.System("CONFIG.DAT")),
             DosLines({lord, "467", "The Den", "Sysop Sam", "Y", "0",
-                      "15,000,000", "N", "Y", system}));
-  EXPECT_EQ(
-      ReadBytes(d.Lord("maint.bat")),
-      maint + DosLines({"D:", "CD " + system, "VIGILORN.EXE", "CD " + lord}));
+                      "15,000,000", "N"}));
+  EXPECT_EQ(ReadBytes(d.Lord("maint.bat")), maint);
 
   WriteBytes(d.Lord("player.dat"), RecordBytes(Players(101)));
   ProgramResult r = RunVigilorn(d.system);
@@ -424,8 +424,8 @@ TEST(Integration, LowerCaseLordFiles) {
                 MakeEntry("Torvald", "Tor Vald", 7, 101)}));
 
   {
-    SCOPED_TRACE("vglsetup, maintenance off");
-    SwitchMaintenanceOff(d.system);
+    SCOPED_TRACE("vglsetup, saved again");
+    SaveWithMaintenanceOff(d.system);
   }
   EXPECT_EQ(ReadBytes(d.Lord("maint.bat")), maint);
   EXPECT_EQ(Listing(d.lord),

@@ -128,47 +128,58 @@ TEST_F(RootRights, NoLinkIsFollowedInRootsDirectoryThatOthersMayWrite) {
 
 // vglsetup as root: CONFIG.DAT replaced through its temporary stays the BBS
 // user's with its mode, MAINT.BAT gets the block and keeps owner and mode,
-// and a MAINT.BAT that is a link is edited where it points.
+// and a MAINT.BAT that is a link is edited where it points. LORD is a DOS
+// emulator's C:\LORD (the folder "C:/LORD" of the Vigilorn directory), a
+// directory MAINT.BAT can change back to.
 TEST_F(RootRights, SetupKeepsOwnerGroupAndModeAndEditsALinkWhereItPoints) {
+  const std::string lord = d_.System("C:/LORD");
+  MakeDir(d_.System("C:"));
+  GiveToBbs(d_.System("C:"), 0755);
+  MakeDir(lord);
+  GiveToBbs(lord, 0755);
+  const std::string config = ConfigText({.lord_path = "C:\\LORD"});
   for (bool linked : {false, true}) {
     SCOPED_TRACE(linked ? "MAINT.BAT a link" : "MAINT.BAT a file");
     const std::string batch =
-        linked ? d_.root.File("elsewhere/MAINT.BAT") : d_.Lord("MAINT.BAT");
+        linked ? d_.root.File("elsewhere/MAINT.BAT") : lord + "/MAINT.BAT";
+    WriteBytes(lord + "/MAINT.BAT", DosLines({"@echo off"}));
+    GiveToBbs(lord + "/MAINT.BAT", 0640);
     if (linked) {
       MakeDir(d_.root.File("elsewhere"));
       GiveToBbs(d_.root.File("elsewhere"), 0755);
       WriteBytes(batch, DosLines({"@echo off"}));
       GiveToBbs(batch, 0604);
-      unlink(d_.Lord("MAINT.BAT").c_str());
-      ASSERT_EQ(symlink(batch.c_str(), d_.Lord("MAINT.BAT").c_str()), 0);
-      lchown(d_.Lord("MAINT.BAT").c_str(), kBbsUser, kBbsGroup);
+      unlink((lord + "/MAINT.BAT").c_str());
+      ASSERT_EQ(symlink(batch.c_str(), (lord + "/MAINT.BAT").c_str()), 0);
+      lchown((lord + "/MAINT.BAT").c_str(), kBbsUser, kBbsGroup);
     }
+    WriteBytes(d_.System("CONFIG.DAT"), config);
     GiveToBbs(d_.System("CONFIG.DAT"), 0620);
     ProgramResult r =
         RunProgram(Program("vglsetup"), {}, d_.system, "Pyd:\\vgl\rS");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     ExpectBbsOwns(d_.System("CONFIG.DAT"), 0620);
     EXPECT_EQ(ReadBytes(d_.System("CONFIG.DAT")),
-              DosLines({d_.lord, "3", "The Realm BBS", "Sysop Sam", "Y", "0",
+              DosLines({"C:\\LORD", "3", "The Realm BBS", "Sysop Sam", "Y", "0",
                         "15,000,000", "N", "Y", "D:\\VGL"}));
-    EXPECT_EQ(ReadBytes(batch), DosLines({"@echo off", "D:", "CD D:\\VGL",
-                                          "VIGILORN.EXE", "CD " + d_.lord}));
+    EXPECT_EQ(ReadBytes(batch),
+              DosLines({"@echo off", "D:", "CD D:\\VGL", "VIGILORN.EXE",
+                        "C:", "CD C:\\LORD"}));
     ExpectBbsOwns(batch, linked ? 0604 : 0640);
     struct stat st {};
-    ASSERT_EQ(lstat(d_.Lord("MAINT.BAT").c_str(), &st), 0);
+    ASSERT_EQ(lstat((lord + "/MAINT.BAT").c_str(), &st), 0);
     EXPECT_EQ(S_ISLNK(st.st_mode), linked);
     EXPECT_EQ(Listing(d_.system),
-              (std::vector<std::string>{"CONFIG.DAT", "VIGILORN.DAT"}));
+              (std::vector<std::string>{"C:", "CONFIG.DAT", "VIGILORN.DAT"}));
 
     // Switched off again: the block goes through T$E$M$P$, the same way.
     r = RunProgram(Program("vglsetup"), {}, d_.system, "PnS");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(ReadBytes(batch), DosLines({"@echo off"}));
     ExpectBbsOwns(batch, linked ? 0604 : 0640);
-    ASSERT_EQ(lstat(d_.Lord("MAINT.BAT").c_str(), &st), 0);
+    ASSERT_EQ(lstat((lord + "/MAINT.BAT").c_str(), &st), 0);
     EXPECT_EQ(S_ISLNK(st.st_mode), linked);
-    EXPECT_FALSE(PathExists(d_.Lord("T$E$M$P$")));
-    WriteBytes(d_.System("CONFIG.DAT"), ConfigText({.lord_path = d_.lord}));
+    EXPECT_FALSE(PathExists(lord + "/T$E$M$P$"));
   }
 }
 

@@ -125,20 +125,51 @@ TEST(SetupUnreadable, AMaintBatchThatCannotBeReadIsToldAndNothingIsSaved) {
   EXPECT_EQ(ReadFiles(dir.path()), files);
 }
 
-TEST(SetupReadOnly, ReadOnlySettingsAreNotReplacedAndTheSaveSaysSo) {
+// Settings that could not be saved are told before the first question,
+// with the directory and what to do: a read-only CONFIG.DAT, or a
+// directory the user may not write (the first run, and a CONFIG.DAT there
+// that could not be replaced, being written beside it).
+TEST(SetupReadOnly, SettingsThatCannotBeSavedAreToldBeforeAnyQuestion) {
   SKIP_UNLESS_POSIX_HOST("file modes and the user nobody are POSIX's");
-  ScopedTempDir dir;
-  // With the option on and no block yet, a save that went on would add it.
-  const Files files = {{"vgl/CONFIG.DAT", Settings(dir.File("lord"), true)},
-                       {"lord/MAINT.BAT", "@ECHO OFF\r\n"}};
-  ResetFiles(dir.path(), files);
-  SetMode(dir.File("vgl/CONFIG.DAT"), 0444);
-  ProgramResult r =
-      RunProgramAsNobody(SetupProgram(), dir.path(), dir.File("vgl"), "S");
-  EXPECT_EQ(r.exit_code, 5);
-  EXPECT_EQ(r.err,
-            "Runtime error 5 at SaveConfig (CONFIG.DAT).\nPermission denied\n");
-  EXPECT_EQ(ReadFiles(dir.path()), files);
+  struct Case {
+    const char* name;
+    bool config;     // CONFIG.DAT there
+    bool read_only;  // CONFIG.DAT read-only, else the directory
+  } const cases[] = {
+      {"read-only CONFIG.DAT", true, true},
+      {"read-only directory, first run", false, false},
+      {"read-only directory, CONFIG.DAT there", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir dir;
+    Files files = {{"lord/MAINT.BAT", "@ECHO OFF\r\n"}};
+    if (c.config) {
+      files["vgl/CONFIG.DAT"] = Settings(dir.File("lord"), false);
+    }
+    ResetFiles(dir.path(), files);
+    MakeDir(dir.File("vgl"));
+    SetMode(c.read_only ? dir.File("vgl/CONFIG.DAT") : dir.File("vgl"),
+            c.read_only ? 0444 : 0555);
+    // The answers of a first run, then S: none of them is asked for.
+    ProgramResult r = RunProgramAsNobody(SetupProgram(), dir.path(),
+                                         dir.File("vgl"), "/lord\rS");
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out,
+              "CONFIG.DAT Cannot Be Saved In This Directory: Permission "
+              "denied.\n" +
+                  dir.File("vgl") +
+                  "\nStart vglsetup As The User Who Owns It, Or Let That User "
+                  "Write It.\n");
+    EXPECT_EQ(r.err, "vglsetup: CONFIG.DAT cannot be saved in " +
+                         dir.File("vgl") +
+                         ": Permission denied (DOS error 5); start vglsetup "
+                         "as the user who owns the Vigilorn directory or let "
+                         "that user write the directory and CONFIG.DAT; "
+                         "nothing was changed\n");
+    SetMode(dir.File("vgl"), 0755);
+    EXPECT_EQ(ReadFiles(dir.path()), files);
+  }
 }
 
 // A save that switches the maintenance option on (the block is added) or
@@ -148,15 +179,23 @@ TEST(SetupFaults, SaveLeavesEveryFileWholeWhateverFails) {
   for (bool on : {true, false}) {
     SCOPED_TRACE(on ? "option switched on" : "option switched off");
     ScopedTempDir root;
-    const std::string lord = AsStored(root.File("box/lord"));
-    // On Windows the directory given must be the one vglsetup runs in.
-    const std::string vgl =
-        PosixHostSemantics() ? "C:\\VGL" : AsStored(root.File("box/vgl"));
+    // A block goes only where DOS can change back to LORD's directory: on
+    // POSIX LORD is the emulator's C:\LORD (the folder "C:/LORD" where
+    // vglsetup runs); on Windows both directories are the host's own, and
+    // the Vigilorn directory must be the one vglsetup runs in, with
+    // VIGILORN.EXE.
+    const bool posix = PosixHostSemantics();
+    const std::string lord =
+        posix ? "C:\\LORD" : AsStored(root.File("box/lord"));
+    const std::string bat = posix ? "vgl/C:/LORD/MAINT.BAT" : "lord/MAINT.BAT";
+    const std::string vgl = posix ? "C:\\VGL" : AsStored(root.File("box/vgl"));
+    const std::string block =
+        DosLines({vgl.substr(0, 2), "CD " + vgl, "VIGILORN.EXE",
+                  lord.substr(0, 2), "CD " + lord});
     const std::string before_bat =
-        on ? "@ECHO OFF\r\n"
-           : "@ECHO OFF\r\n" + Block(lord, vgl) + "REM after\r\n";
+        on ? "@ECHO OFF\r\n" : "@ECHO OFF\r\n" + block + "REM after\r\n";
     const std::string after_bat =
-        on ? "@ECHO OFF\r\n" + Block(lord, vgl) : "@ECHO OFF\r\nREM after\r\n";
+        on ? "@ECHO OFF\r\n" + block : "@ECHO OFF\r\nREM after\r\n";
     FaultCase c;
     c.program = FaultProgram("vglsetup");
     c.sandbox = root.File("box");
@@ -164,11 +203,14 @@ TEST(SetupFaults, SaveLeavesEveryFileWholeWhateverFails) {
     c.keys = on ? "Py" + vgl + "\rS" : "PnS";
     c.rerun_keys = "Qy";
     c.before = {{"vgl/CONFIG.DAT", Settings(lord, !on, vgl)},
-                {"lord/MAINT.BAT", before_bat}};
+                {"vgl/VIGILORN.EXE", ""},
+                {bat, before_bat}};
     c.steps = {{{"vgl/CONFIG.DAT", Settings(lord, on, vgl)},
-                {"lord/MAINT.BAT", before_bat}},
+                {"vgl/VIGILORN.EXE", ""},
+                {bat, before_bat}},
                {{"vgl/CONFIG.DAT", Settings(lord, on, vgl)},
-                {"lord/MAINT.BAT", after_bat}}};
+                {"vgl/VIGILORN.EXE", ""},
+                {bat, after_bat}}};
     c.reported_files = {"CONFIG.DAT", "MAINT.BAT", "T$E$M$P$"};
     RunEveryFault(c, on ? "vglsetup, option on" : "vglsetup, option off");
   }

@@ -22,15 +22,19 @@ class SetupPipe : public ::testing::Test {
  protected:
   void SetUp() override {
     mkdir(Vgl().c_str(), 0777);
-    mkdir(dir_.File("lord").c_str(), 0777);
+    mkdir(dir_.File("vgl/C:").c_str(), 0777);
+    mkdir(dir_.File("vgl/C:/LORD").c_str(), 0777);
+    WriteBytes(dir_.File("vgl/C:/LORD/PLAYER.DAT"), "");
   }
   std::string Vgl() const { return dir_.File("vgl"); }
-  // LORD's directory as the sysop types it: DOS style, any case.
-  std::string LordTyped() const { return dir_.path() + "\\Lord"; }
-  // As CONFIG.DAT keeps it: a host path (it starts with "/") as typed.
-  std::string LordStored() const { return LordTyped(); }
+  // LORD's directory as the sysop types it: DOS style, any case. A DOS path
+  // (here the folder "C:/LORD" where vglsetup runs), as LORD in a DOS
+  // emulator has it: MAINT.BAT can change back to it.
+  std::string LordTyped() const { return "c:\\Lord"; }
+  // As CONFIG.DAT keeps it: in capitals.
+  std::string LordStored() const { return "C:\\LORD"; }
   std::string Config() const { return dir_.File("vgl/CONFIG.DAT"); }
-  std::string Maint() const { return dir_.File("lord/MAINT.BAT"); }
+  std::string Maint() const { return dir_.File("vgl/C:/LORD/MAINT.BAT"); }
   // The first run up to the menu: combinable penalties 3, 5 and 8, and the
   // maintenance option on.
   std::string FirstRunKeys() const {
@@ -61,7 +65,7 @@ TEST_F(SetupPipe, FirstRunSaveWritesConfigAndTheBlock) {
                       "15,000,000", "N", "Y", "C:\\DOORS\\VGL"}));
   EXPECT_EQ(ReadBytes(Maint()),
             DosLines({"@ECHO OFF", "REM nightly", "C:", "CD C:\\DOORS\\VGL",
-                      "VIGILORN.EXE", "CD " + LordStored()}));
+                      "VIGILORN.EXE", "C:", "CD " + LordStored()}));
   EXPECT_NE(run.out.find("These are your current settings: "),
             std::string::npos);
 
@@ -103,7 +107,8 @@ TEST_F(SetupPipe, QuitLeavesBothFilesAsTheyWere) {
       {LordStored(), "1", "B", "S", "Y", "0", "1", "N", "Y", "C:\\VGL"});
   WriteBytes(Config(), saved);
   WriteBytes(Maint(), "@ECHO OFF\r\n");
-  ProgramResult run = Run("PnAx\rQy");
+  // C:\LORDX has no PLAYER.DAT: its note waits for an Enter.
+  ProgramResult run = Run("PnAx\r\rQy");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(ReadBytes(Config()), saved);
   EXPECT_EQ(ReadBytes(Maint()), "@ECHO OFF\r\n");
@@ -166,15 +171,20 @@ TEST_F(SetupPipe, MenuColoursCostFewBytesOnATerminal) {
   EXPECT_LE(bytes, 8 * changes) << bytes << " bytes for " << changes;
 }
 
-TEST_F(SetupPipe, AFailingSaveReportsTheFile) {
+TEST_F(SetupPipe, ADirectoryThatCannotTakeTheSettingsIsToldFirst) {
   // A Vigilorn directory where no file can be made: the first run's save
-  // cannot write CONFIG.DAT.
+  // could not write CONFIG.DAT, so no question is asked.
   chmod(Vgl().c_str(), 0555);
   ProgramResult run = RunProgramAsNobody(SetupProgram(), dir_.path(), Vgl(),
                                          FirstRunKeys() + "S");
-  EXPECT_EQ(run.exit_code, 5);
-  EXPECT_EQ(run.err,
-            "Runtime error 5 at SaveConfig (CONFIG.DAT).\nPermission denied\n");
+  chmod(Vgl().c_str(), 0755);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out.find("What Is The Path"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "vglsetup: CONFIG.DAT cannot be saved in " + Vgl() +
+                         ": Permission denied (DOS error 5); start vglsetup "
+                         "as the user who owns the Vigilorn directory or let "
+                         "that user write the directory and CONFIG.DAT; "
+                         "nothing was changed\n");
   EXPECT_FALSE(PathExists(Config()));
   EXPECT_FALSE(PathExists(Maint()));
 }
@@ -183,7 +193,7 @@ TEST_F(SetupPipe, AFailingBlockRemovalKeepsMaintBat) {
   const std::string maint = DosLines(
       {"@ECHO OFF", "C:", "CD C:\\VGL", "VIGILORN.EXE", "C:", "CD C:\\LORD"});
   WriteBytes(Maint(), maint);
-  mkdir(dir_.File("lord/T$E$M$P$").c_str(), 0777);
+  mkdir(dir_.File("vgl/C:/LORD/T$E$M$P$").c_str(), 0777);
   WriteBytes(Config(), DosLines({LordStored(), "1", "B", "S", "Y", "0", "1",
                                  "N", "Y", "C:\\VGL"}));
   ProgramResult run = Run("PnS");
@@ -254,7 +264,20 @@ TEST_F(SetupPipe, ShowWritesTheSettingsWithTheMenusLabels) {
                            "Run VGL In LORD'S Maintenance: Only In LORD 3.55+\n"
                            "Path To Vigilorn: Not Needed\n");
   EXPECT_EQ(ReadBytes(Config()), config);
-  EXPECT_EQ(Listing(Vgl()), std::vector<std::string>{"CONFIG.DAT"});
+  EXPECT_EQ(Listing(Vgl()), (std::vector<std::string>{"C:", "CONFIG.DAT"}));
+  // For LORD's host path, which MAINT.BAT could not change back to, the
+  // option shows as off, as the menu shows it.
+  const std::string host_lord = dir_.File("lord");
+  MakeDir(host_lord);
+  WriteBytes(host_lord + "/MAINT.BAT", "@ECHO OFF\r\n");
+  WriteBytes(Config(),
+             DosLines({host_lord, "358", "The Den", "Sysop \x8e", "Y", "0",
+                       "15,000,000", "N", "Y", "C:\\DOORS\\VGL"}));
+  shown = RunProgram(SetupProgram(), {"--show"}, Vgl(), "");
+  EXPECT_EQ(shown.out, "Path to LORD: " + host_lord + "\n" +
+                           rows.substr(rows.find('\n') + 1) +
+                           "Run VGL In LORD'S Maintenance: N\n"
+                           "Path To Vigilorn: Not Needed\n");
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ class SetupTest : public ::testing::Test {
     at_ = 0;
   }
 
-  // LORD's directory C:\LORD, the folder "C:/LORD" of the test directory.
+  // LORD's directory C:\LORD, the folder "C:/LORD" of the test directory,
+  // with its PLAYER.DAT (a LORD without one is told on every screen).
   static constexpr const char* kLord = "C:\\LORD";
   std::string LordFile(const std::string& name) const {
     return dir_.File("C:/LORD/" + name);
@@ -82,6 +83,7 @@ class SetupTest : public ::testing::Test {
   void MakeLord() {
     MakeDir(dir_.File("C:"));
     MakeDir(dir_.File("C:/LORD"));
+    WriteBytes(LordFile("PLAYER.DAT"), "");
   }
   // A LORD of 3.55 or later: it has a MAINT.BAT.
   void MakeLordWithMaint(const std::string& bytes = "@ECHO OFF\r\n") {

@@ -29,28 +29,56 @@ class SetupTerm : public ::testing::Test {
   void SetUp() override {
     mkdir(Vgl().c_str(), 0777);
     mkdir(Lord().c_str(), 0777);
+    WriteBytes(dir_.File("lord/PLAYER.DAT"), "");
+    // LORD as a DOS emulator's C:\LORD: the folder "C:/LORD" where
+    // vglsetup runs.
+    mkdir(dir_.File("vgl/C:").c_str(), 0777);
+    mkdir(dir_.File("vgl/C:/LORD").c_str(), 0777);
+    WriteBytes(dir_.File("vgl/C:/LORD/PLAYER.DAT"), "");
   }
   std::string Vgl() const { return dir_.File("vgl"); }
+  // LORD's directory as a host path, which MAINT.BAT cannot change back to.
   std::string Lord() const { return dir_.File("lord"); }
   std::string Config() const { return dir_.File("vgl/CONFIG.DAT"); }
   std::string Maint() const { return dir_.File("lord/MAINT.BAT"); }
+  static constexpr const char* kDosLord = "C:\\LORD";
+  std::string DosMaint() const { return dir_.File("vgl/C:/LORD/MAINT.BAT"); }
   // A saved CONFIG.DAT for this LORD, with the penalty digits and, when
   // program_dir is given, the maintenance lines.
   std::string ConfigLines(const std::string& digits,
-                          const std::string* program_dir = nullptr) const {
-    std::vector<std::string> lines = {Lord(), digits, "The Den",    "Sysop Sam",
-                                      "Y",    "0",    "15,000,000", "N"};
+                          const std::string* program_dir = nullptr,
+                          const std::string& lord = "") const {
+    std::vector<std::string> lines = {lord.empty() ? Lord() : lord,
+                                      digits,
+                                      "The Den",
+                                      "Sysop Sam",
+                                      "Y",
+                                      "0",
+                                      "15,000,000",
+                                      "N"};
     if (program_dir != nullptr) {
       lines.push_back("Y");
       lines.push_back(*program_dir);
     }
     return DosLines(lines);
   }
-  // The block for Vigilorn in D:\VGL, the DOS path of LORD's emulator (a
-  // host path cannot be run from MAINT.BAT); LORD's host path has no drive
-  // line and keeps its case.
+  // The block for Vigilorn in D:\VGL and LORD in C:\LORD, DOS paths of
+  // LORD's emulator.
   std::vector<std::string> Block() const {
-    return {"D:", "CD D:\\VGL", "VIGILORN.EXE", "CD " + Lord()};
+    return {"D:", "CD D:\\VGL", "VIGILORN.EXE", "C:", "CD C:\\LORD"};
+  }
+  // What MAINT.BAT's option says for LORD's host path, under its question.
+  std::vector<std::string> NoBlockNote() const {
+    return {"LORD's MAINT.BAT Runs Under DOS, Which Cannot Change Back To",
+            Lord(),
+            "After VIGILORN.EXE, So Vigilorn Adds No Lines To It. Start The",
+            "Nightly Run Once A Day, Just After LORD's Maintenance, Instead:",
+            "  cron:         30 0 * * * vigilorn -C " + Vgl() + " >/dev/null",
+            "  systemd:      vigilorn.service and vigilorn.timer (contrib/)",
+            "  timed event:  vigilorn -C " + Vgl(),
+            "(README.md, \"Installing beside LORD\").",
+            "",
+            "< EnTeR >"};
   }
   // Waits for text, then types keys.
   void Answer(TermSession& term, const std::string& text,
@@ -195,9 +223,18 @@ TEST_F(SetupTerm, FirstRunPaths) {
       }
       Answer(term, "Penalize Users That Are Level 6", "n");
       if (maint) {
+        // LORD's host path: MAINT.BAT could not change back to it, so the
+        // option is refused with the other ways to start the night.
         Answer(term, "NOTE : This Only Works In LORD 3.55+ --> ", "y");
-        Answer(term, "Please Enter The Path To Your Vigilorn Directory --> ",
-               "d:\\vgl\\\r");
+        ASSERT_TRUE(term.WaitForText("< EnTeR >"));
+        Screen note = term.Capture();
+        const std::vector<std::string> rows = NoBlockNote();
+        for (size_t i = 0; i < rows.size(); ++i) {
+          EXPECT_EQ(note.RowText(static_cast<int>(15 + i)), rows[i]);
+        }
+        EXPECT_EQ(note.At(15, 0).fg, 14);
+        EXPECT_EQ(note.At(16, 0).fg, 15);
+        term.Type("\r");
       }
       ASSERT_TRUE(term.WaitForText(kMenuTop));
       Screen s = term.Capture();
@@ -207,8 +244,8 @@ TEST_F(SetupTerm, FirstRunPaths) {
       }
       EXPECT_EQ(shown, c.shown);
       EXPECT_EQ(Value(s, 'A'), Lord());
-      EXPECT_EQ(Value(s, 'P'), maint ? "Y" : "Only In LORD 3.55+");
-      EXPECT_EQ(Value(s, 'T'), maint ? "D:\\VGL" : "Not Needed");
+      EXPECT_EQ(Value(s, 'P'), maint ? "N" : "Only In LORD 3.55+");
+      EXPECT_EQ(Value(s, 'T'), "Not Needed");
       QuitWithoutSaving(term);
       EXPECT_FALSE(PathExists(Config()));
       if (maint) {
@@ -225,8 +262,8 @@ struct MenuRow {
 
 TEST_F(SetupTerm, MenuScreen) {
   std::string vgl = Upper(Vgl());
-  WriteBytes(Config(), ConfigLines("358", &vgl));
-  WriteBytes(Maint(), "@ECHO OFF\r\n");
+  WriteBytes(Config(), ConfigLines("358", &vgl, kDosLord));
+  WriteBytes(DosMaint(), "@ECHO OFF\r\n");
   TermSession term(SetupProgram(), {}, Vgl());
   ASSERT_TRUE(term.WaitForText("or press <Q> to abort changes."));
   Screen s = term.Capture();
@@ -235,7 +272,7 @@ TEST_F(SetupTerm, MenuScreen) {
     line.resize(37, ' ');
     return line + value;
   };
-  const std::string lord = Lord();
+  const std::string lord = kDosLord;
   const std::vector<std::pair<std::string, int>> rows = {
       {padded("<A> Path to LORD:", lord), 11},
       {padded("<B> Your Name:", "Sysop Sam"), 9},
@@ -293,7 +330,7 @@ TEST_F(SetupTerm, MenuScreen) {
   usleep(300 * 1000);
   EXPECT_EQ(term.Capture().Text(), want);
   QuitWithoutSaving(term);
-  EXPECT_EQ(ReadBytes(Config()), ConfigLines("358", &vgl));
+  EXPECT_EQ(ReadBytes(Config()), ConfigLines("358", &vgl, kDosLord));
 }
 
 TEST_F(SetupTerm, SaveCheckRefusesNoSelection) {
@@ -372,8 +409,8 @@ TEST_F(SetupTerm, MaintenanceEntriesWithoutMaintBat) {
 }
 
 TEST_F(SetupTerm, MaintenanceEntriesWithMaintBat) {
-  WriteBytes(Config(), ConfigLines("1"));
-  WriteBytes(Maint(), "@ECHO OFF\r\n");
+  WriteBytes(Config(), ConfigLines("1", nullptr, kDosLord));
+  WriteBytes(DosMaint(), "@ECHO OFF\r\n");
   TermSession term(SetupProgram(), {}, Vgl());
   ASSERT_TRUE(term.WaitForText(kMenuTop));
   Screen s = term.Capture();
@@ -400,10 +437,61 @@ TEST_F(SetupTerm, MaintenanceEntriesWithMaintBat) {
   ASSERT_TRUE(term.WaitForExit());
   EXPECT_EQ(term.exit_code(), 0);
   std::string vgl = "D:\\VGL";
-  EXPECT_EQ(ReadBytes(Config()), ConfigLines("1", &vgl));
+  EXPECT_EQ(ReadBytes(Config()), ConfigLines("1", &vgl, kDosLord));
   std::vector<std::string> maint = {"@ECHO OFF"};
   for (const std::string& line : Block()) maint.push_back(line);
-  EXPECT_EQ(ReadBytes(Maint()), DosLines(maint));
+  EXPECT_EQ(ReadBytes(DosMaint()), DosLines(maint));
+}
+
+// A LORD path without PLAYER.DAT: the note stays on the screen until Enter
+// (the next question's screen would wipe it at once), and the menu marks it
+// on a line of its own, the rows and their values where they were. S still
+// saves the path.
+TEST_F(SetupTerm, AWrongLordPathIsToldUntilEnterAndMarkedInTheMenu) {
+  const std::string wrong = dir_.File("lrod");
+  TermSession term(SetupProgram(), {}, Vgl());
+  Answer(term, "What Is The Path To Your LORD Directory --> ", wrong + "\r");
+  ASSERT_TRUE(term.WaitForText("< EnTeR >"));
+  usleep(300 * 1000);
+  Screen s = term.Capture();
+  EXPECT_EQ(s.RowText(11), "");
+  EXPECT_EQ(s.RowText(12),
+            "There Is No PLAYER.DAT In That Directory: Check The Path.");
+  EXPECT_EQ(s.At(12, 0).fg, 14);
+  EXPECT_EQ(s.RowText(13), "< EnTeR >");
+  EXPECT_EQ(s.Text().find("What Is Your Name"), std::string::npos);
+  term.Type("\r");
+  Answer(term, "What Is Your Name/Alias", "Sysop Sam\r");
+  Answer(term, "What Is The Name Of Your BBS?", "The Den\r");
+  Answer(term, "Extra 7 Days Of Grace Period", "y");
+  Answer(term, "Is Recommended --> ", "15,000,000\r");
+  Answer(term, "Completely Reset A User", "y");
+  Answer(term, "Randomly Set The User's Level", "n");
+  for (const char* q :
+       {"Decrease The User's Strength", "Decrease The User's Defense",
+        "Strength, WITHOUT Changing Its Name",
+        "strength, WITHOUT changing its name"}) {
+    Answer(term, q, "n");
+    ASSERT_TRUE(WaitUntilGone(term, q));
+  }
+  Answer(term, "Penalize Users That Are Level 6", "n");
+  ASSERT_TRUE(term.WaitForText("or press <Q> to abort changes."));
+  s = term.Capture();
+  EXPECT_EQ(Value(s, 'A'), wrong);
+  EXPECT_EQ(Value(s, 'T'), "Not Needed");
+  EXPECT_EQ(s.RowText(18), "<T> Path To Vigilorn                 Not Needed");
+  EXPECT_EQ(s.RowText(19), "");
+  EXPECT_EQ(s.RowText(20),
+            "There Is No PLAYER.DAT In The Path To LORD: Check Option A.");
+  EXPECT_EQ(s.At(20, 0).fg, 14);
+  EXPECT_EQ(s.RowText(21),
+            "Press a letter to change an option, press <S> to quit and save,");
+  EXPECT_EQ(s.RowText(22), "or press <Q> to abort changes.");
+  term.Type("S");
+  ASSERT_TRUE(term.WaitForExit());
+  EXPECT_EQ(term.exit_code(), 0);
+  EXPECT_EQ(ReadBytes(Config()), DosLines({wrong, "1", "The Den", "Sysop Sam",
+                                           "Y", "0", "15,000,000", "N"}));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <string>
+
 #include "tests/record_bytes.h"
 #include "tests/test_support.h"
 
@@ -25,21 +28,37 @@ TEST(VglconvProgram, ConvertsSilently) {
             "15,000,000\r\n");
 }
 
-// A line 2 that is not a number ends the run before anything is written.
+// A line 2 that is not a number ends the run before anything is written;
+// the run-time error report follows the line that says what was read.
 TEST(VglconvProgram, LeavesTheFileAsItWasWhenLineTwoIsNoNumber) {
-  for (const std::string& old :
-       {DosLines({"C:\\LORD", "35x8", "A", "B", "Y"}),
-        DosLines({"C:\\LORD", "none", "A", "B", "Y"}),
-        DosLines({"C:\\LORD", "", "Sysop Sam", "The BBS", "Y"}),
-        DosLines({"C:\\LORD", "99999999999", "A", "B", "Y"})}) {
-    SCOPED_TRACE(old);
+  struct {
+    std::string old;
+    const char* is;
+  } const cases[] = {
+      {DosLines({"C:\\LORD", "35x8", "A", "B", "Y"}),
+       "no number (read \"35x8\")"},
+      {DosLines({"C:\\LORD", "abc", "A", "B", "Y"}),
+       "no number (read \"abc\")"},
+      // Line 2 empty: the number is looked for on the next line.
+      {DosLines({"C:\\LORD", "", "Sysop Sam", "The BBS", "Y"}),
+       "no number (read \"Sysop\")"},
+      {DosLines({"C:\\LORD", "99999999999", "A", "B", "Y"}),
+       "a number beyond 2,147,483,647 (read \"99999999999\")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.old);
     ScopedTempDir dir;
-    WriteBytes(dir.File("CONFIG.DAT"), old);
+    WriteBytes(dir.File("CONFIG.DAT"), c.old);
     ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");
     EXPECT_EQ(r.exit_code, 106);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Runtime error 106 at ReadOldSettings (Config.dat).\n");
-    EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")), old);
+    EXPECT_EQ(r.err,
+              "vglconv: line 2 of " + dir.path() +
+                  "/CONFIG.DAT, the penalties, is " + c.is +
+                  ": put the penalty digits there (like 358) and run "
+                  "vglconv again; nothing was changed\n"
+                  "Runtime error 106 at ReadOldSettings (Config.dat).\n");
+    EXPECT_EQ(ReadBytes(dir.File("CONFIG.DAT")), c.old);
   }
 }
 
@@ -65,8 +84,15 @@ TEST(VglconvProgram, MakesNoFileWhenThereIsNone) {
   ScopedTempDir dir;
   ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");
   EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(
-      r.err.rfind("Runtime error 2 at ReadOldSettings (Config.dat).\n", 0), 0u)
+  // The run-time error stays the report, after the line the other programs
+  // give for a directory without CONFIG.DAT.
+  EXPECT_EQ(r.err.rfind("vglconv: CONFIG.DAT not found in " + dir.path() +
+                            ": start vglconv in the Vigilorn directory; "
+                            "nothing was changed\n"
+                            "Runtime error 2 at ReadOldSettings "
+                            "(Config.dat).\n",
+                        0),
+            0u)
       << r.err;
   EXPECT_FALSE(PathExists(dir.File("Config.dat")));
   EXPECT_FALSE(PathExists(dir.File("CONFIG.DAT")));
@@ -138,24 +164,47 @@ TEST_F(VglinstProgram, RefusesAConvertedListWithAnExitCode) {
 
 // A player file that is missing or empty ends the run at the first entry,
 // with the old list still whole and CONFIG.DAT untouched. A T$E$M$P.TMP that
-// a killed run left is cleared all the same.
+// a killed run left is cleared all the same. A missing one is told with
+// what to change before the run-time error: an old installation's line 1
+// often names LORD as DOS saw it.
 TEST_F(VglinstProgram, StopsWithTheOldListWholeWhenPlayersCannotBeRead) {
+  const std::string again =
+      " and run vglinst again; VIGILORN.DAT is still in its old form\n";
   struct Case {
     const char* what;
+    const char* lord;
     bool make_player_file;
     int exit_code;
-  } cases[] = {{"missing", false, 2}, {"empty", true, 100}};
+    std::string told;
+  } cases[] = {
+      {"missing", "C:\\LORD", false, 2,
+       "vglinst: PLAYER.DAT not found in LORD's directory C:\\LORD (line 1 of "
+       "CONFIG.DAT): put LORD's directory there" +
+           again},
+      {"no such directory", "C:\\DOORS\\LORD", false, 3,
+       "vglinst: PLAYER.DAT not found in LORD's directory C:\\DOORS\\LORD "
+       "(line 1 of CONFIG.DAT): put LORD's directory there" +
+           again},
+      {"a drive that names nothing here", "Q:\\DOORS\\LORD", false, 3,
+       "vglinst: LORD's directory Q:\\DOORS\\LORD (line 1 of CONFIG.DAT) is "
+       "a DOS path, which names nothing on this system: put LORD's directory "
+       "there as a host path (like /srv/bbs/lord)" +
+           again},
+      {"empty", "C:\\LORD", true, 100, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    config_ = DosLines(
+        {c.lord, "358", "The BBS", "Sysop Sam", "Y", "", "15,000,000"});
+    WriteBytes(dir_.File("CONFIG.DAT"), config_);
     if (c.make_player_file) WriteBytes(dir_.File("C:/LORD/PLAYER.DAT"), "");
     WriteBytes(dir_.File("T$E$M$P.TMP"), std::string(600, 'z'));
     ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
     EXPECT_EQ(r.exit_code, c.exit_code);
-    EXPECT_EQ(
-        r.err.rfind("Runtime error " + std::to_string(c.exit_code) +
-                        " at FindPlayerRealName (C:\\LORD\\Player.dat).\n",
-                    0),
-        0u)
+    EXPECT_EQ(r.err.rfind(
+                  c.told + "Runtime error " + std::to_string(c.exit_code) +
+                      " at FindPlayerRealName (" + c.lord + "\\Player.dat).\n",
+                  0),
+              0u)
         << r.err;
     ExpectUntouched();
     EXPECT_FALSE(PathExists(dir_.File("T$E$M$P.TMP")));
@@ -183,6 +232,23 @@ TEST_F(VglinstProgram, RefusesALordPathHoldingANul) {
                        "changed\n");
   ExpectUntouched();
   EXPECT_EQ(ReadBytes(dir_.File("T$E$M$P.TMP")), "left");
+}
+
+// Before its first night the Vigilorn directory has CONFIG.DAT but no list:
+// told as that, not as the wrong directory.
+TEST_F(VglinstProgram, BeforeTheFirstNightThereIsNoListToUpgrade) {
+  std::remove(dir_.File("VIGILORN.DAT").c_str());
+  ProgramResult r = RunProgram(Vglinst(), {}, dir_.path(), "");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out,
+            "This MUST Be Run From Your Vigilorn Directory!\n"
+            "There Is No Warning List Here Yet: Nothing Was Changed.\n");
+  EXPECT_EQ(r.err, "vglinst: VIGILORN.DAT not found in " + dir_.path() +
+                       ": there is no warning list yet (the nightly run makes "
+                       "it on its first night), so there is nothing to "
+                       "upgrade; nothing was changed\n");
+  EXPECT_EQ(ReadBytes(dir_.File("CONFIG.DAT")), config_);
+  EXPECT_FALSE(PathExists(dir_.File("VIGILORN.DAT")));
 }
 
 // A T$E$M$P.TMP that cannot be cleared (here a directory of that name) stops

@@ -89,7 +89,7 @@ TEST(VglinstTerm, AsksForTheDirectoryAndSaysItIsInstalled) {
 // problem's line for a log, written once the screen is done.
 TEST(VglinstTerm, OutsideItsDirectoryShowsOneLine) {
   ScopedTempDir dir;
-  WriteBytes(dir.File("CONFIG.DAT"), DosLines({"C:\\LORD"}));
+  WriteBytes(dir.File("VIGILORN.DAT"), "");
   TermSession term(Vglinst(), {}, dir.path());
   ASSERT_TRUE(term.WaitForExit());
   EXPECT_EQ(term.exit_code(), 1);

@@ -45,7 +45,13 @@ TEST(VglconvStart, ClearsTheTemporaryAStoppedConverterLeft) {
              {{"CONFIG.DAT", no_number}, {".CONFIG.DAT.tmp", kNew}});
   ProgramResult r = RunProgram(Vglconv(), {}, dir.path(), "");
   EXPECT_EQ(r.exit_code, 106);
-  EXPECT_EQ(r.err, "Runtime error 106 at ReadOldSettings (Config.dat).\n");
+  // The directory as the host writes its paths.
+  const std::string where = dir.path() + (PosixHostSemantics() ? "/" : "\\");
+  EXPECT_EQ(r.err, "vglconv: line 2 of " + where +
+                       "CONFIG.DAT, the penalties, is no number (read "
+                       "\"none\"): put the penalty digits there (like 358) "
+                       "and run vglconv again; nothing was changed\n"
+                       "Runtime error 106 at ReadOldSettings (Config.dat).\n");
   EXPECT_EQ(ReadFiles(dir.path()), (Files{{"CONFIG.DAT", no_number}}));
 }
 

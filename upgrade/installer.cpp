@@ -6,6 +6,7 @@
 
 #include "lib/config_lines.h"
 #include "lib/console.h"
+#include "lib/file_exists.h"
 #include "lib/input.h"
 #include "lib/maint_block.h"
 #include "lib/program_dir.h"
@@ -104,7 +105,14 @@ bool ExtendConfig(Installer& installer) {
   // one finished without MAINT.BAT.
   std::string lines = "N\r\nY\r\n";
   bool has_batch = Present(MaintBatchPath(installer.LordPath), kConfigExtend);
-  if (has_batch && !AskInstallDir(installer.ProgramDir)) {
+  if (has_batch &&
+      LordDirForBlock(installer.LordPath) != LordDirIs::kReachable) {
+    // The block could not change back to LORD's directory: no question,
+    // and the settings get line 8 alone, the maintenance option off.
+    TellNoMaintBlock(installer.LordPath);
+    has_batch = false;
+    lines = "N\r\n";
+  } else if (has_batch && !AskInstallDir(installer.ProgramDir)) {
     // MAINT.BAT cannot run Vigilorn from here: the settings get line 8
     // alone, vglsetup's form with the maintenance option off.
     has_batch = false;
@@ -140,6 +148,18 @@ void AddMaintBlock(const Installer& installer) {
 int RunInstaller() {
   if (!InVigilornDirectory()) {
     LetterClassWriteLn("This MUST Be Run From Your Vigilorn Directory!", 13);
+    if (FileExists(kConfigFileName)) {
+      // The settings are here: the Vigilorn directory before its first
+      // night, which has no list to upgrade.
+      LetterClassWriteLn(
+          "There Is No Warning List Here Yet: Nothing Was Changed.", 13);
+      TellProblem(std::string(kWarnFileName) + " not found in " +
+                  AbsoluteHostPath(".") +
+                  ": there is no warning list yet (the nightly run makes it "
+                  "on its first night), so there is nothing to upgrade; "
+                  "nothing was changed");
+      return 1;
+    }
     TellProblem(std::string(kWarnFileName) + " and " + kConfigFileName +
                 " are not both in " + AbsoluteHostPath(".") +
                 ": start vglinst from the Vigilorn directory; nothing was "
@@ -211,6 +231,7 @@ int RunInstaller() {
     // An earlier run added the lines and stopped after them: the question
     // was answered then, and its answer is the ProgramDir line.
     block = installer.Config == ConfigForm::kExtendedWithDir &&
+            LordDirForBlock(installer.LordPath) == LordDirIs::kReachable &&
             Present(batch_name, kMaintBlockAdd);
   }
   if (block) AddMaintBlock(installer);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "lib/text.h"
@@ -135,8 +136,9 @@ TEST_F(InstallerRun, TakesOffOneTrailingBackslashAndUpperCases) {
 }
 
 // On a host of DOS paths the answer is this host's: an empty one is the
-// directory the installer runs in; another, or one that is not there, is
-// told and kept only when typed again.
+// directory the installer runs in, which must hold VIGILORN.EXE for
+// MAINT.BAT to run; another, one that is not there, or this one without
+// VIGILORN.EXE is told and kept only when typed again.
 TEST_F(InstallerRun, WhereTheDirectoryIsThisOne) {
   if (HostNamesHaveCase()) GTEST_SKIP() << "host paths here start with \"/\"";
   const std::string here = UpperCase(AbsoluteHostPath(dir_.path()));
@@ -144,8 +146,11 @@ TEST_F(InstallerRun, WhereTheDirectoryIsThisOne) {
     std::string keys;
     std::string program_dir;
     int told;
+    bool program = true;  // VIGILORN.EXE there
+    const char* note = "";
   } const cases[] = {
       {"\r", here, 0},
+      {"\r\r", here, 1, false, "There Is No VIGILORN.EXE In That Directory."},
       {"LORD\r\r", here + "\\LORD", 1},
       {"Q:\\NONE\r\r", "Q:\\NONE", 1},
   };
@@ -153,7 +158,13 @@ TEST_F(InstallerRun, WhereTheDirectoryIsThisOne) {
     SCOPED_TRACE(c.keys);
     SetUp();
     WriteBytes(dir_.File("LORD/MAINT.BAT"), "");
+    if (c.program) {
+      WriteBytes(dir_.File("VIGILORN.EXE"), "");
+    } else {
+      std::remove(dir_.File("VIGILORN.EXE").c_str());
+    }
     EXPECT_EQ(Run(c.keys), 0);
+    EXPECT_NE(screen_.text.find(c.note), std::string::npos) << screen_.text;
     EXPECT_EQ(screen_.next_key, screen_.keys.size());
     EXPECT_EQ(Config(), DosLines(Join(kSevenLines, {"N", "Y", c.program_dir})));
     const size_t told =
@@ -265,10 +276,19 @@ TEST_F(InstallerRun, OutsideTheVigilornDirectorySaysSoAndTouchesNothing) {
     }
     EXPECT_EQ(screen.clears, 0);
     EXPECT_EQ(screen.next_key, 0u);
+    // With CONFIG.DAT there it is the Vigilorn directory before its first
+    // night: no list to upgrade yet.
+    const bool first_night = kept == std::string("CONFIG.DAT");
     EXPECT_EQ(screen.text,
-              "This MUST Be Run From Your Vigilorn Directory!\r\n");
+              "This MUST Be Run From Your Vigilorn Directory!\r\n" +
+                  std::string(first_night ? "There Is No Warning List Here "
+                                            "Yet: Nothing Was Changed.\r\n"
+                                          : ""));
     EXPECT_EQ(ColourDigits(screen.attrs),
-              "D5555DDDDDD55D555D5555D5555D55555555D55555555FFF");
+              "D5555DDDDDD55D555D5555D5555D55555555D55555555FFF" +
+                  std::string(first_night ? "D55555D55D55D5555555D5555D5555D55"
+                                            "FFD5555555D555D555555FFF"
+                                          : ""));
     EXPECT_EQ(ReadBytes(other.File(kept)), "keep me\r\n");
     EXPECT_FALSE(PathExists(other.File(missing)));
   }

@@ -9,6 +9,7 @@
 #include "lib/config_lines.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/problem_lines.h"
 #include "platform/version.h"
 
 bool ParseLongInt(const std::string& text, int32_t& value) {
@@ -55,9 +56,18 @@ static int32_t ReadOldNumber(TextFile& config) {
   const size_t start = at;
   while (at < text.size() && at - start < 32 && !IsBlank(text[at])) ++at;
   int32_t value = 0;
-  if (!ParseLongInt(text.substr(start, at - start), value)) {
+  const std::string item = text.substr(start, at - start);
+  if (!ParseLongInt(item, value)) {
     // Only read from: the handle can go, for a caller that goes on.
     TextClose(config);
+    const bool digits =
+        item.find_first_not_of("+-0123456789") == std::string::npos;
+    TellProblem("line 2 of " + AbsoluteHostPath(kConfigFileName) +
+                ", the penalties, is " +
+                (digits ? "a number beyond 2,147,483,647" : "no number") +
+                " (read \"" + item +
+                "\"): put the penalty digits there (like 358) and run "
+                "vglconv again; nothing was changed");
     RunError(kInvalidNumericFormat,
              ErrorPlace(kOldSettingsRead, kOldConfigFileName));
   }
@@ -139,6 +149,14 @@ bool ConvertSettings() {
   // A converter stopped in the middle of the replace left its temporary.
   CheckIo(FileClearReplaceTemp(kOldConfigFileName), kSettingsConvert,
           kOldConfigFileName);
+  const int probe = FileProbe(kOldConfigFileName);
+  if (probe == kDosFileNotFound || probe == kDosPathNotFound) {
+    // The run-time error below stays the report; this says what to do.
+    TellProblem(std::string(kConfigFileName) + " not found in " +
+                AbsoluteHostPath(".") +
+                ": start vglconv in the Vigilorn directory; nothing was "
+                "changed");
+  }
   if (IsCurrentSettings(ReadAllLines())) {
     std::fprintf(stderr,
                  "vglconv: %s is already in version %s's form (line 2 the "

@@ -22,10 +22,10 @@ std::string VglinstHelp(bool windows) {
       "finishes\n"
       "what was left.\n";
   text += windows ? ""
-                  : "On Linux, VIGILORN.EXE in the Vigilorn directory is to "
-                    "start vigilorn (a link\n"
-                    "to it); or leave MAINT.BAT out and start vigilorn from "
-                    "cron or systemd.\n";
+                  : "No lines go to MAINT.BAT for LORD's host path, which "
+                    "DOS cannot change\n"
+                    "back to: start vigilorn from cron or a systemd timer "
+                    "instead.\n";
   text +=
       "\n"
       "Options:\n";

@@ -7,12 +7,14 @@
 #include <span>
 #include <vector>
 
+#include "lib/config_lines.h"
 #include "lib/console.h"
 #include "lib/player_record.h"
 #include "lib/record_fields.h"
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/problem_lines.h"
 #include "platform/terminal.h"
 #include "upgrade/old_warn_entry.h"
 
@@ -66,12 +68,35 @@ bool IsCurrentWarnList(const std::string& lord_path) {
   return false;
 }
 
+// An old installation's LORD path often names LORD as DOS saw it: the
+// run-time error alone would not say what to change.
+static void TellPlayerFileMissing(const std::string& player_file) {
+  const std::string lord = player_file.substr(0, player_file.rfind('\\'));
+  const std::string where =
+      "LORD's directory " + lord + " (line 1 of " + kConfigFileName + ")";
+  const std::string after = " and run vglinst again; " +
+                            std::string(kWarnFileName) +
+                            " is still in its old form";
+  if (DriveLetterMeansNothing(lord)) {
+    TellProblem(where +
+                " is a DOS path, which names nothing on this system: put "
+                "LORD's directory there as a host path (like /srv/bbs/lord)" +
+                after);
+  } else {
+    TellProblem("PLAYER.DAT not found in " + where +
+                ": put LORD's directory there" + after);
+  }
+}
+
 bool FindPlayerRealName(const std::string& player_file, const std::string& name,
                         std::string& real_name) {
   RecordFile players;
-  CheckIo(
-      RecOpen(players, player_file, kPlayerRecordSize, RecordMode::kReadOnly),
-      kRealNameLookup, player_file);
+  const int opened =
+      RecOpen(players, player_file, kPlayerRecordSize, RecordMode::kReadOnly);
+  if (opened == kDosFileNotFound || opened == kDosPathNotFound) {
+    TellPlayerFileMissing(player_file);
+  }
+  CheckIo(opened, kRealNameLookup, player_file);
   int64_t records = 0;
   CheckIo(RecCount(players, records, nullptr), kRealNameLookup, player_file);
   PlayerRecord player;
