@@ -19,7 +19,7 @@ bool IsUncPath(std::string_view path) {
 }
 
 LordDirIs LordDirForBlock(std::string_view lord_path) {
-  if (!lord_path.empty() && lord_path[0] == '/' && HostPathsHaveCase()) {
+  if (!lord_path.empty() && lord_path[0] == '/' && HostNamesHaveCase()) {
     return LordDirIs::kHostPath;
   }
   if (IsUncPath(lord_path)) return LordDirIs::kUnc;

@@ -296,10 +296,10 @@ TEST_F(SettingsMenuTest, AUncLordPathGetsNoBlockAndPGivesTheMapping) {
   // The share stands for itself here: its MAINT.BAT is not looked at.
   EXPECT_EQ(LordDirForBlock(unc), LordDirIs::kUnc);
   EXPECT_EQ(LordDirForBlock("//server/lord"),
-            HostPathsHaveCase() ? LordDirIs::kHostPath : LordDirIs::kUnc);
+            HostNamesHaveCase() ? LordDirIs::kHostPath : LordDirIs::kUnc);
   EXPECT_EQ(LordDirForBlock("C:\\LORD"), LordDirIs::kReachable);
   EXPECT_EQ(LordDirForBlock("/srv/bbs/lord"),
-            HostPathsHaveCase() ? LordDirIs::kHostPath : LordDirIs::kReachable);
+            HostNamesHaveCase() ? LordDirIs::kHostPath : LordDirIs::kReachable);
   Script("\r");
   TellNoMaintBlock(unc);
   ExpectPieces(
