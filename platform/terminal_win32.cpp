@@ -8,6 +8,7 @@
 // file, a pipe) gets the plain UTF-8 bytes, as on POSIX.
 #include <windows.h>
 
+#include <csignal>
 #include <string>
 
 #include "platform/console_host.h"
@@ -128,6 +129,26 @@ void EnterRawMode() {
   if (SetConsoleMode(win.in, raw | ENABLE_PROCESSED_INPUT)) win.raw = true;
 }
 
+// The console as the program found it: its input mode and its colours.
+void PutConsoleBack() {
+  HostRestoreTerminal();
+  if (ConRenditionSent()) {
+    if (win.vt) {
+      WriteWide(L"\x1b[0m");
+    } else {
+      SetConsoleTextAttribute(win.out, win.first_attr);
+    }
+  }
+}
+
+// abort() (a broken check, std::terminate): the console is put back before
+// the program dies of it.
+void OnAbort(int sig) {
+  PutConsoleBack();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
 BOOL WINAPI OnBreak(DWORD type) {
   switch (type) {
     case CTRL_C_EVENT:
@@ -135,14 +156,7 @@ BOOL WINAPI OnBreak(DWORD type) {
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-      HostRestoreTerminal();
-      if (ConRenditionSent()) {
-        if (win.vt) {
-          WriteWide(L"\x1b[0m");
-        } else {
-          SetConsoleTextAttribute(win.out, win.first_attr);
-        }
-      }
+      PutConsoleBack();
       // Windows' own handler ends an interrupted program with this code;
       // wine's ends it with 0, which a batch file would take for success.
       if (type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT) {
@@ -234,7 +248,10 @@ void HostRestoreTerminal() {
   }
 }
 
-void HostInstallSignalHandlers() { SetConsoleCtrlHandler(OnBreak, TRUE); }
+void HostInstallSignalHandlers() {
+  SetConsoleCtrlHandler(OnBreak, TRUE);
+  signal(SIGABRT, OnAbort);
+}
 
 bool HostErrorsShareTheScreen() {
   Check();
