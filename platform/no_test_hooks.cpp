@@ -9,3 +9,4 @@ void NoteFileChange(const std::string&) {}
 void NoteFileSynced(const std::string&) {}
 void NoteAllSynced() {}
 const char* TestBootId() { return nullptr; }
+const char* TestFileSystemKind(const std::string&) { return nullptr; }

@@ -179,6 +179,16 @@ const char* TestBootId() {
   return id != nullptr && *id != '\0' ? id : nullptr;
 }
 
+const char* TestFileSystemKind(const std::string& path) {
+  const char* kind = std::getenv("VGL_FS_KIND");
+  if (kind == nullptr || *kind == '\0') return nullptr;
+  std::string text = kind;
+  if (text.rfind("network:", 0) == 0) {
+    return path.rfind(text.substr(8), 0) == 0 ? "network" : "local";
+  }
+  return text == "network" ? "network" : "local";
+}
+
 int LockWaitSeconds() {
   const char* wait = std::getenv("VGL_LOCK_WAIT");
   return wait != nullptr && *wait != '\0' ? std::atoi(wait) : 60;
