@@ -66,18 +66,19 @@ int WriteAt(HostHandle handle, const std::string& path, const void* data,
   if (size == 0) return 0;
   size_t chunk = size;
   int fault = FaultPoint(FaultOp::kWrite, &chunk);
-  NoteFileChange(path);
+  if (fault == 0) fault = FileFaultPoint(path);
   if (fault != 0 && chunk == size) return FaultError(fault, FaultOp::kWrite);
+  NoteFileWrite(path, data, chunk, offset);
   int err = HostWriteAt(handle, data, chunk, offset);
   if (err != 0) return err;
   return fault != 0 ? FaultError(fault, FaultOp::kWrite) : 0;
 }
 
 int Truncate(HostHandle handle, const std::string& path, int64_t length) {
-  if (int fault = FaultPoint(FaultOp::kTruncate, nullptr)) {
-    return FaultError(fault, FaultOp::kTruncate);
-  }
-  NoteFileChange(path);
+  int fault = FaultPoint(FaultOp::kTruncate, nullptr);
+  if (fault == 0) fault = FileFaultPoint(path);
+  if (fault != 0) return FaultError(fault, FaultOp::kTruncate);
+  NoteFileTruncate(path, length);
   return HostTruncate(handle, length);
 }
 
@@ -115,14 +116,18 @@ int Rename(const std::string& from, const std::string& to, bool replace) {
   if (int fault = FaultPoint(FaultOp::kRename, nullptr)) {
     return FaultError(fault, FaultOp::kRename);
   }
-  return HostRename(from, to, replace);
+  int err = HostRename(from, to, replace);
+  if (err == 0) NoteFileRenamed(from, to);
+  return err;
 }
 
 int Remove(const std::string& path) {
   if (int fault = FaultPoint(FaultOp::kRemove, nullptr)) {
     return FaultError(fault, FaultOp::kRemove);
   }
-  return HostRemove(path);
+  int err = HostRemove(path);
+  if (err == 0) NoteFileRemoved(path);
+  return err;
 }
 
 int Size(HostHandle handle, int64_t& size) {

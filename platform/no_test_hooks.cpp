@@ -2,10 +2,15 @@
 #include "platform/test_hooks.h"
 
 int FaultPoint(FaultOp, size_t*) { return 0; }
+int FileFaultPoint(const std::string&) { return 0; }
 
 int LockWaitSeconds() { return 60; }
 
-void NoteFileChange(const std::string&) {}
+void NoteFileWrite(const std::string&, const void*, size_t, int64_t) {}
+void NoteFileTruncate(const std::string&, int64_t) {}
 void NoteFileSynced(const std::string&) {}
 void NoteAllSynced() {}
+void NoteFileRenamed(const std::string&, const std::string&) {}
+void NoteFileRemoved(const std::string&) {}
 const char* TestBootId() { return nullptr; }
+const char* TestFileSystemKind() { return nullptr; }
