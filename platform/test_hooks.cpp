@@ -95,7 +95,7 @@ struct FaultPlan {
   std::string ops;  // "" counts every kind
   long count = 0;
   PowerCut power = PowerCut::kNone;
-  std::string power_file;  // kFile's
+  std::string power_file;     // kFile's
   unsigned long power_n = 0;  // kLose, kKeep, kHole: I; kRandom: the seed
   std::string fail_file;      // VGL_FAIL_FILE
   long lord_after = 0;        // VGL_LORD; 0: LORD does not write
@@ -260,7 +260,9 @@ void ListChanges() {
   for (const Change& c : changes) {
     if (c.lords) continue;
     std::fprintf(out, "%lu %s %lld %zu %s\n", ++n,
-                 c.truncate ? "truncate" : c.append ? "append" : "write",
+                 c.truncate ? "truncate"
+                 : c.append ? "append"
+                            : "write",
                  static_cast<long long>(c.offset), c.bytes.size(),
                  tracked[c.key].path.c_str());
   }
@@ -304,7 +306,8 @@ void CutThePower() {
 std::string FromHex(const std::string& hex) {
   std::string bytes;
   for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes += static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
+    bytes +=
+        static_cast<char>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16));
   }
   return bytes;
 }
@@ -329,8 +332,8 @@ void ParseLordWrites(const char* text) {
 void LordWrites(long after) {
   plan.lord_done = true;
   const char* done = std::getenv("VGL_LORD_DONE");
-  std::FILE* told = done != nullptr && *done != '\0' ? std::fopen(done, "a")
-                                                     : nullptr;
+  std::FILE* told =
+      done != nullptr && *done != '\0' ? std::fopen(done, "a") : nullptr;
   for (const LordWrite& w : plan.lord) {
     std::string before;
     long long size =
@@ -422,7 +425,8 @@ void ReadPowerCut() {
     for (const auto& kind : kinds) {
       if (a.rfind(kind.name, 0) != 0) continue;
       plan.power = kind.cut;
-      plan.power_n = std::strtoul(a.c_str() + std::strlen(kind.name), nullptr, 10);
+      plan.power_n =
+          std::strtoul(a.c_str() + std::strlen(kind.name), nullptr, 10);
     }
   }
 }
@@ -442,7 +446,8 @@ void ReadPlan() {
   if (plan.target != 0) ReadPowerCut();
   if (const char* ops = std::getenv("VGL_FAULT_OPS")) plan.ops = ops;
   if (const char* file = std::getenv("VGL_FAIL_FILE")) plan.fail_file = file;
-  if (const char* lord = std::getenv("VGL_LORD")) plan.lord_after = std::atol(lord);
+  if (const char* lord = std::getenv("VGL_LORD"))
+    plan.lord_after = std::atol(lord);
   if (const char* writes = std::getenv("VGL_LORD_WRITES")) {
     ParseLordWrites(writes);
   }

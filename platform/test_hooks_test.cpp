@@ -55,8 +55,7 @@ struct CutRun {
   std::string lord_told;
 };
 
-CutRun Cut(const std::string& action,
-           const std::string& lord_writes = "") {
+CutRun Cut(const std::string& action, const std::string& lord_writes = "") {
   ScopedTempDir dir;
   WriteBytes(dir.File("A.DAT"), "0123456789");
   WriteBytes(dir.File("B.TXT"), "old\r\n");
@@ -91,7 +90,8 @@ CutRun Cut(const std::string& action,
   r.listed = ReadBytes(listed);
   bool any = false;
   r.lord_told = ReadBytes(told, &any);
-  for (size_t at; (at = r.listed.find(dir.path() + "/")) != std::string::npos;) {
+  for (size_t at;
+       (at = r.listed.find(dir.path() + "/")) != std::string::npos;) {
     r.listed.erase(at, dir.path().size() + 1);
   }
   for (size_t at;
@@ -144,8 +144,8 @@ TEST(PowerCut, EveryStateOfTheChangesNotSynced) {
 // LORD writes after change 3: a line appended to B.TXT before the run's
 // own append, and a byte of A.DAT. A cut loses none of LORD's bytes.
 TEST(PowerCut, LordsWritesAreNeverLost) {
-  CutRun r = Cut("power", "B.TXT\tend\t" + Hex("L\r\n") + "|A.DAT\t5\t" +
-                              Hex("W"));
+  CutRun r =
+      Cut("power", "B.TXT\tend\t" + Hex("L\r\n") + "|A.DAT\t5\t" + Hex("W"));
   EXPECT_EQ(r.a, "01XY4W6789");
   EXPECT_EQ(r.b, "old\r\nL\r\n");
   EXPECT_EQ(r.lord_told, "3 5 B.TXT\n3 10 A.DAT\n");

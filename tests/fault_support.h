@@ -56,7 +56,7 @@ struct FaultKind {
 // A write or truncate not synced when the power was cut, as the test
 // builds list it (VGL_POWER_WRITES).
 struct UnsyncedChange {
-  int index = 0;  // from 1, in the order made
+  int index = 0;     // from 1, in the order made
   std::string kind;  // append, write or truncate
   long long offset = 0;
   long long size = 0;
