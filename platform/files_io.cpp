@@ -45,7 +45,7 @@ static int FaultError(int fault, FaultOp op) {
 
 int Open(const std::string& path, unsigned flags, HostHandle& handle) {
   handle = kNoHandle;
-  if (int fault = FaultPoint(FaultOp::kOpen, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kOpen, path, nullptr)) {
     return FaultError(fault, FaultOp::kOpen);
   }
   return HostOpen(path, flags, handle);
@@ -55,7 +55,7 @@ int ReadAt(HostHandle handle, void* data, size_t size, int64_t offset,
            size_t& got) {
   got = 0;
   if (size == 0) return 0;
-  if (int fault = FaultPoint(FaultOp::kRead, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kRead, "", nullptr)) {
     return FaultError(fault, FaultOp::kRead);
   }
   return HostReadAt(handle, data, size, offset, got);
@@ -65,8 +65,7 @@ int WriteAt(HostHandle handle, const std::string& path, const void* data,
             size_t size, int64_t offset) {
   if (size == 0) return 0;
   size_t chunk = size;
-  int fault = FaultPoint(FaultOp::kWrite, &chunk);
-  if (fault == 0) fault = FileFaultPoint(path);
+  int fault = FaultPoint(FaultOp::kWrite, path, &chunk);
   if (fault != 0 && chunk == size) return FaultError(fault, FaultOp::kWrite);
   NoteFileWrite(path, data, chunk, offset);
   int err = HostWriteAt(handle, data, chunk, offset);
@@ -75,15 +74,15 @@ int WriteAt(HostHandle handle, const std::string& path, const void* data,
 }
 
 int Truncate(HostHandle handle, const std::string& path, int64_t length) {
-  int fault = FaultPoint(FaultOp::kTruncate, nullptr);
-  if (fault == 0) fault = FileFaultPoint(path);
-  if (fault != 0) return FaultError(fault, FaultOp::kTruncate);
+  if (int fault = FaultPoint(FaultOp::kTruncate, path, nullptr)) {
+    return FaultError(fault, FaultOp::kTruncate);
+  }
   NoteFileTruncate(path, length);
   return HostTruncate(handle, length);
 }
 
 int Sync(HostHandle handle, const std::string& path) {
-  if (int fault = FaultPoint(FaultOp::kSync, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kSync, path, nullptr)) {
     return FaultError(fault, FaultOp::kSync);
   }
   int err = HostSync(handle);
@@ -92,7 +91,7 @@ int Sync(HostHandle handle, const std::string& path) {
 }
 
 int SyncDirectoryOf(const std::string& path) {
-  if (int fault = FaultPoint(FaultOp::kSync, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kSync, path, nullptr)) {
     return FaultError(fault, FaultOp::kSync);
   }
   return HostSyncDirectory(ParentDirectory(path));
@@ -100,7 +99,7 @@ int SyncDirectoryOf(const std::string& path) {
 
 int SyncFileSystem(HostHandle handle, const std::string& path, bool& whole) {
   whole = false;
-  if (int fault = FaultPoint(FaultOp::kSync, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kSync, path, nullptr)) {
     return FaultError(fault, FaultOp::kSync);
   }
   int err = HostSyncFileSystem(handle, whole);
@@ -113,7 +112,7 @@ int SyncFileSystem(HostHandle handle, const std::string& path, bool& whole) {
 }
 
 int Rename(const std::string& from, const std::string& to, bool replace) {
-  if (int fault = FaultPoint(FaultOp::kRename, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kRename, to, nullptr)) {
     return FaultError(fault, FaultOp::kRename);
   }
   int err = HostRename(from, to, replace);
@@ -122,7 +121,7 @@ int Rename(const std::string& from, const std::string& to, bool replace) {
 }
 
 int Remove(const std::string& path) {
-  if (int fault = FaultPoint(FaultOp::kRemove, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kRemove, path, nullptr)) {
     return FaultError(fault, FaultOp::kRemove);
   }
   int err = HostRemove(path);

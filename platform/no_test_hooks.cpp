@@ -1,8 +1,7 @@
 // The fault points of the programs a sysop runs: every call goes through.
 #include "platform/test_hooks.h"
 
-int FaultPoint(FaultOp, size_t*) { return 0; }
-int FileFaultPoint(const std::string&) { return 0; }
+int FaultPoint(FaultOp, const std::string&, size_t*) { return 0; }
 
 int LockWaitSeconds() { return 60; }
 

@@ -38,6 +38,11 @@
 //                       write or truncate (OFFSET the new length, SIZE 0).
 //   VGL_FAIL_FILE=NAME  every write and truncate of the file NAME
 //                       (case-insensitive) fails with ENOSPC.
+//   VGL_CHANGE_LOG=F    each change, as it comes, goes to F: a line "K KIND
+//                       PATH" (K counting every kind of change, KIND write,
+//                       sync, rename, truncate or remove; a directory's sync
+//                       names the file whose entry it keeps, a rename the
+//                       new name).
 //   VGL_LORD=K          LORD writes once the K-th change (counting every
 //                       kind of change, whatever VGL_FAULT_OPS says) is
 //                       made, before the program's next file operation, or
@@ -458,40 +463,52 @@ void ReadPlan() {
   }
 }
 
+// Each change in turn, for a test that looks for one (VGL_CHANGE_LOG).
+void LogChange(FaultOp op, const std::string& path) {
+  const char* file = std::getenv("VGL_CHANGE_LOG");
+  if (file == nullptr || *file == '\0') return;
+  std::FILE* out = std::fopen(file, "a");
+  if (out == nullptr) return;
+  std::fprintf(out, "%ld %s %s\n", plan.changes, OpName(op), path.c_str());
+  std::fclose(out);
+}
+
 bool IsChange(FaultOp op) {
   return op != FaultOp::kRead && op != FaultOp::kOpen;
 }
 
 }  // namespace
 
-int FaultPoint(FaultOp op, size_t* size) {
+int FaultPoint(FaultOp op, const std::string& path, size_t* size) {
   if (!plan.read) ReadPlan();
   LordsTurn();
-  if (IsChange(op)) ++plan.changes;
+  if (IsChange(op)) {
+    ++plan.changes;
+    LogChange(op, path);
+  }
   // Reads and opens count only when asked for by name.
   bool named = plan.ops.find(OpName(op)) != std::string::npos;
   bool counted = !IsChange(op) ? named : plan.ops.empty() || named;
-  if (!counted) return 0;
-  if (++plan.count != plan.target) return 0;
-  if (plan.action == "kill") StopHere();
-  if (plan.power != PowerCut::kNone) {
-    CutThePower();
-    StopHere();
+  if (counted && ++plan.count == plan.target) {
+    if (plan.action == "kill") StopHere();
+    if (plan.power != PowerCut::kNone) {
+      CutThePower();
+      StopHere();
+    }
+    if (plan.action == "eio") return EIO;
+    if (plan.action == "short" && op == FaultOp::kWrite && size != nullptr &&
+        *size > 1) {
+      *size /= 2;
+    }
+    return ENOSPC;
   }
-  if (plan.action == "eio") return EIO;
-  if (plan.action == "short" && op == FaultOp::kWrite && size != nullptr &&
-      *size > 1) {
-    *size /= 2;
+  // A file whose every change fails.
+  if ((op == FaultOp::kWrite || op == FaultOp::kTruncate) &&
+      !plan.fail_file.empty() &&
+      strcasecmp(BaseName(path).c_str(), plan.fail_file.c_str()) == 0) {
+    return ENOSPC;
   }
-  return ENOSPC;
-}
-
-int FileFaultPoint(const std::string& path) {
-  if (!plan.read) ReadPlan();
-  if (plan.fail_file.empty()) return 0;
-  return strcasecmp(BaseName(path).c_str(), plan.fail_file.c_str()) == 0
-             ? ENOSPC
-             : 0;
+  return 0;
 }
 
 void NoteFileWrite(const std::string& path, const void* data, size_t size,

@@ -13,15 +13,11 @@
 
 enum class FaultOp { kWrite, kSync, kRename, kTruncate, kRemove, kRead, kOpen };
 
-// Called right before the host call. Returns 0 to go on, or the errno the
-// call must fail with. For a write, *size may come back smaller (a short
-// write: that much is written, then the call fails with the errno).
-int FaultPoint(FaultOp op, size_t* size);
-
-// Called right before a write or a truncate of the file at host path: 0 to
-// go on, or the errno the call must fail with, for a test that makes every
-// change of one file fail.
-int FileFaultPoint(const std::string& path);
+// Called right before the host call on the file at host path ("" for a
+// read: the file is open). Returns 0 to go on, or the errno the call must
+// fail with. For a write, *size may come back smaller (a short write: that
+// much is written, then the call fails with the errno).
+int FaultPoint(FaultOp op, const std::string& path, size_t* size);
 
 // The power cut of test builds: the file layer tells of each write (offset
 // -1: at the file's end) and truncate of the file at host path before it is

@@ -169,3 +169,18 @@ TEST(FailFile, EveryWriteOfTheFileFails) {
   EXPECT_EQ(FileReplace(dir.File("B.TXT"), "b"), 0);
   EXPECT_EQ(ReadBytes(dir.File("B.TXT")), "b");
 }
+
+TEST(ChangeLog, EveryChangeInTurnWithItsFile) {
+  ScopedTempDir dir;
+  WriteBytes(dir.File("A.DAT"), "0123456789");
+  WriteBytes(dir.File("B.TXT"), "old\r\n");
+  setenv("VGL_CHANGE_LOG", dir.File("changes").c_str(), 1);
+  FaultsReset();
+  MakeChanges(dir);
+  unsetenv("VGL_CHANGE_LOG");
+  FaultsReset();
+  const std::string a = dir.File("A.DAT"), b = dir.File("B.TXT");
+  EXPECT_EQ(ReadBytes(dir.File("changes")),
+            "1 write " + a + "\n2 sync " + a + "\n3 write " + a +
+                "\n4 write " + b + "\n5 write " + a + "\n6 write " + a + "\n");
+}
