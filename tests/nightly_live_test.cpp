@@ -89,6 +89,11 @@ std::string FirstDifference(const std::string& got, const std::string& want) {
          std::to_string(i) + ": " + around(got) + " against " + around(want);
 }
 
+// The text files: all but the records of PLAYER.DAT and VIGILORN.DAT.
+bool IsText(const std::string& name) {
+  return !name.ends_with(".DAT") || name.find("/Mail") != std::string::npos;
+}
+
 // The same files with the same bytes; with earlier states given, the text
 // files are compared by what they gained since them.
 void ExpectSameFiles(const Files& got, const Files& want,
@@ -101,9 +106,7 @@ void ExpectSameFiles(const Files& got, const Files& want,
   for (const auto& [name, bytes] : want) {
     if (got.count(name) == 0) continue;
     std::string g = got.at(name), w = bytes;
-    const bool text =
-        !name.ends_with(".DAT") || name.find("/Mail") != std::string::npos;
-    if (text && !got_before.empty() && got_before.count(name) != 0 &&
+    if (IsText(name) && !got_before.empty() && got_before.count(name) != 0 &&
         want_before.count(name) != 0) {
       g = g.substr(std::min(g.size(), got_before.at(name).size()));
       w = w.substr(std::min(w.size(), want_before.at(name).size()));
@@ -224,6 +227,75 @@ int FailedParts() {
 
 }  // namespace
 
+namespace {
+
+// The first change a night makes to a file other than its journal: a
+// stop there leaves the night committed, nothing of it applied.
+int FirstChangeAfterCommit() {
+  NightlyDirs d;
+  MakeNight(d);
+  ScopedTempDir scratch;
+  EXPECT_EQ(
+      RunNight(d, {{"VGL_CHANGE_LOG", scratch.File("changes")}}).exit_code, 0);
+  std::istringstream in(ReadBytes(scratch.File("changes")));
+  int k = 0;
+  std::string op, path;
+  while (in >> k >> op >> path) {
+    if (!path.ends_with("VIGILORN.JNL")) return k;
+  }
+  ADD_FAILURE() << "the night changed no file";
+  return 0;
+}
+
+void StopAfterCommit(const NightlyDirs& d) {
+  static const int k = FirstChangeAfterCommit();
+  ASSERT_EQ(RunNight(d, {{"VGL_FAULT", std::to_string(k) + ":kill"}}).exit_code,
+            kKilledAtFault);
+  ASSERT_TRUE(PathExists(d.System("VIGILORN.JNL")));
+}
+
+// The log without its entries that tell of finishing a stopped night.
+std::string WithoutFinishing(const std::string& log) {
+  std::string sep;
+  for (int i = 0; i < 33; ++i) sep += i % 2 == 0 ? '\x9d' : '-';
+  sep = CenteredLine(sep);
+  std::string kept;
+  for (size_t at = 0; at < log.size();) {
+    size_t end = log.find(sep, at);
+    end = end == std::string::npos ? log.size() : end + sep.size();
+    std::string entry = log.substr(at, end - at);
+    if (entry.find("had stopped; this run finished it") == std::string::npos) {
+      kept += entry;
+    }
+    at = end;
+  }
+  return kept;
+}
+
+// The files after a night and the next one: the text files as the night
+// left them (with_lord), then what the next night added to them in next
+// (from next_before on); the records as next holds them.
+Files ThenNextNight(const Files& with_lord, const Files& next_before,
+                    const Files& next) {
+  Files want = next;
+  for (auto& [name, bytes] : want) {
+    if (!IsText(name) || with_lord.count(name) == 0 ||
+        next_before.count(name) == 0) {
+      continue;
+    }
+    bytes = with_lord.at(name) +
+            bytes.substr(std::min(bytes.size(), next_before.at(name).size()));
+  }
+  return want;
+}
+
+std::string EntryOf(const std::string& list, int index) {
+  return list.substr(static_cast<size_t>(index) * kWarnEntrySize,
+                     kWarnEntrySize);
+}
+
+}  // namespace
+
 // LORD writes between any two of the night's changes (after the k-th, for
 // every k): the night ends as an undisturbed one with LORD's bytes put in
 // where the files stood when he wrote them, every message of the night
@@ -293,39 +365,88 @@ TEST(NightlyLiveLord, LordWritingAtEveryPointOfTheNightLosesNothing) {
             << " runs\n";
 }
 
-namespace {
-
-// The first change a night makes to a file other than its journal: a
-// stop there leaves the night committed, nothing of it applied.
-int FirstChangeAfterCommit() {
-  NightlyDirs d;
-  MakeNight(d);
+// LORD writes after the night's k-th change, then the night is killed at a
+// later change, and the next nightly run finishes it: the files hold what
+// the night and LORD's bytes would hold undisturbed (each message once,
+// behind LORD's bytes where it came after them), then the next night's;
+// nothing is told missing. Where the files lie on a network file system the
+// done marks are not believed after the kill: the files alone tell the
+// same. The plain build stops the night at every later change, both ways,
+// the others at the next one, killed.
+TEST(NightlyLiveLord, LordThenAStopThenTheRerunKeepsBothExactlyOnce) {
+  NightlyDirs reference;
+  MakeNight(reference);
   ScopedTempDir scratch;
-  EXPECT_EQ(
-      RunNight(d, {{"VGL_CHANGE_LOG", scratch.File("changes")}}).exit_code, 0);
-  std::istringstream in(ReadBytes(scratch.File("changes")));
-  int k = 0;
-  std::string op, path;
-  while (in >> k >> op >> path) {
-    if (!path.ends_with("VIGILORN.JNL")) return k;
+  const std::string count = scratch.File("count"), told = scratch.File("told");
+  ASSERT_EQ(RunNight(reference, {{"VGL_FAULT_COUNT", count}}).exit_code, 0);
+  const Files night = NightFiles(reference);
+  const int changes = std::atoi(ReadBytes(count).c_str());
+  const int first_applied = FirstChangeAfterCommit();
+  ASSERT_GT(first_applied, 0);
+  const struct {
+    const char* what;
+    Env env;
+  } stops[] = {
+      {"killed", {}},
+      {"killed on a network file system", {{"VGL_FS_KIND", "network"}}}};
+  int runs = 0;
+  for (const LordKind& kind : kLordKinds) {
+    SCOPED_TRACE(std::string("LORD writes ") + kind.what);
+    NightlyDirs after;
+    MakeNight(after);
+    ASSERT_EQ(RunNight(after).exit_code, 0);
+    std::vector<long long> ends;
+    for (const LordWrite& w : kind.writes) {
+      ends.push_back(
+          static_cast<long long>(ReadBytes(after.root.File(w.file)).size()));
+    }
+    for (const auto& [name, bytes] : WithLord(NightFiles(after), kind, ends)) {
+      WriteBytes(after.root.File(name), bytes);
+    }
+    const Files next_before = NightFiles(after);
+    ASSERT_EQ(RunNight(after).exit_code, 0);
+    const Files next = NightFiles(after);
+    const int failed_before = FailedParts();
+    // Under an emulator LORD writes after every other change.
+    const int stride = UnderEmulator() ? 2 : 1;
+    for (int k = 1; k < changes && FailedParts() == failed_before;
+         k += stride) {
+      const int last = PlainBuild() ? changes : std::max(k + 1, first_applied);
+      for (int stop = std::max(k + 1, first_applied);
+           stop <= last && FailedParts() == failed_before; ++stop) {
+        for (const auto& how : stops) {
+          // Only the plain build tries the network file system's rules.
+          if (!how.env.empty() && !PlainBuild()) continue;
+          SCOPED_TRACE("LORD after change " + std::to_string(k) + ", " +
+                       how.what + " at change " + std::to_string(stop));
+          NightlyDirs d;
+          MakeNight(d);
+          RemoveFile(told);
+          Env env = LordEnv(d, kind, k, told);
+          env["VGL_FAULT"] = std::to_string(stop) + ":kill";
+          for (const auto& [name, value] : how.env) env[name] = value;
+          ASSERT_EQ(RunNight(d, env).exit_code, kKilledAtFault);
+          std::vector<long long> sizes = ToldSizes(ReadBytes(told), k);
+          ASSERT_EQ(sizes.size(), kind.writes.size()) << "LORD did not write";
+          ProgramResult rerun = RunNight(d, how.env);
+          runs += 2;
+          EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
+          EXPECT_EQ(rerun.err.find("may be missing"), std::string::npos)
+              << rerun.err;
+          EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+          Files got = NightFiles(d);
+          std::string& log = got["vigilorn/VIGILORN.LOG"];
+          log = WithoutFinishing(log);
+          ExpectSameFiles(got, ThenNextNight(WithLord(night, kind, sizes),
+                                             next_before, next));
+          if (FailedParts() > failed_before) break;
+        }
+      }
+    }
   }
-  ADD_FAILURE() << "the night changed no file";
-  return 0;
+  std::cout << "LORD and stop sweep: " << changes << " changes, " << runs
+            << " runs\n";
 }
-
-void StopAfterCommit(const NightlyDirs& d) {
-  static const int k = FirstChangeAfterCommit();
-  ASSERT_EQ(RunNight(d, {{"VGL_FAULT", std::to_string(k) + ":kill"}}).exit_code,
-            kKilledAtFault);
-  ASSERT_TRUE(PathExists(d.System("VIGILORN.JNL")));
-}
-
-std::string EntryOf(const std::string& list, int index) {
-  return list.substr(static_cast<size_t>(index) * kWarnEntrySize,
-                     kWarnEntrySize);
-}
-
-}  // namespace
 
 // Stopped, then the penalised player deletes his character and makes a new
 // one in the same slot under the same RealName: the rerun leaves the new
