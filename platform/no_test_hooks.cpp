@@ -12,4 +12,4 @@ void NoteAllSynced() {}
 void NoteFileRenamed(const std::string&, const std::string&) {}
 void NoteFileRemoved(const std::string&) {}
 const char* TestBootId() { return nullptr; }
-const char* TestFileSystemKind() { return nullptr; }
+const char* TestFileSystemKind(const std::string&) { return nullptr; }

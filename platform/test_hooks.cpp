@@ -58,7 +58,9 @@
 //   VGL_LOCK_WAIT=S     the nightly run waits S seconds for a lock.
 //   VGL_BOOT_ID=ID      the boot the machine is in (HostBootId), so a test
 //                       can restart the machine after a power cut.
-//   VGL_FS_KIND=KIND    the file system every file is on: local or network.
+//   VGL_FS_KIND=KIND    the file system the files are on: local or network
+//                       (every file), or network:DIR (the files under the
+//                       host directory DIR; the others local).
 // Test code in the same process may set them too (FaultsReset rereads).
 #include "platform/test_hooks.h"
 
@@ -557,9 +559,14 @@ const char* TestBootId() {
   return id != nullptr && *id != '\0' ? id : nullptr;
 }
 
-const char* TestFileSystemKind() {
+const char* TestFileSystemKind(const std::string& path) {
   const char* kind = std::getenv("VGL_FS_KIND");
-  return kind != nullptr && *kind != '\0' ? kind : nullptr;
+  if (kind == nullptr || *kind == '\0') return nullptr;
+  std::string text = kind;
+  if (text.rfind("network:", 0) == 0) {
+    return path.rfind(text.substr(8), 0) == 0 ? "network" : "local";
+  }
+  return text == "network" ? "network" : "local";
 }
 
 int LockWaitSeconds() {

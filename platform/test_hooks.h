@@ -36,9 +36,11 @@ void NoteFileRemoved(const std::string& path);
 // nullptr for the host's own.
 const char* TestBootId();
 
-// Test builds: the kind of file system the tests say every file is on
-// (VGL_FS_KIND: "local" or "network"), or nullptr for the host's own.
-const char* TestFileSystemKind();
+// Test builds: the kind of file system the tests say path lies on
+// (VGL_FS_KIND: "local" or "network" for every path, or
+// "network:DIR" for the paths under the host directory DIR), or nullptr for
+// the host's own answer.
+const char* TestFileSystemKind(const std::string& path);
 
 // How long the nightly run waits for another program's lock, in seconds.
 int LockWaitSeconds();
