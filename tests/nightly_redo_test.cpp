@@ -260,6 +260,14 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
                              "Mail1.DAT", "LOGNOW.TXT", "VIGILORN.LOG"}) {
       stops.push_back({std::string("power=") + file, "", first, stride});
     }
+    // Every state a cut may leave (each write not synced alone lost, alone
+    // kept, an append left as zeros, random subsets), in the plain build,
+    // at one change in five, the LORD plays taking turns: each change is
+    // cut every way under one play of every penalty.
+    if (PlainBuild()) {
+      const int plays = static_cast<int>(std::size(kLordPlays));
+      stops.push_back({"power", "", 1 + GetParam().lord, plays, true});
+    }
   }
   // Likewise a failed read or open: under an emulator each is tried at one
   // point in five, the five LORD plays taking turns, so that every point is
