@@ -116,11 +116,17 @@ TEST(NightlyFaults, EveryChangeStoppedThenRerunEndsAsAnUndisturbedNight) {
 
   std::unique_ptr<NightlyDirs> d;
   std::vector<FaultKind> kinds = {{"enospc"}, {"short"}, {"kill"}};
-  if (kPowerCutFaults) kinds.push_back({"power"});
+  if (kPowerCutFaults) {
+    kinds.push_back({"power"});
+    // In the plain build, at every other change, the cut in each of its
+    // states: each write not synced alone lost or alone kept, an append
+    // left as zeros, random subsets.
+    if (PlainBuild()) kinds.push_back({"power", "", 2, 2, true});
+  }
   for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
   FaultTally tally = SweepFaults(
       FreshNight(d), kinds, [&](const FaultShot& shot, const ProgramResult& r) {
-        const bool power = shot.Is("power");
+        const bool power = shot.kind.action.rfind("power", 0) == 0;
         if (shot.Is("kill") || power) {
           EXPECT_EQ(r.exit_code, kKilledAtFault);
         }
