@@ -643,5 +643,8 @@ TEST(NightlyLiveRedo, AMessageThatFailsNightAfterNightIsWrittenOnceAtLast) {
   }
   ASSERT_EQ(RunNight(d).exit_code, 0);
   EXPECT_EQ(ReadBytes(d.Lord("Mail1.DAT")), all);
-  EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+  // Nothing waits any more.
+  EXPECT_EQ(
+      Listing(d.system),
+      (std::vector<std::string>{"CONFIG.DAT", "VIGILORN.DAT", "VIGILORN.LOG"}));
 }
