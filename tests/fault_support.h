@@ -31,7 +31,7 @@ inline constexpr bool kPowerCutFaults = true;
 inline constexpr bool kReadOpenFaults = true;
 
 // Whether this is the plain build on its own host: not sanitized, not
-// under an emulator. The widest sweeps run there only; the others try
+// under an emulator, not the Windows build under wine. The widest sweeps run there only; the others try
 // fewer of their points.
 bool PlainBuild();
 
