@@ -380,9 +380,9 @@ static int RunNight(NightlyState& night) {
   if (locked != LockResult::kTaken) return SkipNight(night, locked, wait);
   if (!night.Plan.Shown) {
     FinishStoppedNight(night.Log);
-  } else if (StoppedRunLeftWork()) {
-    ShowStoppedRunPlan(night.Plan.Tally,
-                       PlanStoppedNight(night.Log, night.Plan.Tally));
+  } else if (std::vector<StoppedStep> steps;
+             PlanStoppedNight(night.Plan.Tally, steps)) {
+    ShowStoppedRunPlan(night.Plan.Tally, steps);
   }
   int config = FileProbe(kConfigFileName);
   if (config != kDosOk && config != kDosFileNotFound &&
