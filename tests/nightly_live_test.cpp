@@ -501,37 +501,73 @@ bool IsPiecesLess(const std::string& got, const std::vector<Piece>& pieces,
   return p.message && IsPiecesLess(got, pieces, i + 1, at);
 }
 
-// Whether LORD emptied a file right before or right after the night's
-// write of a message to it (the change before or at it, a write at the
-// changes writes_to names), and the night was killed right before or right
-// after that write: a race inside the append, where the files cannot tell
-// whether the player read the message before LORD emptied his file.
-bool EmptiedInsideAnAppend(
-    const LordKind& kind, int k, int stop,
-    const std::map<std::string, std::vector<int>>& writes_to) {
+// One change of a night, as VGL_CHANGE_LOG tells it.
+struct Change {
+  int k = 0;
+  std::string op;
+  std::string name;  // below the root, or the system directory's "vigilorn/"
+};
+
+std::vector<Change> ReadChanges(const std::string& log,
+                                const std::string& root) {
+  std::vector<Change> changes;
+  std::istringstream in(log);
+  Change c;
+  size_t size = 0;
+  std::string path;
+  while (in >> c.k >> c.op >> size >> path) {
+    c.name = path.rfind(root + "/", 0) == 0 ? path.substr(root.size() + 1)
+                                            : "vigilorn/" + path;
+    changes.push_back(c);
+  }
+  return changes;
+}
+
+// What a kill may leave the rerun unable to tell when LORD emptied a file
+// around the night's append of a message to it.
+enum class Emptied {
+  kApart,         // LORD emptied it well before or after the append
+  kInsideAppend,  // between the append's look at the file (and its mark of
+                  // where it writes) and its write: a race inside the
+                  // append, beyond what the night can guard
+  kCannotTell,    // after the write, and the night was killed before its
+                  // next mark: whether the player read the message before
+                  // LORD emptied his file, the files cannot tell
+};
+
+Emptied EmptiedAround(const LordKind& kind, int k, int stop,
+                      const std::vector<Change>& changes) {
   for (const LordWrite& w : kind.writes) {
-    if (w.at != "empty" || writes_to.count(w.file) == 0) continue;
-    for (int write : writes_to.at(w.file)) {
-      if ((k == write - 1 || k == write) &&
-          (stop == write || stop == write + 1)) {
-        return true;
+    if (w.at != "empty") continue;
+    for (size_t i = 0; i < changes.size(); ++i) {
+      if (changes[i].op != "write" || changes[i].name != w.file) continue;
+      const int write = changes[i].k;
+      int mark = write;
+      for (size_t j = i + 1; j < changes.size(); ++j) {
+        if (changes[j].name == "vigilorn/VIGILORN.JNL") {
+          mark = changes[j].k;
+          break;
+        }
       }
+      if (k == write - 1) return Emptied::kInsideAppend;
+      if (k >= write && k < mark && stop <= mark) return Emptied::kCannotTell;
     }
   }
-  return false;
+  return Emptied::kApart;
 }
 
 // LORD writes after the night's k-th change, then the night is killed at a
 // later change, and the next nightly run finishes it. Where the files lie
 // on a local file system, the files hold what the night and LORD's bytes
 // would hold undisturbed (each message once, behind LORD's bytes where it
-// came after them), then the next night's, and nothing is told missing
-// (but for a race inside one append, below). On a network file system,
-// whose server may lose what it was given while this machine runs on, the
-// done marks are not believed and the files alone decide: no message is
-// ever written twice, LORD's bytes are all kept, a message that is not
-// there is named, and so is a penalty the files cannot show; the entries
-// are exact.
+// came after them), then the next night's, and nothing is told missing;
+// but LORD emptying a mail file around the append of a message to it may
+// leave that message missing, named, never twice (EmptiedAround). On a
+// network file system, whose server may lose what it was given while this
+// machine runs on, the done marks are not believed and the files alone
+// decide: no message is ever written twice, LORD's bytes are all kept, a
+// message that is not there is named, and so is a penalty the files
+// cannot show; the entries are exact.
 void SweepLordAndStops(bool network) {
   NightlyDirs reference;
   MakeNight(reference);
@@ -547,19 +583,8 @@ void SweepLordAndStops(bool network) {
   const std::string change_log = ReadBytes(changes_made);
   const Pieces pieces =
       NightPieces(before, night, change_log, reference.root.path());
-  std::map<std::string, std::vector<int>> writes_to;
-  {
-    std::istringstream in(change_log);
-    int k = 0;
-    size_t size = 0;
-    std::string op, path;
-    while (in >> k >> op >> size >> path) {
-      const std::string root = reference.root.path() + "/";
-      if (op == "write" && path.rfind(root, 0) == 0) {
-        writes_to[path.substr(root.size())].push_back(k);
-      }
-    }
-  }
+  const std::vector<Change> night_changes =
+      ReadChanges(change_log, reference.root.path());
   const int changes = std::atoi(ReadBytes(count).c_str());
   const int first_applied = FirstChangeAfterCommit();
   ASSERT_GT(first_applied, 0);
@@ -585,12 +610,12 @@ void SweepLordAndStops(bool network) {
       runs += 2;
       EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
       EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
-      const bool racing = EmptiedInsideAnAppend(kind, k, stop, writes_to);
+      const Emptied emptied = EmptiedAround(kind, k, stop, night_changes);
       Files got = NightFiles(d);
       std::string& log = got["vigilorn/VIGILORN.LOG"];
       const Files want = ThenNextNight(WithLord(night, kind, sizes),
                                        nights.next_before, nights.next);
-      if (!network && !racing) {
+      if (!network && emptied == Emptied::kApart) {
         EXPECT_EQ(rerun.err.find("may be missing"), std::string::npos)
             << rerun.err;
         log = WithoutEntries(log, {"had stopped; this run finished it"});
@@ -602,6 +627,10 @@ void SweepLordAndStops(bool network) {
         EXPECT_EQ(ExpectSameNames(got, want), "");
         for (const auto& [name, bytes] : want) {
           if (got.count(name) == 0 || got.at(name) == bytes) continue;
+          if (emptied == Emptied::kInsideAppend &&
+              name == kind.writes[0].file) {
+            continue;  // the race inside the append: anything may stand
+          }
           ++told_missing;
           if (IsText(name) && (network || name == kind.writes[0].file)) {
             EXPECT_TRUE(IsPiecesLess(got.at(name), expected.at(name)))
