@@ -326,8 +326,8 @@ TEST(NightlyLiveLord, LordWritingAtEveryPointOfTheNightLosesNothing) {
   const Files night = NightFiles(reference);
   const int changes = std::atoi(ReadBytes(count).c_str());
   ASSERT_GT(changes, 10);
-  // Under an emulator every other change, the kinds taking turns.
-  const int stride = UnderEmulator() ? 2 : 1;
+  // Under an emulator every third change, the kinds taking turns.
+  const int stride = UnderEmulator() ? 3 : 1;
   int runs = 0;
   for (int kind_index = 0; kind_index < static_cast<int>(std::size(kLordKinds));
        ++kind_index) {
@@ -407,13 +407,14 @@ LordNights NextNightAfterLord(const LordKind& kind) {
 // The pairs a stop sweep tries: LORD after change k, the night stopped at
 // a later change, first_applied or after. The plain build stops it at
 // each of the next three changes and every third change after them; the
-// others at the next one, LORD writing after every other change under an
-// emulator.
+// others at the next one, LORD writing after every third change under an
+// emulator, the kinds (kind_index) taking turns.
 std::vector<std::pair<int, int>> LordAndStopPoints(int changes,
-                                                   int first_applied) {
+                                                   int first_applied,
+                                                   int kind_index) {
   std::vector<std::pair<int, int>> points;
-  const int stride = UnderEmulator() ? 2 : 1;
-  for (int k = 1; k < changes; k += stride) {
+  const int stride = UnderEmulator() ? 3 : 1;
+  for (int k = 1 + kind_index % stride; k < changes; k += stride) {
     const int from = std::max(k + 1, first_applied);
     const int last = PlainBuild() ? changes : from;
     for (int stop = from; stop <= last; stop += stop < from + 3 ? 1 : 3) {
@@ -590,11 +591,14 @@ void SweepLordAndStops(bool network) {
   ASSERT_GT(first_applied, 0);
   const Env fs = network ? Env{{"VGL_FS_KIND", "network"}} : Env{};
   int runs = 0, told_missing = 0;
-  for (const LordKind& kind : kLordKinds) {
+  for (int kind_index = 0; kind_index < static_cast<int>(std::size(kLordKinds));
+       ++kind_index) {
+    const LordKind& kind = kLordKinds[kind_index];
     SCOPED_TRACE(std::string("LORD writes ") + kind.what);
     const LordNights nights = NextNightAfterLord(kind);
     const int failed_before = FailedParts();
-    for (const auto& [k, stop] : LordAndStopPoints(changes, first_applied)) {
+    for (const auto& [k, stop] :
+         LordAndStopPoints(changes, first_applied, kind_index)) {
       SCOPED_TRACE("LORD after change " + std::to_string(k) +
                    ", killed at change " + std::to_string(stop));
       NightlyDirs d;
