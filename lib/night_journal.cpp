@@ -58,10 +58,10 @@ std::string Sealed(uint64_t salt, NightRecordKind kind,
   out.push_back(static_cast<char>(kind));
   PutLe(out, kNightMinimum + fields.size(), 4);
   out += fields;
-  PutLe(out,
-        Checksum(salt, reinterpret_cast<const uint8_t*>(out.data()),
-                 out.size()),
-        4);
+  PutLe(
+      out,
+      Checksum(salt, reinterpret_cast<const uint8_t*>(out.data()), out.size()),
+      4);
   return out;
 }
 
@@ -290,6 +290,7 @@ bool DecodeNightRecord(uint64_t salt, const uint8_t* bytes, size_t size,
       if (record.Seq < 0 || record.Run < 0) r.ok = false;
       break;
     case NightRecordKind::kStepDone:
+    case NightRecordKind::kMessageFailed:
       record.Seq = static_cast<int32_t>(r.Le(4));
       if (record.Seq < 0) r.ok = false;
       break;
@@ -350,9 +351,9 @@ bool Fill(NightJournalReader& reader, size_t want) {
   if (reader.Pos >= reader.BlockAt &&
       reader.Pos <=
           reader.BlockAt + static_cast<long long>(reader.Block.size())) {
-    have = static_cast<size_t>(
-        reader.BlockAt + static_cast<long long>(reader.Block.size()) -
-        reader.Pos);
+    have = static_cast<size_t>(reader.BlockAt +
+                               static_cast<long long>(reader.Block.size()) -
+                               reader.Pos);
   }
   if (have >= want) return true;
   long long left = reader.Size - reader.Pos;
@@ -552,6 +553,7 @@ JournalShape CheckNightJournal(const char* name) {
         }
         break;
       case NightRecordKind::kMessagePlaced:
+      case NightRecordKind::kMessageFailed:
         if (!committed) return damaged("a mark before the commit");
         if (record.Seq >= shape.Messages) {
           return damaged("a mark of message " + std::to_string(record.Seq) +

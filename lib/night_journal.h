@@ -15,7 +15,8 @@
 // Offset Size Field
 //      0    4 "VJN3"
 //      4    1 Kind: 'H' header, 'S' step, 'M' message, 'C' commit,
-//             'A' step begun, 'D' step done, 'E' message placed
+//             'A' step begun, 'D' step done, 'E' message placed,
+//             'F' message failed
 //      5    4 Length: the record's bytes, these and the checksum included
 //      9    n the kind's fields (below)
 //    9+n    4 FNV-1a of the journal's Salt (8 bytes) and every byte before
@@ -47,7 +48,12 @@
 //                    | whose write begins, counted from 0 in record order)
 // 'D' mark           | 4 Seq of the step
 // 'E' mark           | 4 Seq of the message; 8 At (where its bytes begin);
-//                    | s8 Prefix (the line end the append put first)
+//                    | s8 Prefix (the line end the append put first);
+//                    | before its bytes go out
+// 'F' mark           | 4 Seq of the message, whose write failed and was
+//                    | taken back (it waits for a later night)
+// A mark behind a message's 'E' mark tells that its write was made (or
+// failed, with its 'F').
 // Steps and messages are numbered from 0 in the order they stand, each kind
 // on its own; the commit closes them and tells their counts; only marks
 // follow it.
@@ -74,6 +80,7 @@ enum class NightRecordKind : char {
   kBegun = 'A',
   kStepDone = 'D',
   kMessagePlaced = 'E',
+  kMessageFailed = 'F',
 };
 
 struct NightHeader {

@@ -196,9 +196,9 @@ TEST_F(NightJournal, WhatNoStopLeavesIsDamageWithItsReason) {
            other.bytes.substr(other.ends[2], other.ends[3] - other.ends[2]) +
            j.bytes.substr(j.ends[3]),
        "fails its check, with sound records after it"},
-      {"a second header", j.bytes.substr(0, j.ends[1]) +
-                              EncodeNightHeader(Header()) +
-                              j.bytes.substr(j.ends[1]),
+      {"a second header",
+       j.bytes.substr(0, j.ends[1]) + EncodeNightHeader(Header()) +
+           j.bytes.substr(j.ends[1]),
        "a second header"},
       {"a mark before the commit",
        j.bytes.substr(0, j.ends[1]) +

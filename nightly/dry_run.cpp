@@ -200,9 +200,9 @@ void ShowStoppedRunPlan(DryRunTally& tally,
       continue;
     }
     if (step.EntryWrite) {
-      ColorWriteLn(line + "entry " + IntToStr(step.EntryIndex) +
-                       " as the step left it",
-                   12);
+      ColorWriteLn(
+          line + "entry " + IntToStr(step.EntryIndex) + " as the step left it",
+          12);
     }
     if (step.PlayerWrite) {
       ColorWriteLn("  " + step.PlayerPath + ": the record of player " +

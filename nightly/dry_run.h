@@ -17,9 +17,9 @@ struct PlayerInHand;
 struct StoppedStep {
   int32_t PlayerIndex = 0;  // where the player's record is now
   std::string PlayerName;
-  bool Skipped = false;     // skipped and told: nothing written
-  std::string Why;          // what the plan says of it
-  int32_t EntryIndex = 0;   // where its entry goes
+  bool Skipped = false;    // skipped and told: nothing written
+  std::string Why;         // what the plan says of it
+  int32_t EntryIndex = 0;  // where its entry goes
   bool EntryWrite = false;
   WarnEntry EntryAfter;
   bool PlayerWrite = false;
@@ -50,7 +50,7 @@ struct FileTally {
 
 // What a real run would change, file by file.
 struct DryRunTally {
-  std::string PlayerFile;       // PLAYER.DAT as the settings name it
+  std::string PlayerFile;          // PLAYER.DAT as the settings name it
   std::vector<StoppedStep> Plans;  // a stopped run's steps, laid over the
                                    // files
   std::vector<FileTally> Files;

@@ -7,9 +7,9 @@
 
 #include "lib/numbers.h"
 #include "lib/record_fields.h"
+#include "nightly/nightly_state.h"
 #include "nightly/problems.h"
 #include "nightly/run_log.h"
-#include "nightly/nightly_state.h"
 #include "platform/errors.h"
 #include "platform/routine_names.h"
 
@@ -47,8 +47,8 @@ std::string PlayerText(int32_t index, const std::string& real_name) {
 void ApplyStep(Applier& a, const NightStep& step) {
   FlushMarks(a);
   RedoFiles& f = a.Files;
-  const bool trusted = MarksTrusted(f, f.Header.PlayerPath) &&
-                       MarksTrusted(f, kWarnFileName);
+  const bool trusted =
+      MarksTrusted(f, f.Header.PlayerPath) && MarksTrusted(f, kWarnFileName);
   if (trusted && HasMark(a.Marks.Done, step.Seq)) return;
   int error = OpenPlayers(f);
   // A PLAYER.DAT that is gone holds no one; one that is there but fails to
@@ -62,10 +62,10 @@ void ApplyStep(Applier& a, const NightStep& step) {
   if (player.Index < 0) {
     a.Skipped.insert(step.Seq);
     ++a.StepsSkipped;
-    TellProblem(a, {"The step for " + who + " of " + a.RunText +
-                        " was not redone:",
-                    "he is no longer in " + f.Header.PlayerPath +
-                        ".  Check his entry with VGLEDIT."});
+    TellProblem(
+        a, {"The step for " + who + " of " + a.RunText + " was not redone:",
+            "he is no longer in " + f.Header.PlayerPath +
+                ".  Check his entry with VGLEDIT."});
     return;
   }
   WarnEntry entry_now;
@@ -78,37 +78,38 @@ void ApplyStep(Applier& a, const NightStep& step) {
   facts.BegunRun = BegunRunOf(a.Marks, step.Seq);
   facts.Done = HasMark(a.Marks.Done, step.Seq);
   facts.Trusted = trusted;
+  facts.MarksComplete = MarksComplete(f);
   StepDecision d = DecideStep(facts);
   switch (d.Call) {
     case StepCall::kDone:
-      a.MarksWaiting += EncodeNightMark(a.Salt, NightRecordKind::kStepDone,
-                                        step.Seq);
+      a.MarksWaiting +=
+          EncodeNightMark(a.Salt, NightRecordKind::kStepDone, step.Seq);
       return;
     case StepCall::kPastNight:
       a.Skipped.insert(step.Seq);
       ++a.StepsSkipped;
-      TellProblem(a, {"The step for " + who + " of " + a.RunText +
-                          " was not redone:",
-                      "his entry in VIGILORN.DAT has changed since (a later "
-                      "night, or a journal put back from a copy).",
-                      "Check his record, and his entry with VGLEDIT."});
+      TellProblem(
+          a, {"The step for " + who + " of " + a.RunText + " was not redone:",
+              "his entry in VIGILORN.DAT has changed since (a later "
+              "night, or a journal put back from a copy).",
+              "Check his record, and his entry with VGLEDIT."});
       return;
     case StepCall::kOtherCharacter:
       a.Skipped.insert(step.Seq);
       ++a.StepsSkipped;
-      TellProblem(a, {"The step for " + who + " of " + a.RunText +
-                          " was not redone:",
-                      "his record holds another character now (a new one "
-                      "made in his place).",
-                      "Check his record, and his entry with VGLEDIT."});
+      TellProblem(
+          a, {"The step for " + who + " of " + a.RunText + " was not redone:",
+              "his record holds another character now (a new one "
+              "made in his place).",
+              "Check his record, and his entry with VGLEDIT."});
       return;
     case StepCall::kCannotTell:
       ++a.StepsSkipped;
-      TellProblem(a, {"The penalty of " + who + " of " + a.RunText +
-                          " may be missing:",
-                      "LORD wrote his record since and the files cannot tell "
-                      "whether it holds it.",
-                      "Check his record, and his entry with VGLEDIT."});
+      TellProblem(
+          a, {"The penalty of " + who + " of " + a.RunText + " may be missing:",
+              "LORD wrote his record since and the files cannot tell "
+              "whether it holds it.",
+              "Check his record, and his entry with VGLEDIT."});
       break;
     case StepCall::kApply:
       ++a.StepsRedone;
@@ -155,6 +156,8 @@ void Carry(Applier& a, const NightMessage& m, long long size_then) {
 
 void MessageFailed(Applier& a, const NightMessage& m, int error, bool opened,
                    long long size_then) {
+  a.MarksWaiting +=
+      EncodeNightMark(a.Salt, NightRecordKind::kMessageFailed, m.Seq);
   int host_error = LastHostError();
   std::string reason = ErrorReason(error);
   SetLastHostError(host_error);
@@ -203,10 +206,9 @@ bool FillHole(Applier& a, const NightMessage& m, long long at,
   std::string zeros(bytes.size(), '\0');
   int error = RecOpen(file, m.File, 1, RecordMode::kReadWrite);
   if (error == 0) {
-    error = RecWriteField(file, at, 0,
-                          reinterpret_cast<const uint8_t*>(bytes.data()),
-                          reinterpret_cast<const uint8_t*>(zeros.data()),
-                          bytes.size());
+    error = RecWriteField(
+        file, at, 0, reinterpret_cast<const uint8_t*>(bytes.data()),
+        reinterpret_cast<const uint8_t*>(zeros.data()), bytes.size());
   }
   if (RecIsOpen(file)) RecClose(file);
   if (error != 0) {
@@ -221,7 +223,14 @@ bool FillHole(Applier& a, const NightMessage& m, long long at,
 
 void ApplyMessage(Applier& a, const NightMessage& m, bool finishing) {
   if (m.StepSeq >= 0 && a.Skipped.count(m.StepSeq) != 0) return;
-  if (m.Body.empty()) return;  // an append of nothing changes nothing
+  if (m.Body.empty()) {
+    // An append of nothing changes nothing but makes a missing file.
+    TextFile file;
+    if (!finishing && TextOpen(file, m.File, TextMode::kAppend) == 0) {
+      TextClose(file);
+    }
+    return;
+  }
   if (a.Failed.count(m.File) != 0) {
     Carry(a, m, kTextStateUnknown);  // behind one that could not be written
     return;
@@ -237,7 +246,9 @@ void ApplyMessage(Applier& a, const NightMessage& m, bool finishing) {
   long long hole_at = -1;
   std::string hole_prefix;
   const bool trusted = MarksTrusted(a.Files, m.File);
-  MessageFacts facts = LookAtMessage(m, place, trusted, hole_at, hole_prefix);
+  MessageFacts facts =
+      LookAtMessage(m, place, trusted, a.Grown, hole_at, hole_prefix);
+  facts.MarksComplete = MarksComplete(a.Files);
   switch (DecideMessage(facts)) {
     case MessageCall::kDone:
       return;

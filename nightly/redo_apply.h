@@ -3,6 +3,7 @@
 // say. The night's own run and the finisher of a stopped one both use it.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ struct Applier {
   // in: the messages behind one in the same file wait with it.
   std::vector<NightMessage> Carry;
   std::set<std::string> Failed;
-  std::set<int32_t> Skipped;  // steps skipped: their messages too
+  std::set<int32_t> Skipped;          // steps skipped: their messages too
+  std::map<std::string, bool> Grown;  // by file: nothing taken from it
   int StepsRedone = 0, StepsSkipped = 0;
   int MessagesRedone = 0, MessagesSkipped = 0;
 };

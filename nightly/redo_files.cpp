@@ -35,6 +35,10 @@ void SetBegunRun(RedoMarks& marks, int32_t seq, int32_t run) {
   at = std::max(at, run);
 }
 
+// In the boot that wrote them every mark is there: a kill keeps what was
+// written, and a journal's marks go out before what they mark.
+bool MarksComplete(const RedoFiles& f) { return f.SameBoot; }
+
 bool MarksTrusted(const RedoFiles& f, const std::string& dos_name) {
   return f.SameBoot && f.JournalLocal && FileIsOnLocalDisk(dos_name);
 }
@@ -48,9 +52,8 @@ void NoteWritten(RedoFiles& f, const std::string& dos_name) {
 
 int OpenPlayers(RedoFiles& f) {
   if (f.PlayersOpen) return kDosOk;
-  int error =
-      RecOpen(f.Players, f.Header.PlayerPath, kPlayerRecordSize,
-              f.Write ? RecordMode::kReadWrite : RecordMode::kReadOnly);
+  int error = RecOpen(f.Players, f.Header.PlayerPath, kPlayerRecordSize,
+                      f.Write ? RecordMode::kReadWrite : RecordMode::kReadOnly);
   if (error == 0) error = RecCount(f.Players, f.PlayerRecords, nullptr);
   if (error == 0) f.PlayersOpen = true;
   return error;
@@ -201,8 +204,8 @@ bool ZerosAt(const std::string& file, long long at, size_t size,
 }  // namespace
 
 MessageFacts LookAtMessage(const NightMessage& m, const MessagePlace& place,
-                           bool trusted, long long& hole_at,
-                           std::string& hole_prefix) {
+                           bool trusted, std::map<std::string, bool>& grown,
+                           long long& hole_at, std::string& hole_prefix) {
   MessageFacts facts;
   facts.Trusted = trusted;
   facts.Placed = place.At >= 0;
@@ -210,7 +213,7 @@ MessageFacts LookAtMessage(const NightMessage& m, const MessagePlace& place,
   std::string tail;
   if (TextFileTail(m.File, size, tail) != 0) {
     // The file cannot be read: it is tried as a write will try it.
-    facts.StandsAsPlanned = true;
+    facts.GrownOnly = true;
     facts.FileReachesPlace = true;
     return facts;
   }
@@ -218,6 +221,7 @@ MessageFacts LookAtMessage(const NightMessage& m, const MessagePlace& place,
   std::string planned_prefix;
   PlannedPlace(m, planned_at, planned_prefix);
   const long long from = facts.Placed ? place.At : planned_at;
+  facts.Written = place.Written;
   facts.FileReachesPlace = size >= from;
   if (facts.Placed) {
     std::string there;
@@ -240,14 +244,28 @@ MessageFacts LookAtMessage(const NightMessage& m, const MessagePlace& place,
     facts.Found = FileHolds(m.File, size < from ? 0 : std::max(0LL, from - 2),
                             size, m.Body);
   }
-  if (m.Carried) {
+  // Grown only: the file still holds what it held when the message was
+  // planned (its size then and its last bytes), maybe with more behind
+  // it. Nothing was taken from it since, so bytes of the message that are
+  // not in it were never written, or lost with the power.
+  if (auto known = grown.find(m.File); known != grown.end()) {
+    facts.GrownOnly = known->second;
+  } else if (m.SizeBefore == kTextStateUnknown) {
+    facts.GrownOnly = true;
+  } else if (m.Carried) {
     // A message that waits was taken back whole when it failed; with no
     // mark of a later try it was never written since.
-    facts.StandsAsPlanned = !facts.Placed || m.SizeBefore == kTextStateUnknown ||
-                            size == m.SizeBefore;
-  } else {
-    facts.StandsAsPlanned = m.SizeBefore == kTextStateUnknown ||
-                            (size == m.SizeBefore && tail == m.TailBefore);
+    facts.GrownOnly = !facts.Placed || size >= m.SizeBefore;
+  } else if (size >= m.SizeBefore && m.TailBefore.empty()) {
+    facts.GrownOnly = true;
+  } else if (size >= m.SizeBefore) {
+    std::string then;
+    const long long tail_at =
+        m.SizeBefore - static_cast<long long>(m.TailBefore.size());
+    facts.GrownOnly =
+        FileReadAt(m.File, tail_at, m.TailBefore.size(), then) == 0 &&
+        then == m.TailBefore;
   }
+  grown.emplace(m.File, facts.GrownOnly);
   return facts;
 }

@@ -5,6 +5,7 @@
 // decides).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 struct MessagePlace {
   int64_t At = -1;  // -1: no mark
   std::string Prefix;
+  bool Written = false;  // a mark follows it: the write was made
 };
 
 struct RedoMarks {
@@ -31,8 +33,8 @@ void SetBegunRun(RedoMarks& marks, int32_t seq, int32_t run);
 // PLAYER.DAT and VIGILORN.DAT as a redo holds them open.
 struct RedoFiles {
   NightHeader Header;
-  bool Write = true;       // open them to write (not the dry run)
-  bool SameBoot = true;    // the journal was written in this boot
+  bool Write = true;         // open them to write (not the dry run)
+  bool SameBoot = true;      // the journal was written in this boot
   bool JournalLocal = true;  // and lies on a local disk
   RecordFile Players;
   bool PlayersOpen = false;
@@ -42,8 +44,10 @@ struct RedoFiles {
   int64_t ListCount = 0;
   std::vector<std::string> Written;  // files to sync, once each
 };
-// Whether a mark that vouches for dos_name can be believed.
+// Whether a mark that vouches for dos_name can be believed, and whether a
+// mark that is missing can.
 bool MarksTrusted(const RedoFiles& f, const std::string& dos_name);
+bool MarksComplete(const RedoFiles& f);
 void NoteWritten(RedoFiles& f, const std::string& dos_name);
 // 0, or the DOS error of opening PLAYER.DAT.
 int OpenPlayers(RedoFiles& f);
@@ -63,10 +67,12 @@ FoundPlayer FindStepPlayer(RedoFiles& f, const NightStep& step);
 long PlaceEntry(RedoFiles& f, const NightStep& step, WarnEntry& now,
                 bool& there);
 
-// What the message's file holds of it.
+// What the message's file holds of it. grown keeps, by file, whether the
+// file holds all it held when the journal's first message to it was
+// planned (the later ones were planned on the night's own appends).
 MessageFacts LookAtMessage(const NightMessage& m, const MessagePlace& place,
-                           bool trusted, long long& hole_at,
-                           std::string& hole_prefix);
+                           bool trusted, std::map<std::string, bool>& grown,
+                           long long& hole_at, std::string& hole_prefix);
 // Where the message was planned to go, and the line end it would put first.
 void PlannedPlace(const NightMessage& m, long long& write_at,
                   std::string& prefix);

@@ -1,12 +1,13 @@
 // Finishing what a stopped night left: its journal, VIGILORN.JNL, and the
 // messages that wait in VIGILORN.PND.
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
+#include "lib/numbers.h"
 #include "lib/record_fields.h"
 #include "nightly/dry_run.h"
-#include "lib/numbers.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
 #include "nightly/redo.h"
@@ -40,8 +41,8 @@ bool Exists(const std::string& name) {
 std::string AsideName() {
   if (!Exists(kBadJournalFileName)) return kBadJournalFileName;
   for (int i = 1; i <= 99; ++i) {
-    std::string name = std::string("VIGILORN.B") + (i < 10 ? "0" : "") +
-                       IntToStr(i);
+    std::string name =
+        std::string("VIGILORN.B") + (i < 10 ? "0" : "") + IntToStr(i);
     if (!Exists(name) || i == 99) return name;
   }
   return "VIGILORN.B99";
@@ -71,6 +72,7 @@ namespace {
 RedoMarks ReadMarks(const char* name, int32_t messages) {
   RedoMarks marks;
   marks.Placed.resize(static_cast<size_t>(messages));
+  int32_t last_placed = -1;
   NightJournalReader reader;
   CheckIo(OpenNightJournal(reader, name), kJournalSave, name);
   NightRecord record;
@@ -88,10 +90,21 @@ RedoMarks ReadMarks(const char* name, int32_t messages) {
     if (record.Kind == NightRecordKind::kStepDone) {
       SetMark(marks.Done, record.Seq);
     }
+    // Every mark tells that the write behind the last message's mark was
+    // made; a message whose write failed is as if never begun.
+    if (last_placed >= 0) {
+      marks.Placed[static_cast<size_t>(last_placed)].Written = true;
+      last_placed = -1;
+    }
     if (record.Kind == NightRecordKind::kMessagePlaced &&
         record.Seq < messages) {
-      marks.Placed[static_cast<size_t>(record.Seq)] = {record.At,
-                                                       record.Prefix};
+      marks.Placed[static_cast<size_t>(record.Seq)] = {record.At, record.Prefix,
+                                                       false};
+      last_placed = record.Seq;
+    }
+    if (record.Kind == NightRecordKind::kMessageFailed &&
+        record.Seq < messages) {
+      marks.Placed[static_cast<size_t>(record.Seq)] = MessagePlace();
     }
   }
   CloseNightJournal(reader);
@@ -193,8 +206,8 @@ void FinishJournal(RunLog& log) {
   a.Salt = shape.Header.Salt;
   a.Log = &log;
   a.RunText = RunText(shape.Header);
-  a.Files.SameBoot = !shape.Header.BootId.empty() &&
-                     shape.Header.BootId == HostBootId();
+  a.Files.SameBoot =
+      !shape.Header.BootId.empty() && shape.Header.BootId == HostBootId();
   a.Files.JournalLocal = FileIsOnLocalDisk(kJournalFileName);
   if (!shape.Header.MessagesOnly) {
     int error = OpenPlayers(a.Files);
@@ -230,9 +243,9 @@ void FinishPending(RunLog& log) {
   if (shape.Verdict == JournalVerdict::kNone) return;
   if (shape.Verdict != JournalVerdict::kCommitted) {
     // Written whole, in one step: anything else is damage.
-    PutJournalAside(log, kPendingFileName,
-                    shape.Why.empty() ? "it ends before its commit"
-                                      : shape.Why);
+    PutJournalAside(
+        log, kPendingFileName,
+        shape.Why.empty() ? "it ends before its commit" : shape.Why);
     return;
   }
   Applier a;
@@ -240,8 +253,8 @@ void FinishPending(RunLog& log) {
   a.Salt = shape.Header.Salt;
   a.Log = &log;
   a.RunText = RunText(shape.Header);
-  a.Files.SameBoot = !shape.Header.BootId.empty() &&
-                     shape.Header.BootId == HostBootId();
+  a.Files.SameBoot =
+      !shape.Header.BootId.empty() && shape.Header.BootId == HostBootId();
   a.Files.JournalLocal = FileIsOnLocalDisk(kPendingFileName);
   a.Marks = ReadMarks(kPendingFileName, shape.Messages);
   RecordFile marks;
@@ -260,9 +273,8 @@ void FinishPending(RunLog& log) {
   std::string line =
       "Messages that earlier nightly runs could not write were written "
       "again: " +
-      IntToStr(a.MessagesRedone) + " written, " +
-      IntToStr(a.MessagesSkipped) + " skipped, " + IntToStr(waiting) +
-      " still wait.";
+      IntToStr(a.MessagesRedone) + " written, " + IntToStr(a.MessagesSkipped) +
+      " skipped, " + IntToStr(waiting) + " still wait.";
   ShowProblem({line});
   log.DeferredEntries.push_back({line});
 }
@@ -285,8 +297,8 @@ void PlanJournal(const char* name, const JournalShape& shape,
   RedoFiles f;
   f.Header = shape.Header;
   f.Write = false;
-  f.SameBoot = !shape.Header.BootId.empty() &&
-               shape.Header.BootId == HostBootId();
+  f.SameBoot =
+      !shape.Header.BootId.empty() && shape.Header.BootId == HostBootId();
   f.JournalLocal = FileIsOnLocalDisk(name);
   RedoMarks marks = ReadMarks(name, shape.Messages);
   const bool players = shape.Header.MessagesOnly || OpenPlayers(f) == 0;
@@ -299,6 +311,7 @@ void PlanJournal(const char* name, const JournalShape& shape,
   NightRecord record;
   long long at = 0;
   int told = 0;
+  std::map<std::string, bool> grown;
   while (ReadNightRecord(reader, record, at) == NightRead::kRecord) {
     if (record.Kind == NightRecordKind::kCommit) break;
     if (record.Kind == NightRecordKind::kStep) {
@@ -332,8 +345,10 @@ void PlanJournal(const char* name, const JournalShape& shape,
       facts.BegunRun = BegunRunOf(marks, step.Seq);
       facts.Done = HasMark(marks.Done, step.Seq);
       facts.Trusted = trusted;
+      facts.MarksComplete = MarksComplete(f);
       StepDecision d = DecideStep(facts);
-      if (d.Call == StepCall::kPastNight || d.Call == StepCall::kOtherCharacter) {
+      if (d.Call == StepCall::kPastNight ||
+          d.Call == StepCall::kOtherCharacter) {
         shown.Skipped = true;
         shown.Why = d.Call == StepCall::kPastNight
                         ? "his entry has changed since"
@@ -371,8 +386,10 @@ void PlanJournal(const char* name, const JournalShape& shape,
     }
     long long hole_at = -1;
     std::string hole_prefix;
-    MessageCall call = DecideMessage(LookAtMessage(
-        m, place, MarksTrusted(f, m.File), hole_at, hole_prefix));
+    MessageFacts look = LookAtMessage(m, place, MarksTrusted(f, m.File), grown,
+                                      hole_at, hole_prefix);
+    look.MarksComplete = MarksComplete(f);
+    MessageCall call = DecideMessage(look);
     if (call == MessageCall::kCannotTell) ++told;
     if ((call == MessageCall::kAppend || call == MessageCall::kFillHole) &&
         FileCheckWritable(m.File) == kDosOk) {

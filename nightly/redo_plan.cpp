@@ -1,15 +1,14 @@
 // The night planned into its journal, VIGILORN.JNL, and committed.
 #include <cstring>
 
-#include "nightly/redo.h"
-#include "nightly/redo_apply.h"
-
 #include "lib/dates.h"
 #include "lib/numbers.h"
 #include "lib/text.h"
 #include "nightly/dry_run.h"
 #include "nightly/nightly_state.h"
 #include "nightly/problems.h"
+#include "nightly/redo.h"
+#include "nightly/redo_apply.h"
 #include "nightly/run_log.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -17,8 +16,6 @@
 namespace {
 
 constexpr size_t kFlushAt = 65536;
-
-
 
 // ---- Writing the journal while the night is planned.
 

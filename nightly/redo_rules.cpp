@@ -11,9 +11,9 @@ EntryState EntryStateOf(const NightStep& step, const WarnEntry* now) {
   // makes it again, as a new entry's step does.
   if (now == nullptr) return EntryState::kBefore;
   if (now->Bytes == step.EntryAfter.Bytes) return EntryState::kAfter;
-  if (!step.NewEntry && now->Bytes == step.EntryBefore.Bytes) {
-    return EntryState::kBefore;
-  }
+  // A new entry found as the step found it: an earlier step of the same
+  // night made it (two players of one RealName).
+  if (now->Bytes == step.EntryBefore.Bytes) return EntryState::kBefore;
   return EntryState::kPast;
 }
 
@@ -96,7 +96,7 @@ StepDecision DecideStep(const StepFacts& facts) {
   std::vector<RunIs> is;
   for (const FieldRun& run : runs) is.push_back(RunState(step, facts.Now, run));
   const int32_t count = static_cast<int32_t>(runs.size());
-  if (facts.Trusted) {
+  if (facts.Trusted || (facts.MarksComplete && facts.BegunRun < 0)) {
     // The runs in front of the last one begun were written; what LORD
     // wrote on them since stays. The one begun was written when it holds
     // its bytes after (a write is whole or undone). Those behind it were
@@ -131,13 +131,23 @@ StepDecision DecideStep(const StepFacts& facts) {
 MessageCall DecideMessage(const MessageFacts& f) {
   if (f.OursAtPlace || f.Found) return MessageCall::kDone;
   if (f.Trusted) {
-    // No mark: the message was never begun. A mark with nothing of it
-    // there: the stop came between the mark and the write, unless the file
-    // was cut shorter since (LORD emptied it), when it cannot tell.
-    if (!f.Placed || f.FileReachesPlace) return MessageCall::kAppend;
-    return MessageCall::kCannotTell;
+    // No mark: the message was never begun. Its mark with a later one: it
+    // was written, and LORD has taken it since (the mail read, the news
+    // moved on). Its mark the last: the stop came at its write, before or
+    // after it; a file that still reaches its place was not written, one
+    // cut shorter since cannot tell.
+    if (!f.Placed) return MessageCall::kAppend;
+    if (f.Written) return MessageCall::kDone;
+    return f.FileReachesPlace ? MessageCall::kAppend : MessageCall::kCannotTell;
+  }
+  // The file's server may have lost what it was given; the journal's marks
+  // are all there. Never begun: nothing of it can be in the file. Its mark
+  // the last, the file still reaching its place: its write was not made,
+  // or lost.
+  if (f.MarksComplete && (!f.Placed || (!f.Written && f.FileReachesPlace))) {
+    return MessageCall::kAppend;
   }
   if (f.HoleAtPlace) return MessageCall::kFillHole;
-  if (f.StandsAsPlanned) return MessageCall::kAppend;
+  if (f.GrownOnly) return MessageCall::kAppend;
   return MessageCall::kCannotTell;
 }

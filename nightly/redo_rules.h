@@ -2,10 +2,12 @@
 // the files hold now, the journal's marks and whether the marks can be
 // believed. Pure: the callers read the files and act on the answer.
 //
-// Marks are not synced. They are believed (Trusted) only in the boot that
-// wrote them and only for a file on a local file system: a kill or a failed
+// Marks are not synced. A mark is believed (Trusted) only in the boot that
+// wrote it and only for a file on a local file system: a kill or a failed
 // write keeps everything written, a power cut or a file server that lost
-// power may keep a mark and lose what it marks.
+// power may keep a mark and lose what it marks. That a mark is missing is
+// believed (MarksComplete) in the boot that wrote the journal: what it
+// marks was never begun.
 #pragma once
 
 #include <cstdint>
@@ -39,11 +41,12 @@ std::vector<FieldRun> FieldRuns(const NightStep& step);
 
 struct StepFacts {
   const NightStep* Step = nullptr;
-  PlayerRecord Now;       // the player's record now (found by RealName)
+  PlayerRecord Now;  // the player's record now (found by RealName)
   EntryState Entry = EntryState::kBefore;
-  int32_t BegunRun = -1;  // the last run whose begun mark is there
-  bool Done = false;      // its done mark
-  bool Trusted = true;    // the marks can be believed
+  int32_t BegunRun = -1;      // the last run whose begun mark is there
+  bool Done = false;          // its done mark
+  bool Trusted = true;        // the marks can be believed
+  bool MarksComplete = true;  // a mark missing is believed
 };
 
 struct StepDecision {
@@ -68,14 +71,17 @@ enum class MessageCall {
 };
 
 struct MessageFacts {
-  bool Placed = false;       // its mark: where its bytes went
-  bool OursAtPlace = false;  // the file holds its bytes there
-  bool HoleAtPlace = false;  // zeros of its size stand there (or, with no
-                             // mark, at its planned place)
-  bool Found = false;        // its bytes are in the file from its place on
+  bool Placed = false;            // its mark: where its bytes went
+  bool Written = false;           // a later mark: the write was made
   bool FileReachesPlace = false;  // the file is not shorter than the place
-  bool StandsAsPlanned = false;   // the file is as the journal recorded it
+  bool OursAtPlace = false;       // the file holds its bytes there
+  bool HoleAtPlace = false;       // zeros of its size stand there (or, with no
+                                  // mark, at its planned place)
+  bool Found = false;             // its bytes are in the file from its place on
+  bool GrownOnly = false;  // the file holds all it held when the message was
+                           // planned, maybe more behind it
   bool Trusted = true;
+  bool MarksComplete = true;
 };
 
 MessageCall DecideMessage(const MessageFacts& facts);

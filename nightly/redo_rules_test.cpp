@@ -61,32 +61,127 @@ TEST(RedoRules, AStepIsSetWhereTheFilesShowItUndone) {
     bool entry_write;
   };
   const Case cases[] = {
-      {"never begun", with({}), EntryState::kBefore, -1, false, true,
-       StepCall::kApply, {0, 1, 2}, true},
-      {"never begun, LORD wrote a field of it", lord_other,
-       EntryState::kBefore, -1, false, true, StepCall::kApply, {0, 1, 2},
+      {"never begun",
+       with({}),
+       EntryState::kBefore,
+       -1,
+       false,
+       true,
+       StepCall::kApply,
+       {0, 1, 2},
        true},
-      {"killed after run 0", with({0}), EntryState::kBefore, 1, false, true,
-       StepCall::kApply, {1, 2}, true},
-      {"killed after run 0, LORD bought the weapon back", lord_bought_back,
-       EntryState::kBefore, 2, false, true, StepCall::kApply, {}, true},
-      {"record written, entry not", with({0, 1, 2}), EntryState::kBefore, 2,
-       false, true, StepCall::kApply, {}, true},
-      {"done mark", with({}), EntryState::kBefore, 2, true, true,
-       StepCall::kDone, {}, false},
-      {"all written, no mark believed", with({0, 1, 2}), EntryState::kAfter,
-       -1, false, false, StepCall::kDone, {}, false},
-      {"cut short, no mark believed", with({0}), EntryState::kBefore, -1,
-       false, false, StepCall::kApply, {1, 2}, true},
-      {"a write lost in between", with({0, 2}), EntryState::kBefore, -1,
-       false, false, StepCall::kCannotTell, {}, true},
-      {"LORD's value, no mark believed", lord_other, EntryState::kBefore, -1,
-       false, false, StepCall::kCannotTell, {}, true},
-      {"a later night's entry", with({}), EntryState::kPast, -1, false, true,
-       StepCall::kPastNight, {}, false},
-      {"a done mark not believed", with({}), EntryState::kBefore, 2, true,
-       false, StepCall::kApply, {0, 1, 2}, true},
+      {"never begun, LORD wrote a field of it",
+       lord_other,
+       EntryState::kBefore,
+       -1,
+       false,
+       true,
+       StepCall::kApply,
+       {0, 1, 2},
+       true},
+      {"killed after run 0",
+       with({0}),
+       EntryState::kBefore,
+       1,
+       false,
+       true,
+       StepCall::kApply,
+       {1, 2},
+       true},
+      {"killed after run 0, LORD bought the weapon back",
+       lord_bought_back,
+       EntryState::kBefore,
+       2,
+       false,
+       true,
+       StepCall::kApply,
+       {},
+       true},
+      {"record written, entry not",
+       with({0, 1, 2}),
+       EntryState::kBefore,
+       2,
+       false,
+       true,
+       StepCall::kApply,
+       {},
+       true},
+      {"done mark",
+       with({}),
+       EntryState::kBefore,
+       2,
+       true,
+       true,
+       StepCall::kDone,
+       {},
+       false},
+      {"all written, no mark believed",
+       with({0, 1, 2}),
+       EntryState::kAfter,
+       -1,
+       false,
+       false,
+       StepCall::kDone,
+       {},
+       false},
+      {"cut short, no mark believed",
+       with({0}),
+       EntryState::kBefore,
+       -1,
+       false,
+       false,
+       StepCall::kApply,
+       {1, 2},
+       true},
+      {"a write lost in between",
+       with({0, 2}),
+       EntryState::kBefore,
+       -1,
+       false,
+       false,
+       StepCall::kCannotTell,
+       {},
+       true},
+      {"LORD's value, no mark believed",
+       lord_other,
+       EntryState::kBefore,
+       -1,
+       false,
+       false,
+       StepCall::kCannotTell,
+       {},
+       true},
+      {"a later night's entry",
+       with({}),
+       EntryState::kPast,
+       -1,
+       false,
+       true,
+       StepCall::kPastNight,
+       {},
+       false},
+      {"a done mark not believed",
+       with({}),
+       EntryState::kBefore,
+       2,
+       true,
+       false,
+       StepCall::kApply,
+       {0, 1, 2},
+       true},
   };
+  // PLAYER.DAT on a file server, the journal's marks all there: a step
+  // with no mark was never begun, whatever the record shows.
+  {
+    StepFacts facts;
+    facts.Step = &step;
+    facts.Now = with({0, 2});
+    facts.Trusted = false;
+    facts.MarksComplete = true;
+    EXPECT_EQ(DecideStep(facts).Runs, std::vector<int32_t>{1});
+    facts.BegunRun = 0;
+    EXPECT_EQ(DecideStep(facts).Call, StepCall::kCannotTell);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     StepFacts facts;
@@ -96,6 +191,7 @@ TEST(RedoRules, AStepIsSetWhereTheFilesShowItUndone) {
     facts.BegunRun = c.begun;
     facts.Done = c.done;
     facts.Trusted = c.trusted;
+    facts.MarksComplete = c.trusted;
     StepDecision d = DecideStep(facts);
     EXPECT_EQ(d.Call, c.call);
     EXPECT_EQ(d.Runs, c.runs);
@@ -134,9 +230,10 @@ TEST(RedoRules, AnEntryIsPastWhenNeitherBeforeNorAfter) {
   EXPECT_EQ(EntryStateOf(step, &step.EntryAfter), EntryState::kAfter);
   EXPECT_EQ(EntryStateOf(step, &later), EntryState::kPast);
   EXPECT_EQ(EntryStateOf(step, nullptr), EntryState::kBefore);
-  step.NewEntry = true;
-  EXPECT_EQ(EntryStateOf(step, &step.EntryBefore), EntryState::kPast);
+  step.NewEntry = true;  // made tonight, maybe by an earlier step
+  EXPECT_EQ(EntryStateOf(step, &step.EntryBefore), EntryState::kBefore);
   EXPECT_EQ(EntryStateOf(step, &step.EntryAfter), EntryState::kAfter);
+  EXPECT_EQ(EntryStateOf(step, &later), EntryState::kPast);
 }
 
 TEST(RedoRules, AMessageIsWrittenOnceWhereTheFilesCanTell) {
@@ -148,6 +245,7 @@ TEST(RedoRules, AMessageIsWrittenOnceWhereTheFilesCanTell) {
   auto facts = [](bool trusted, bool placed) {
     MessageFacts f;
     f.Trusted = trusted;
+    f.MarksComplete = trusted;
     f.Placed = placed;
     f.FileReachesPlace = true;
     return f;
@@ -158,20 +256,37 @@ TEST(RedoRules, AMessageIsWrittenOnceWhereTheFilesCanTell) {
   found.Found = true;
   MessageFacts emptied = facts(true, true);
   emptied.FileReachesPlace = false;
+  MessageFacts written = emptied;
+  written.Written = true;
   MessageFacts hole = facts(false, true);
   hole.HoleAtPlace = true;
   MessageFacts as_planned = facts(false, false);
-  as_planned.StandsAsPlanned = true;
+  as_planned.GrownOnly = true;
+  // The file on a file server, the journal's marks all there (the same
+  // boot).
+  MessageFacts server = facts(false, false);
+  server.MarksComplete = true;
+  MessageFacts server_placed = facts(false, true);
+  server_placed.MarksComplete = true;
+  MessageFacts server_written = server_placed;
+  server_written.Written = true;
   const Case cases[] = {
       {"its bytes where its mark says", ours, MessageCall::kDone},
+      {"never begun, the file on a server", server, MessageCall::kAppend},
+      {"stopped at its write, the file on a server", server_placed,
+       MessageCall::kAppend},
+      {"written, the file on a server", server_written,
+       MessageCall::kCannotTell},
       {"its bytes found after LORD's", found, MessageCall::kDone},
       {"never begun", facts(true, false), MessageCall::kAppend},
       {"killed between its mark and its write", facts(true, true),
        MessageCall::kAppend},
-      {"begun, and the file emptied since", emptied,
+      {"stopped at its write, the file emptied since", emptied,
        MessageCall::kCannotTell},
+      {"written (a later mark), the file emptied since", written,
+       MessageCall::kDone},
       {"a hole of zeros where it went", hole, MessageCall::kFillHole},
-      {"lost, the file as planned", as_planned, MessageCall::kAppend},
+      {"lost, the file only grown since", as_planned, MessageCall::kAppend},
       {"lost or taken by LORD, no mark believed", facts(false, true),
        MessageCall::kCannotTell},
   };

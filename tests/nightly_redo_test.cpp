@@ -439,10 +439,12 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
           for (size_t at = 0; at < sent.size();) {
             size_t end = sent.find("\r\n", at);
             end = end == std::string::npos ? sent.size() : end + 2;
-            each_line &= all.find(sent.substr(at, end - at)) != std::string::npos;
+            each_line &=
+                all.find(sent.substr(at, end - at)) != std::string::npos;
             at = end;
           }
-          if (n == 0 && !sent.empty() && !came && !(messages_wait && each_line)) {
+          if (n == 0 && !sent.empty() && !came &&
+              !(messages_wait && each_line)) {
             EXPECT_NE(told.find("may be missing"), std::string::npos) << name;
           }
         }
@@ -539,8 +541,7 @@ TEST(NightlyRedoFiles, ChangedFilesAreCheckedBeforeAnythingIsRedone) {
        true},
       {"VIGILORN.DAT removed",
        [](const NightlyDirs& d) { fs::remove(d.System("VIGILORN.DAT")); },
-       "had stopped; this run finished it: 3 steps redone, 0 skipped; ",
-       false},
+       "had stopped; this run finished it: 3 steps redone, 0 skipped; ", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
