@@ -135,8 +135,8 @@ TEST(NightlyFaults, EveryChangeStoppedThenRerunEndsAsAnUndisturbedNight) {
             RunFaulty(*d, power ? Env{{"VGL_BOOT_ID", "boot-2"}} : Env{});
         EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
         Outcome got = NightFiles(*d);
-        EXPECT_EQ(got.players, expected.players);
-        EXPECT_EQ(got.list, expected.list);
+        EXPECT_TRUE(got.players == expected.players) << rerun.err;
+        EXPECT_TRUE(got.list == expected.list) << rerun.err;
         EXPECT_EQ(Leftovers(*d), std::vector<std::string>{});
       });
   ASSERT_GT(tally.Points(), 20);
