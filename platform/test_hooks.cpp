@@ -39,10 +39,11 @@
 //   VGL_FAIL_FILE=NAME  every write and truncate of the file NAME
 //                       (case-insensitive) fails with ENOSPC.
 //   VGL_CHANGE_LOG=F    each change, as it comes, goes to F: a line "K KIND
-//                       PATH" (K counting every kind of change, KIND write,
-//                       sync, rename, truncate or remove; a directory's sync
-//                       names the file whose entry it keeps, a rename the
-//                       new name).
+//                       SIZE PATH" (K counting every kind of change, KIND
+//                       write, sync, rename, truncate or remove, SIZE the
+//                       bytes of a write, else 0; a directory's sync names
+//                       the file whose entry it keeps, a rename the new
+//                       name).
 //   VGL_LORD=K          LORD writes once the K-th change (counting every
 //                       kind of change, whatever VGL_FAULT_OPS says) is
 //                       made, before the program's next file operation, or
@@ -466,12 +467,14 @@ void ReadPlan() {
 }
 
 // Each change in turn, for a test that looks for one (VGL_CHANGE_LOG).
-void LogChange(FaultOp op, const std::string& path) {
+void LogChange(FaultOp op, const std::string& path, const size_t* size) {
   const char* file = std::getenv("VGL_CHANGE_LOG");
   if (file == nullptr || *file == '\0') return;
   std::FILE* out = std::fopen(file, "a");
   if (out == nullptr) return;
-  std::fprintf(out, "%ld %s %s\n", plan.changes, OpName(op), path.c_str());
+  std::fprintf(out, "%ld %s %zu %s\n", plan.changes, OpName(op),
+               op == FaultOp::kWrite && size != nullptr ? *size : 0,
+               path.c_str());
   std::fclose(out);
 }
 
@@ -486,7 +489,7 @@ int FaultPoint(FaultOp op, const std::string& path, size_t* size) {
   LordsTurn();
   if (IsChange(op)) {
     ++plan.changes;
-    LogChange(op, path);
+    LogChange(op, path, size);
   }
   // Reads and opens count only when asked for by name.
   bool named = plan.ops.find(OpName(op)) != std::string::npos;

@@ -181,6 +181,7 @@ TEST(ChangeLog, EveryChangeInTurnWithItsFile) {
   FaultsReset();
   const std::string a = dir.File("A.DAT"), b = dir.File("B.TXT");
   EXPECT_EQ(ReadBytes(dir.File("changes")),
-            "1 write " + a + "\n2 sync " + a + "\n3 write " + a + "\n4 write " +
-                b + "\n5 write " + a + "\n6 write " + a + "\n");
+            "1 write 2 " + a + "\n2 sync 0 " + a + "\n3 write 1 " + a +
+                "\n4 write 5 " + b + "\n5 write 1 " + a + "\n6 write 1 " + a +
+                "\n");
 }

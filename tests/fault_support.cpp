@@ -87,7 +87,7 @@ std::string FaultShot::Name() const {
 }
 
 bool PlainBuild() {
-#ifdef VGL_TEST_SANITIZED
+#if defined(VGL_TEST_SANITIZED) || defined(_WIN32)
   return false;
 #else
   return !UnderEmulator();

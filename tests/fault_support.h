@@ -31,8 +31,8 @@ inline constexpr bool kPowerCutFaults = true;
 inline constexpr bool kReadOpenFaults = true;
 
 // Whether this is the plain build on its own host: not sanitized, not
-// under an emulator. The widest sweeps run there only; the others try
-// fewer of their points.
+// under an emulator, not the Windows build under wine. The widest sweeps run
+// there only; the others try fewer of their points.
 bool PlainBuild();
 
 // The exit code of a run killed at a fault point: SIGKILL's on POSIX; on

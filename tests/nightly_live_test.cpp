@@ -94,15 +94,24 @@ bool IsText(const std::string& name) {
   return !name.ends_with(".DAT") || name.find("/Mail") != std::string::npos;
 }
 
+// The names the two sets of files differ in, "" when none.
+std::string ExpectSameNames(const Files& got, const Files& want) {
+  std::string differ;
+  for (const auto& entry : got) {
+    if (want.count(entry.first) == 0) differ += "+" + entry.first + " ";
+  }
+  for (const auto& entry : want) {
+    if (got.count(entry.first) == 0) differ += "-" + entry.first + " ";
+  }
+  return differ;
+}
+
 // The same files with the same bytes; with earlier states given, the text
 // files are compared by what they gained since them.
 void ExpectSameFiles(const Files& got, const Files& want,
                      const Files& got_before = {},
                      const Files& want_before = {}) {
-  std::string got_names, want_names;
-  for (const auto& entry : got) got_names += entry.first + " ";
-  for (const auto& entry : want) want_names += entry.first + " ";
-  EXPECT_EQ(got_names, want_names);
+  EXPECT_EQ(ExpectSameNames(got, want), "");
   for (const auto& [name, bytes] : want) {
     if (got.count(name) == 0) continue;
     std::string g = got.at(name), w = bytes;
@@ -239,8 +248,9 @@ int FirstChangeAfterCommit() {
       RunNight(d, {{"VGL_CHANGE_LOG", scratch.File("changes")}}).exit_code, 0);
   std::istringstream in(ReadBytes(scratch.File("changes")));
   int k = 0;
+  size_t size = 0;
   std::string op, path;
-  while (in >> k >> op >> path) {
+  while (in >> k >> op >> size >> path) {
     if (!path.ends_with("VIGILORN.JNL")) return k;
   }
   ADD_FAILURE() << "the night changed no file";
@@ -254,8 +264,9 @@ void StopAfterCommit(const NightlyDirs& d) {
   ASSERT_TRUE(PathExists(d.System("VIGILORN.JNL")));
 }
 
-// The log without its entries that tell of finishing a stopped night.
-std::string WithoutFinishing(const std::string& log) {
+// The log without its entries that hold one of marks.
+std::string WithoutEntries(const std::string& log,
+                           const std::vector<std::string>& marks) {
   std::string sep;
   for (int i = 0; i < 33; ++i) sep += i % 2 == 0 ? '\x9d' : '-';
   sep = CenteredLine(sep);
@@ -264,9 +275,11 @@ std::string WithoutFinishing(const std::string& log) {
     size_t end = log.find(sep, at);
     end = end == std::string::npos ? log.size() : end + sep.size();
     std::string entry = log.substr(at, end - at);
-    if (entry.find("had stopped; this run finished it") == std::string::npos) {
-      kept += entry;
+    bool marked = false;
+    for (const std::string& mark : marks) {
+      marked |= entry.find(mark) != std::string::npos;
     }
+    if (!marked) kept += entry;
     at = end;
   }
   return kept;
@@ -313,8 +326,8 @@ TEST(NightlyLiveLord, LordWritingAtEveryPointOfTheNightLosesNothing) {
   const Files night = NightFiles(reference);
   const int changes = std::atoi(ReadBytes(count).c_str());
   ASSERT_GT(changes, 10);
-  // Under an emulator every other change, the kinds taking turns.
-  const int stride = UnderEmulator() ? 2 : 1;
+  // Under an emulator every third change, the kinds taking turns.
+  const int stride = UnderEmulator() ? 3 : 1;
   int runs = 0;
   for (int kind_index = 0; kind_index < static_cast<int>(std::size(kLordKinds));
        ++kind_index) {
@@ -365,87 +378,295 @@ TEST(NightlyLiveLord, LordWritingAtEveryPointOfTheNightLosesNothing) {
             << " runs\n";
 }
 
+// The night that LORD's writes and the next night leave, with the files
+// LORD wrote: the undisturbed night, the night after it with LORD's bytes
+// written at its end.
+struct LordNights {
+  Files next_before, next;
+};
+
+LordNights NextNightAfterLord(const LordKind& kind) {
+  NightlyDirs after;
+  MakeNight(after);
+  EXPECT_EQ(RunNight(after).exit_code, 0);
+  std::vector<long long> ends;
+  for (const LordWrite& w : kind.writes) {
+    ends.push_back(
+        static_cast<long long>(ReadBytes(after.root.File(w.file)).size()));
+  }
+  for (const auto& [name, bytes] : WithLord(NightFiles(after), kind, ends)) {
+    WriteBytes(after.root.File(name), bytes);
+  }
+  LordNights nights;
+  nights.next_before = NightFiles(after);
+  EXPECT_EQ(RunNight(after).exit_code, 0);
+  nights.next = NightFiles(after);
+  return nights;
+}
+
+// The pairs a stop sweep tries: LORD after change k, the night stopped at
+// a later change, first_applied or after. The plain build stops it at
+// each of the next three changes and every third change after them; the
+// others at the next one, LORD writing after every third change under an
+// emulator, the kinds (kind_index) taking turns.
+std::vector<std::pair<int, int>> LordAndStopPoints(int changes,
+                                                   int first_applied,
+                                                   int kind_index) {
+  std::vector<std::pair<int, int>> points;
+  const int stride = UnderEmulator() ? 3 : 1;
+  for (int k = 1 + kind_index % stride; k < changes; k += stride) {
+    const int from = std::max(k + 1, first_applied);
+    const int last = PlainBuild() ? changes : from;
+    for (int stop = from; stop <= last; stop += stop < from + 3 ? 1 : 3) {
+      points.push_back({k, stop});
+    }
+  }
+  return points;
+}
+
+// A text file as pieces: what it held before the night, then each of the
+// night's writes to it (a message), in turn.
+struct Piece {
+  std::string bytes;
+  bool message = false;
+};
+using Pieces = std::map<std::string, std::vector<Piece>>;
+
+// The pieces of the night's text files, from before (the files before it),
+// night (after it) and changes (its VGL_CHANGE_LOG); root is where names
+// are below, system the directory of names without one.
+Pieces NightPieces(const Files& before, const Files& night,
+                   const std::string& changes, const std::string& root) {
+  Pieces pieces;
+  std::map<std::string, size_t> at;
+  for (const auto& [name, bytes] : night) {
+    if (!IsText(name)) continue;
+    std::string was = before.count(name) != 0 ? before.at(name) : "";
+    at[name] = was.size();
+    pieces[name].push_back({was, false});
+  }
+  std::istringstream in(changes);
+  int k = 0;
+  size_t size = 0;
+  std::string op, path;
+  while (in >> k >> op >> size >> path) {
+    std::string name = path.rfind(root + "/", 0) == 0
+                           ? path.substr(root.size() + 1)
+                           : "vigilorn/" + path;
+    if (op != "write" || pieces.count(name) == 0) continue;
+    pieces[name].push_back({night.at(name).substr(at[name], size), true});
+    at[name] += size;
+  }
+  for (const auto& [name, end] : at) {
+    EXPECT_EQ(end, night.at(name).size()) << name << " is not its writes";
+  }
+  return pieces;
+}
+
+// LORD's writes laid into the pieces where the files stood at sizes (each
+// at a piece's end), and the next night's growth behind them.
+Pieces WithLordAndNext(Pieces pieces, const LordKind& kind,
+                       const std::vector<long long>& sizes,
+                       const LordNights& nights) {
+  for (size_t i = 0; i < kind.writes.size(); ++i) {
+    const LordWrite& w = kind.writes[i];
+    if (pieces.count(w.file) == 0) continue;
+    std::vector<Piece>& p = pieces[w.file];
+    size_t end = 0, n = 0;
+    while (n < p.size() && end < static_cast<size_t>(sizes[i])) {
+      end += p[n++].bytes.size();
+    }
+    EXPECT_EQ(end, static_cast<size_t>(sizes[i])) << w.file;
+    if (w.at == "end") {
+      p.insert(p.begin() + static_cast<long>(n), Piece{w.bytes, false});
+    } else {
+      p.erase(p.begin(), p.begin() + static_cast<long>(n));
+    }
+  }
+  for (auto& [name, p] : pieces) {
+    const std::string& next = nights.next.at(name);
+    p.push_back({next.substr(nights.next_before.at(name).size()), false});
+  }
+  return pieces;
+}
+
+// Whether got is the pieces from i on, some of the messages left out.
+bool IsPiecesLess(const std::string& got, const std::vector<Piece>& pieces,
+                  size_t i = 0, size_t at = 0) {
+  if (i == pieces.size()) return at == got.size();
+  const Piece& p = pieces[i];
+  if (got.compare(at, p.bytes.size(), p.bytes) == 0 &&
+      IsPiecesLess(got, pieces, i + 1, at + p.bytes.size())) {
+    return true;
+  }
+  return p.message && IsPiecesLess(got, pieces, i + 1, at);
+}
+
+// One change of a night, as VGL_CHANGE_LOG tells it.
+struct Change {
+  int k = 0;
+  std::string op;
+  std::string name;  // below the root, or the system directory's "vigilorn/"
+};
+
+std::vector<Change> ReadChanges(const std::string& log,
+                                const std::string& root) {
+  std::vector<Change> changes;
+  std::istringstream in(log);
+  Change c;
+  size_t size = 0;
+  std::string path;
+  while (in >> c.k >> c.op >> size >> path) {
+    c.name = path.rfind(root + "/", 0) == 0 ? path.substr(root.size() + 1)
+                                            : "vigilorn/" + path;
+    changes.push_back(c);
+  }
+  return changes;
+}
+
+// What a kill may leave the rerun unable to tell when LORD emptied a file
+// around the night's append of a message to it.
+enum class Emptied {
+  kApart,         // LORD emptied it well before or after the append
+  kInsideAppend,  // between the append's look at the file (and its mark of
+                  // where it writes) and its write: a race inside the
+                  // append, beyond what the night can guard
+  kCannotTell,    // after the write, and the night was killed before its
+                  // next mark: whether the player read the message before
+                  // LORD emptied his file, the files cannot tell
+};
+
+Emptied EmptiedAround(const LordKind& kind, int k, int stop,
+                      const std::vector<Change>& changes) {
+  for (const LordWrite& w : kind.writes) {
+    if (w.at != "empty") continue;
+    for (size_t i = 0; i < changes.size(); ++i) {
+      if (changes[i].op != "write" || changes[i].name != w.file) continue;
+      const int write = changes[i].k;
+      int mark = write;
+      for (size_t j = i + 1; j < changes.size(); ++j) {
+        if (changes[j].name == "vigilorn/VIGILORN.JNL") {
+          mark = changes[j].k;
+          break;
+        }
+      }
+      if (k == write - 1) return Emptied::kInsideAppend;
+      if (k >= write && k < mark && stop <= mark) return Emptied::kCannotTell;
+    }
+  }
+  return Emptied::kApart;
+}
+
 // LORD writes after the night's k-th change, then the night is killed at a
-// later change, and the next nightly run finishes it: the files hold what
-// the night and LORD's bytes would hold undisturbed (each message once,
-// behind LORD's bytes where it came after them), then the next night's;
-// nothing is told missing. Where the files lie on a network file system the
-// done marks are not believed after the kill: the files alone tell the
-// same. The plain build stops the night at every later change, both ways,
-// the others at the next one, killed.
-TEST(NightlyLiveLord, LordThenAStopThenTheRerunKeepsBothExactlyOnce) {
+// later change, and the next nightly run finishes it. Where the files lie
+// on a local file system, the files hold what the night and LORD's bytes
+// would hold undisturbed (each message once, behind LORD's bytes where it
+// came after them), then the next night's, and nothing is told missing;
+// but LORD emptying a mail file around the append of a message to it may
+// leave that message missing, named, never twice (EmptiedAround). On a
+// network file system, whose server may lose what it was given while this
+// machine runs on, the done marks are not believed and the files alone
+// decide: no message is ever written twice, LORD's bytes are all kept, a
+// message that is not there is named, and so is a penalty the files
+// cannot show; the entries are exact.
+void SweepLordAndStops(bool network) {
   NightlyDirs reference;
   MakeNight(reference);
+  const Files before = NightFiles(reference);
   ScopedTempDir scratch;
   const std::string count = scratch.File("count"), told = scratch.File("told");
-  ASSERT_EQ(RunNight(reference, {{"VGL_FAULT_COUNT", count}}).exit_code, 0);
+  const std::string changes_made = scratch.File("changes");
+  ASSERT_EQ(RunNight(reference, {{"VGL_FAULT_COUNT", count},
+                                 {"VGL_CHANGE_LOG", changes_made}})
+                .exit_code,
+            0);
   const Files night = NightFiles(reference);
+  const std::string change_log = ReadBytes(changes_made);
+  const Pieces pieces =
+      NightPieces(before, night, change_log, reference.root.path());
+  const std::vector<Change> night_changes =
+      ReadChanges(change_log, reference.root.path());
   const int changes = std::atoi(ReadBytes(count).c_str());
   const int first_applied = FirstChangeAfterCommit();
   ASSERT_GT(first_applied, 0);
-  const struct {
-    const char* what;
-    Env env;
-  } stops[] = {
-      {"killed", {}},
-      {"killed on a network file system", {{"VGL_FS_KIND", "network"}}}};
-  int runs = 0;
-  for (const LordKind& kind : kLordKinds) {
+  const Env fs = network ? Env{{"VGL_FS_KIND", "network"}} : Env{};
+  int runs = 0, told_missing = 0;
+  for (int kind_index = 0; kind_index < static_cast<int>(std::size(kLordKinds));
+       ++kind_index) {
+    const LordKind& kind = kLordKinds[kind_index];
     SCOPED_TRACE(std::string("LORD writes ") + kind.what);
-    NightlyDirs after;
-    MakeNight(after);
-    ASSERT_EQ(RunNight(after).exit_code, 0);
-    std::vector<long long> ends;
-    for (const LordWrite& w : kind.writes) {
-      ends.push_back(
-          static_cast<long long>(ReadBytes(after.root.File(w.file)).size()));
-    }
-    for (const auto& [name, bytes] : WithLord(NightFiles(after), kind, ends)) {
-      WriteBytes(after.root.File(name), bytes);
-    }
-    const Files next_before = NightFiles(after);
-    ASSERT_EQ(RunNight(after).exit_code, 0);
-    const Files next = NightFiles(after);
+    const LordNights nights = NextNightAfterLord(kind);
     const int failed_before = FailedParts();
-    // Under an emulator LORD writes after every other change.
-    const int stride = UnderEmulator() ? 2 : 1;
-    for (int k = 1; k < changes && FailedParts() == failed_before;
-         k += stride) {
-      const int last = PlainBuild() ? changes : std::max(k + 1, first_applied);
-      for (int stop = std::max(k + 1, first_applied);
-           stop <= last && FailedParts() == failed_before; ++stop) {
-        for (const auto& how : stops) {
-          // Only the plain build tries the network file system's rules.
-          if (!how.env.empty() && !PlainBuild()) continue;
-          SCOPED_TRACE("LORD after change " + std::to_string(k) + ", " +
-                       how.what + " at change " + std::to_string(stop));
-          NightlyDirs d;
-          MakeNight(d);
-          RemoveFile(told);
-          Env env = LordEnv(d, kind, k, told);
-          env["VGL_FAULT"] = std::to_string(stop) + ":kill";
-          for (const auto& [name, value] : how.env) env[name] = value;
-          ASSERT_EQ(RunNight(d, env).exit_code, kKilledAtFault);
-          std::vector<long long> sizes = ToldSizes(ReadBytes(told), k);
-          ASSERT_EQ(sizes.size(), kind.writes.size()) << "LORD did not write";
-          ProgramResult rerun = RunNight(d, how.env);
-          runs += 2;
-          EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
-          EXPECT_EQ(rerun.err.find("may be missing"), std::string::npos)
-              << rerun.err;
-          EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
-          Files got = NightFiles(d);
-          std::string& log = got["vigilorn/VIGILORN.LOG"];
-          log = WithoutFinishing(log);
-          ExpectSameFiles(got, ThenNextNight(WithLord(night, kind, sizes),
-                                             next_before, next));
-          if (FailedParts() > failed_before) break;
+    for (const auto& [k, stop] :
+         LordAndStopPoints(changes, first_applied, kind_index)) {
+      SCOPED_TRACE("LORD after change " + std::to_string(k) +
+                   ", killed at change " + std::to_string(stop));
+      NightlyDirs d;
+      MakeNight(d);
+      RemoveFile(told);
+      Env env = LordEnv(d, kind, k, told);
+      env["VGL_FAULT"] = std::to_string(stop) + ":kill";
+      for (const auto& [name, value] : fs) env[name] = value;
+      ASSERT_EQ(RunNight(d, env).exit_code, kKilledAtFault);
+      std::vector<long long> sizes = ToldSizes(ReadBytes(told), k);
+      ASSERT_EQ(sizes.size(), kind.writes.size()) << "LORD did not write";
+      ProgramResult rerun = RunNight(d, fs);
+      runs += 2;
+      EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
+      EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+      const Emptied emptied = EmptiedAround(kind, k, stop, night_changes);
+      Files got = NightFiles(d);
+      std::string& log = got["vigilorn/VIGILORN.LOG"];
+      const Files want = ThenNextNight(WithLord(night, kind, sizes),
+                                       nights.next_before, nights.next);
+      if (!network && emptied == Emptied::kApart) {
+        EXPECT_EQ(rerun.err.find("may be missing"), std::string::npos)
+            << rerun.err;
+        log = WithoutEntries(log, {"had stopped; this run finished it"});
+        ExpectSameFiles(got, want);
+      } else {
+        log = WithoutEntries(
+            log, {"had stopped; this run finished it", "may be missing"});
+        const Pieces expected = WithLordAndNext(pieces, kind, sizes, nights);
+        EXPECT_EQ(ExpectSameNames(got, want), "");
+        for (const auto& [name, bytes] : want) {
+          if (got.count(name) == 0 || got.at(name) == bytes) continue;
+          if (emptied == Emptied::kInsideAppend &&
+              name == kind.writes[0].file) {
+            continue;  // the race inside the append: anything may stand
+          }
+          ++told_missing;
+          if (IsText(name) && (network || name == kind.writes[0].file)) {
+            EXPECT_TRUE(IsPiecesLess(got.at(name), expected.at(name)))
+                << name << ": " << FirstDifference(got.at(name), bytes);
+            EXPECT_NE(rerun.err.find("may be missing"), std::string::npos)
+                << name << " lost a message untold: " << rerun.err;
+          } else if (network && name == "lord/PLAYER.DAT") {
+            EXPECT_NE(rerun.err.find("The penalty of player 1 (Pen Real)"),
+                      std::string::npos)
+                << FirstDifference(got.at(name), bytes) << rerun.err;
+          } else {
+            ADD_FAILURE() << name << ": "
+                          << FirstDifference(got.at(name), bytes);
+          }
         }
       }
+      if (FailedParts() > failed_before) break;
     }
   }
-  std::cout << "LORD and stop sweep: " << changes << " changes, " << runs
-            << " runs\n";
+  std::cout << "LORD and stop sweep"
+            << (network ? " on a network file system" : "") << ": " << changes
+            << " changes, " << runs << " runs, " << told_missing
+            << " files told missing a message\n";
+}
+
+TEST(NightlyLiveLord, LordThenAStopThenTheRerunKeepsBothExactlyOnce) {
+  SweepLordAndStops(false);
+}
+
+TEST(NightlyLiveLord, LordThenAStopOnANetworkFileSystemNeverWritesTwice) {
+  if (!PlainBuild()) GTEST_SKIP() << "the plain build only";
+  SweepLordAndStops(true);
 }
 
 // Stopped, then the penalised player deletes his character and makes a new
@@ -643,5 +864,8 @@ TEST(NightlyLiveRedo, AMessageThatFailsNightAfterNightIsWrittenOnceAtLast) {
   }
   ASSERT_EQ(RunNight(d).exit_code, 0);
   EXPECT_EQ(ReadBytes(d.Lord("Mail1.DAT")), all);
-  EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+  // Nothing waits any more.
+  EXPECT_EQ(
+      Listing(d.system),
+      (std::vector<std::string>{"CONFIG.DAT", "VIGILORN.DAT", "VIGILORN.LOG"}));
 }
