@@ -150,8 +150,14 @@ long PlaceEntry(RedoFiles& f, const NightStep& step, WarnEntry& now,
     return GetText(now.Bytes, kWarnRealName) == step.RealName;
   };
   there = true;
-  if (step.EntryIndex < f.ListCount && read(step.EntryIndex)) {
-    return step.EntryIndex;
+  if (step.EntryIndex < f.ListCount) {
+    if (read(step.EntryIndex)) return step.EntryIndex;
+    // A new entry's place holding no one: what a lost write of it left (the
+    // bytes it overwrote, zeros behind them).
+    if (step.NewEntry && GetText(now.Bytes, kWarnRealName).empty()) {
+      there = false;
+      return step.EntryIndex;
+    }
   }
   if (step.EntryIndex != f.ListCount) {
     for (long i = 0; i < f.ListCount; ++i) {
