@@ -7,7 +7,7 @@
 #include "editor/visible_range.h"
 #include "lib/config_lines.h"
 #include "lib/console.h"
-#include "lib/night_journal.h"
+#include "lib/stopped_night.h"
 #include "lib/unreadable_file.h"
 #include "lib/warn_entry.h"
 #include "platform/errors.h"
@@ -68,8 +68,7 @@ int ListWarnList(bool plain) {
                                 "directory (or name it with -C)")) {
     return 1;
   }
-  JournalForm pending = PendingJournal();
-  if (pending == JournalForm::kNight || pending == JournalForm::kOld) {
+  if (StoppedNightWaits()) {
     // A stopped nightly run's entries are shown as its finishing will leave
     // them; for that (rare) listing the list is read whole.
     std::string bytes;

@@ -8,21 +8,26 @@
 
 #include "fuzz/fuzz_support.h"
 #include "lib/night_journal.h"
+#include "lib/stopped_night.h"
 
 namespace {
 
-std::string Encode(const NightRecord& r) {
+std::string Encode(uint64_t salt, const NightRecord& r) {
   switch (r.Kind) {
     case NightRecordKind::kHeader:
       return EncodeNightHeader(r.Header);
     case NightRecordKind::kStep:
-      return EncodeNightStep(r.Step);
+      return EncodeNightStep(salt, r.Step);
     case NightRecordKind::kMessage:
-      return EncodeNightMessage(r.Message);
+      return EncodeNightMessage(salt, r.Message);
     case NightRecordKind::kCommit:
-      return EncodeNightCommit(r.Steps, r.Messages);
+      return EncodeNightCommit(salt, r.Steps, r.Messages);
+    case NightRecordKind::kBegun:
+      return EncodeStepBegun(salt, r.Seq, r.Run);
+    case NightRecordKind::kMessagePlaced:
+      return EncodeMessagePlaced(salt, r.Seq, r.At, r.Prefix);
     default:
-      return EncodeNightMark(r.Kind, r.Seq);
+      return EncodeNightMark(salt, r.Kind, r.Seq);
   }
 }
 
@@ -34,9 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t at = 0, records = 0;
   NightRecord record;
   size_t length = 0;
-  while (at < size && DecodeNightRecord(data + at, size - at, record, length)) {
+  uint64_t salt = 0;
+  while (at < size &&
+         DecodeNightRecord(salt, data + at, size - at, record, length)) {
     FUZZ_CHECK(length > 0 && length <= size - at);
-    std::string again = Encode(record);
+    if (at == 0 && record.Kind == NightRecordKind::kHeader) {
+      salt = record.Header.Salt;
+    }
+    std::string again = Encode(salt, record);
     FUZZ_CHECK(again ==
                std::string(reinterpret_cast<const char*>(data + at), length));
     at += length;
@@ -48,11 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string list(3 * kWarnEntrySize, 'x');
   const bool stopped = StoppedAsAProgramStops([&] {
     NightJournalReader reader;
-    FUZZ_CHECK(OpenNightJournal(reader) == 0);
+    FUZZ_CHECK(OpenNightJournal(reader, kJournalFileName) == 0);
     long long where = 0;
-    while (ReadNightRecord(reader, record, where)) ++read;
+    while (ReadNightRecord(reader, record, where) == NightRead::kRecord) {
+      ++read;
+    }
     CloseNightJournal(reader);
     FUZZ_CHECK(read == records);
+    CheckNightJournal(kJournalFileName);  // any bytes: a verdict, no crash
     LayPendingJournalOverList(list);
   });
   // Reading the journal never changes it, whether or not it stopped.

@@ -1,5 +1,5 @@
-// The nightly run's journal: encoding, decoding, and finishing the steps of
-// a run that stopped.
+// The nightly run's journal: its records, its reader, and the check that
+// tells a cut journal from a damaged one.
 #include "lib/night_journal.h"
 
 #include <algorithm>
@@ -9,11 +9,10 @@
 
 namespace {
 
-constexpr char kMagic[4] = {'V', 'J', 'S', '1'};
-constexpr char kDoneMagic[4] = {'V', 'J', 'D', '1'};
-constexpr size_t kDoneBytes = 8;
-constexpr size_t kFixedBytes =
-    4 + 4 + 4 + kWarnEntrySize + 4 + 2;  // to the path
+constexpr char kNightMagic[4] = {'V', 'J', 'N', '3'};
+constexpr size_t kNightHead = 9;  // magic, kind, length
+constexpr size_t kNightMinimum = kNightHead + 4;
+constexpr size_t kSaltAt = kNightHead;  // a header's salt
 
 void PutLe(std::string& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) {
@@ -21,207 +20,24 @@ void PutLe(std::string& out, uint64_t value, int bytes) {
   }
 }
 
-uint64_t GetLe(const std::string& in, size_t at, int bytes) {
+uint64_t GetLe(const uint8_t* in, int bytes) {
   uint64_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) {
-    value =
-        (value << 8) | static_cast<uint8_t>(in[at + static_cast<size_t>(i)]);
-  }
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | in[i];
   return value;
 }
 
-uint32_t Fnv1a(const char* data, size_t size) {
+uint32_t Checksum(uint64_t salt, const uint8_t* data, size_t size) {
   uint32_t hash = 2166136261u;
+  for (int i = 0; i < 8; ++i) {
+    hash ^= static_cast<uint8_t>(salt >> (8 * i));
+    hash *= 16777619u;
+  }
   for (size_t i = 0; i < size; ++i) {
-    hash ^= static_cast<uint8_t>(data[i]);
+    hash ^= data[i];
     hash *= 16777619u;
   }
   return hash;
 }
-
-void CheckJournalIo(int error, const char* file) {
-  CheckIo(error, kOldJournalFinish, file);
-}
-
-// Whether every byte of the record on disk is the run's: as the step found
-// it or as the step leaves it. A write of the step that was cut short leaves
-// a mix of the two; anything else is LORD's.
-bool PlayerRecordIsOurs(const PlayerRecord& disk, const JournalStep& step) {
-  for (int i = 0; i < kPlayerRecordSize; ++i) {
-    if (disk.Bytes[i] != step.PlayerBefore.Bytes[i] &&
-        disk.Bytes[i] != step.PlayerAfter.Bytes[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string EncodeJournalStep(const JournalStep& step) {
-  auto append = [](std::string& out, const auto& record) {
-    out.append(reinterpret_cast<const char*>(record.Bytes.data()),
-               record.Bytes.size());
-  };
-  std::string out(kMagic, sizeof kMagic);
-  PutLe(out, 0, 4);  // the length, filled in below
-  PutLe(out, static_cast<uint32_t>(step.EntryIndex), 4);
-  append(out, step.EntryAfter);
-  PutLe(out, static_cast<uint32_t>(step.PlayerIndex), 4);
-  PutLe(out, step.PlayerPath.size(), 2);
-  out.append(step.PlayerPath);
-  if (step.PlayerIndex >= 0) {
-    append(out, step.EntryBefore);
-    append(out, step.PlayerBefore);
-    append(out, step.PlayerAfter);
-  }
-  uint32_t length = static_cast<uint32_t>(out.size() + 4);
-  std::string length_bytes;
-  PutLe(length_bytes, length, 4);
-  out.replace(4, 4, length_bytes);
-  PutLe(out, Fnv1a(out.data(), out.size()), 4);
-  return out;
-}
-
-std::vector<JournalStep> DecodeJournal(const std::string& bytes) {
-  auto take = [](const std::string& s, size_t at, auto& record) {
-    std::memcpy(record.Bytes.data(), s.data() + at, record.Bytes.size());
-  };
-  std::vector<JournalStep> steps;
-  size_t at = 0;
-  while (bytes.size() - at >= kDoneBytes) {
-    if (std::memcmp(bytes.data() + at, kDoneMagic, sizeof kDoneMagic) == 0) {
-      if (!steps.empty() && static_cast<int32_t>(GetLe(bytes, at + 4, 4)) ==
-                                steps.back().EntryIndex) {
-        steps.back().Done = true;
-      }
-      at += kDoneBytes;
-      continue;
-    }
-    if (bytes.size() - at < kFixedBytes + 4) break;
-    if (std::memcmp(bytes.data() + at, kMagic, sizeof kMagic) != 0) break;
-    size_t length = GetLe(bytes, at + 4, 4);
-    if (length < kFixedBytes + 4 || length > bytes.size() - at) break;
-    if (Fnv1a(bytes.data() + at, length - 4) !=
-        GetLe(bytes, at + length - 4, 4)) {
-      break;
-    }
-    std::string s = bytes.substr(at, length);
-    JournalStep step;
-    step.EntryIndex = static_cast<int32_t>(GetLe(s, 8, 4));
-    take(s, 12, step.EntryAfter);
-    step.PlayerIndex = static_cast<int32_t>(GetLe(s, 12 + kWarnEntrySize, 4));
-    size_t path = GetLe(s, 16 + kWarnEntrySize, 2);
-    size_t p = kFixedBytes;
-    size_t images =
-        step.PlayerIndex >= 0 ? kWarnEntrySize + 2 * kPlayerRecordSize : 0;
-    // The checksum holds, so the lengths inside must agree with the step's.
-    if (step.EntryIndex < 0 || p + path + images + 4 != length) break;
-    step.PlayerPath = s.substr(p, path);
-    p += path;
-    if (step.PlayerIndex >= 0) {
-      take(s, p, step.EntryBefore);
-      take(s, p + kWarnEntrySize, step.PlayerBefore);
-      take(s, p + kWarnEntrySize + kPlayerRecordSize, step.PlayerAfter);
-    }
-    if (!steps.empty()) steps.back().Done = true;
-    steps.push_back(std::move(step));
-    at += length;
-  }
-  return steps;
-}
-
-bool StoppedRunLeftWork() {
-  int probe = FileProbe(kJournalFileName);
-  if (probe == kDosFileNotFound || probe == kDosPathNotFound) return false;
-  CheckJournalIo(probe, kJournalFileName);
-  return true;
-}
-
-std::vector<StepPlan> PlanStoppedRun() {
-  std::vector<StepPlan> plans;
-  if (!StoppedRunLeftWork()) return plans;
-  std::string bytes;
-  CheckJournalIo(FileReadAll(kJournalFileName, bytes), kJournalFileName);
-  for (JournalStep& step : DecodeJournal(bytes)) {
-    StepPlan plan;
-    plan.Step = std::move(step);
-    if (plan.Step.PlayerIndex >= 0) {
-      RecordFile players;
-      CheckJournalIo(RecOpen(players, plan.Step.PlayerPath, kPlayerRecordSize,
-                             RecordMode::kReadOnly),
-                     "PLAYER.DAT");
-      PlayerRecord disk;
-      CheckJournalIo(RecSeek(players, plan.Step.PlayerIndex), "PLAYER.DAT");
-      CheckJournalIo(RecRead(players, disk.Bytes.data()), "PLAYER.DAT");
-      RecClose(players);
-      if (PlayerRecordIsOurs(disk, plan.Step)) {
-        plan.PlayerWrite = disk.Bytes != plan.Step.PlayerAfter.Bytes;
-      } else if (!plan.Step.Done) {
-        // LORD wrote the record after a step whose own write may never have
-        // happened: the step is taken again, on LORD's record.
-        plan.Finish = StepFinish::kBack;
-      }
-      // A whole step's record was there for LORD to read: what LORD wrote
-      // holds the step already.
-    }
-    plans.push_back(std::move(plan));
-  }
-  return plans;
-}
-
-void FinishStoppedRun() {
-  if (!StoppedRunLeftWork()) return;
-  std::vector<StepPlan> plans = PlanStoppedRun();
-  RecordFile list;
-  bool list_open = false;
-  for (const StepPlan& plan : plans) {
-    const JournalStep& step = plan.Step;
-    if (!list_open) {
-      int error =
-          RecOpen(list, kWarnFileName, kWarnEntrySize, RecordMode::kReadWrite);
-      if (error == kDosFileNotFound) {
-        error =
-            RecOpen(list, kWarnFileName, kWarnEntrySize, RecordMode::kCreate);
-      }
-      CheckJournalIo(error, kWarnFileName);
-      list_open = true;
-    }
-    if (plan.Finish == StepFinish::kForward) {
-      if (plan.PlayerWrite) {
-        RecordFile players;
-        CheckJournalIo(RecOpen(players, step.PlayerPath, kPlayerRecordSize,
-                               RecordMode::kReadWrite),
-                       "PLAYER.DAT");
-        CheckJournalIo(RecSeek(players, step.PlayerIndex), "PLAYER.DAT");
-        CheckJournalIo(RecWrite(players, step.PlayerAfter.Bytes.data()),
-                       "PLAYER.DAT");
-        CheckJournalIo(RecSync(players), "PLAYER.DAT");
-        CheckJournalIo(RecClose(players), "PLAYER.DAT");
-      }
-      CheckJournalIo(RecSeek(list, step.EntryIndex), kWarnFileName);
-      CheckJournalIo(RecWrite(list, step.EntryAfter.Bytes.data()),
-                     kWarnFileName);
-    } else {
-      CheckJournalIo(RecSeek(list, step.EntryIndex), kWarnFileName);
-      CheckJournalIo(RecWrite(list, step.EntryBefore.Bytes.data()),
-                     kWarnFileName);
-    }
-  }
-  if (list_open) {
-    CheckJournalIo(RecSync(list), kWarnFileName);
-    CheckJournalIo(RecClose(list), kWarnFileName);
-  }
-  CheckJournalIo(FileDelete(kJournalFileName), kJournalFileName);
-}
-
-// ---- The redo log.
-
-namespace {
-
-constexpr char kNightMagic[4] = {'V', 'J', 'N', '2'};
-constexpr size_t kNightHead = 9;  // magic, kind, length
-constexpr size_t kNightMinimum = kNightHead + 4;
 
 void PutString(std::string& out, std::string_view text, int length_bytes) {
   size_t max = length_bytes == 1 ? 255 : 65535;
@@ -236,18 +52,22 @@ void PutRecord(std::string& out, const Record& record) {
              record.Bytes.size());
 }
 
-std::string Sealed(NightRecordKind kind, const std::string& fields) {
+std::string Sealed(uint64_t salt, NightRecordKind kind,
+                   const std::string& fields) {
   std::string out(kNightMagic, sizeof kNightMagic);
   out.push_back(static_cast<char>(kind));
   PutLe(out, kNightMinimum + fields.size(), 4);
   out += fields;
-  PutLe(out, Fnv1a(out.data(), out.size()), 4);
+  PutLe(
+      out,
+      Checksum(salt, reinterpret_cast<const uint8_t*>(out.data()), out.size()),
+      4);
   return out;
 }
 
 // Takes fields from a record's bytes, failing on any that run past its end.
 struct FieldReader {
-  const std::string& s;
+  const uint8_t* s;
   size_t at;
   size_t end;
   bool ok = true;
@@ -256,7 +76,7 @@ struct FieldReader {
       ok = false;
       return 0;
     }
-    uint64_t value = GetLe(s, at, bytes);
+    uint64_t value = GetLe(s + at, bytes);
     at += static_cast<size_t>(bytes);
     return value;
   }
@@ -266,7 +86,7 @@ struct FieldReader {
       ok = false;
       return "";
     }
-    std::string text = s.substr(at, size);
+    std::string text(reinterpret_cast<const char*>(s + at), size);
     at += size;
     return text;
   }
@@ -276,7 +96,7 @@ struct FieldReader {
       ok = false;
       return;
     }
-    std::memcpy(record.Bytes.data(), s.data() + at, record.Bytes.size());
+    std::memcpy(record.Bytes.data(), s + at, record.Bytes.size());
     at += record.Bytes.size();
   }
 };
@@ -298,6 +118,7 @@ static_assert(std::ranges::all_of(kPlayerFields, [](AssignedField f) {
 
 std::string EncodeNightHeader(const NightHeader& header) {
   std::string f;
+  PutLe(f, header.Salt, 8);
   PutString(f, header.Date, 1);
   PutString(f, header.Time, 1);
   PutString(f, header.BootId, 1);
@@ -305,10 +126,10 @@ std::string EncodeNightHeader(const NightHeader& header) {
   PutString(f, header.PlayerPath, 2);
   PutLe(f, static_cast<uint32_t>(header.PlayerRecords), 4);
   f.push_back(header.MessagesOnly ? 1 : 0);
-  return Sealed(NightRecordKind::kHeader, f);
+  return Sealed(header.Salt, NightRecordKind::kHeader, f);
 }
 
-std::string EncodeNightStep(const NightStep& step) {
+std::string EncodeNightStep(uint64_t salt, const NightStep& step) {
   std::string f;
   PutLe(f, static_cast<uint32_t>(step.Seq), 4);
   PutLe(f, static_cast<uint32_t>(step.PlayerIndex), 4);
@@ -322,10 +143,10 @@ std::string EncodeNightStep(const NightStep& step) {
     PutRecord(f, step.PlayerBefore);
     PutRecord(f, step.PlayerAfter);
   }
-  return Sealed(NightRecordKind::kStep, f);
+  return Sealed(salt, NightRecordKind::kStep, f);
 }
 
-std::string EncodeNightMessage(const NightMessage& message) {
+std::string EncodeNightMessage(uint64_t salt, const NightMessage& message) {
   std::string f;
   PutLe(f, static_cast<uint32_t>(message.Seq), 4);
   PutLe(f, static_cast<uint32_t>(message.StepSeq), 4);
@@ -335,20 +156,39 @@ std::string EncodeNightMessage(const NightMessage& message) {
   PutString(f, message.TailBefore, 1);
   PutLe(f, message.Body.size(), 4);
   f += message.Body;
-  return Sealed(NightRecordKind::kMessage, f);
+  PutLe(f, message.OriginSalt, 8);
+  PutLe(f, static_cast<uint32_t>(message.OriginSeq), 4);
+  f.push_back(message.Carried ? 1 : 0);
+  return Sealed(salt, NightRecordKind::kMessage, f);
 }
 
-std::string EncodeNightCommit(int32_t steps, int32_t messages) {
+std::string EncodeNightCommit(uint64_t salt, int32_t steps, int32_t messages) {
   std::string f;
   PutLe(f, static_cast<uint32_t>(steps), 4);
   PutLe(f, static_cast<uint32_t>(messages), 4);
-  return Sealed(NightRecordKind::kCommit, f);
+  return Sealed(salt, NightRecordKind::kCommit, f);
 }
 
-std::string EncodeNightMark(NightRecordKind kind, int32_t seq) {
+std::string EncodeNightMark(uint64_t salt, NightRecordKind kind, int32_t seq) {
   std::string f;
   PutLe(f, static_cast<uint32_t>(seq), 4);
-  return Sealed(kind, f);
+  return Sealed(salt, kind, f);
+}
+
+std::string EncodeStepBegun(uint64_t salt, int32_t seq, int32_t run) {
+  std::string f;
+  PutLe(f, static_cast<uint32_t>(seq), 4);
+  PutLe(f, static_cast<uint32_t>(run), 4);
+  return Sealed(salt, NightRecordKind::kBegun, f);
+}
+
+std::string EncodeMessagePlaced(uint64_t salt, int32_t seq, int64_t at,
+                                const std::string& prefix) {
+  std::string f;
+  PutLe(f, static_cast<uint32_t>(seq), 4);
+  PutLe(f, static_cast<uint64_t>(at), 8);
+  PutString(f, prefix, 1);
+  return Sealed(salt, NightRecordKind::kMessagePlaced, f);
 }
 
 size_t NightRecordLength(const uint8_t* bytes, size_t size) {
@@ -356,31 +196,43 @@ size_t NightRecordLength(const uint8_t* bytes, size_t size) {
       std::memcmp(bytes, kNightMagic, sizeof kNightMagic) != 0) {
     return 0;
   }
-  size_t length = 0;
-  for (int i = 3; i >= 0; --i) length = (length << 8) | bytes[5 + i];
+  size_t length = static_cast<size_t>(GetLe(bytes + 5, 4));
   return length >= kNightMinimum ? length : 0;
 }
 
-bool DecodeNightRecord(const uint8_t* bytes, size_t size, NightRecord& record,
-                       size_t& length) {
+bool StartsLikeNightJournal(const std::string& bytes) {
+  return std::memcmp(bytes.data(), kNightMagic,
+                     std::min<size_t>(bytes.size(), 4)) == 0;
+}
+
+bool DecodeNightRecord(uint64_t salt, const uint8_t* bytes, size_t size,
+                       NightRecord& record, size_t& length) {
   length = NightRecordLength(bytes, size);
   if (length == 0 || length > size) return false;
-  const char* data = reinterpret_cast<const char*>(bytes);
-  std::string s(data, length);
-  if (Fnv1a(s.data(), length - 4) != GetLe(s, length - 4, 4)) return false;
+  const NightRecordKind kind = static_cast<NightRecordKind>(bytes[4]);
+  if (kind == NightRecordKind::kHeader) {
+    if (length < kSaltAt + 8 + 4) return false;
+    salt = GetLe(bytes + kSaltAt, 8);
+  }
+  if (Checksum(salt, bytes, length - 4) != GetLe(bytes + length - 4, 4)) {
+    return false;
+  }
   record = NightRecord();
-  record.Kind = static_cast<NightRecordKind>(s[4]);
-  FieldReader r{s, kNightHead, length - 4};
+  record.Kind = kind;
+  FieldReader r{bytes, kNightHead, length - 4};
   switch (record.Kind) {
     case NightRecordKind::kHeader: {
       NightHeader& h = record.Header;
+      h.Salt = r.Le(8);
       h.Date = r.Text(1);
       h.Time = r.Text(1);
       h.BootId = r.Text(1);
       h.LordPath = r.Text(2);
       h.PlayerPath = r.Text(2);
       h.PlayerRecords = static_cast<int32_t>(r.Le(4));
-      h.MessagesOnly = r.Le(1) != 0;
+      uint64_t flags = r.Le(1);
+      if (flags > 1) r.ok = false;
+      h.MessagesOnly = flags == 1;
       break;
     }
     case NightRecordKind::kStep: {
@@ -389,15 +241,20 @@ bool DecodeNightRecord(const uint8_t* bytes, size_t size, NightRecord& record,
       st.PlayerIndex = static_cast<int32_t>(r.Le(4));
       st.RealName = r.Text(1);
       st.EntryIndex = static_cast<int32_t>(r.Le(4));
-      st.NewEntry = r.Le(1) != 0;
+      uint64_t new_entry = r.Le(1);
+      st.NewEntry = new_entry == 1;
       r.Take(st.EntryBefore);
       r.Take(st.EntryAfter);
-      st.PlayerChanged = r.Le(1) != 0;
+      uint64_t changed = r.Le(1);
+      st.PlayerChanged = changed == 1;
       if (st.PlayerChanged) {
         r.Take(st.PlayerBefore);
         r.Take(st.PlayerAfter);
       }
-      if (st.PlayerIndex < 0 || st.EntryIndex < 0) r.ok = false;
+      if (st.PlayerIndex < 0 || st.EntryIndex < 0 || new_entry > 1 ||
+          changed > 1) {
+        r.ok = false;
+      }
       break;
     }
     case NightRecordKind::kMessage: {
@@ -409,6 +266,11 @@ bool DecodeNightRecord(const uint8_t* bytes, size_t size, NightRecord& record,
       m.SizeBefore = static_cast<int64_t>(r.Le(8));
       m.TailBefore = r.Text(1);
       m.Body = r.Text(4);
+      m.OriginSalt = r.Le(8);
+      m.OriginSeq = static_cast<int32_t>(r.Le(4));
+      uint64_t carried = r.Le(1);
+      m.Carried = carried == 1;
+      if (carried > 1 || m.StepSeq < -1) r.ok = false;
       if (m.SizeBefore == kTextStateUnknown) {
         if (!m.TailBefore.empty()) r.ok = false;
       } else if (m.SizeBefore < 0 || m.TailBefore.size() > kTextTailBytes ||
@@ -420,11 +282,23 @@ bool DecodeNightRecord(const uint8_t* bytes, size_t size, NightRecord& record,
     case NightRecordKind::kCommit:
       record.Steps = static_cast<int32_t>(r.Le(4));
       record.Messages = static_cast<int32_t>(r.Le(4));
+      if (record.Steps < 0 || record.Messages < 0) r.ok = false;
       break;
     case NightRecordKind::kBegun:
-    case NightRecordKind::kStepDone:
-    case NightRecordKind::kMessageDone:
       record.Seq = static_cast<int32_t>(r.Le(4));
+      record.Run = static_cast<int32_t>(r.Le(4));
+      if (record.Seq < 0 || record.Run < 0) r.ok = false;
+      break;
+    case NightRecordKind::kStepDone:
+    case NightRecordKind::kMessageFailed:
+      record.Seq = static_cast<int32_t>(r.Le(4));
+      if (record.Seq < 0) r.ok = false;
+      break;
+    case NightRecordKind::kMessagePlaced:
+      record.Seq = static_cast<int32_t>(r.Le(4));
+      record.At = static_cast<int64_t>(r.Le(8));
+      record.Prefix = r.Text(1);
+      if (record.Seq < 0 || record.At < 0) r.ok = false;
       break;
     default:
       return false;
@@ -458,9 +332,9 @@ std::vector<AssignedField> AssignedFields(const PlayerRecord& before,
   return fields;
 }
 
-int OpenNightJournal(NightJournalReader& reader) {
+int OpenNightJournal(NightJournalReader& reader, const char* name) {
   reader = NightJournalReader();
-  int rc = RecOpen(reader.File, kJournalFileName, 1, RecordMode::kReadOnly);
+  int rc = RecOpen(reader.File, name, 1, RecordMode::kReadOnly);
   if (rc != kDosOk) return rc;
   int64_t size = 0;
   rc = RecCount(reader.File, size, nullptr);
@@ -468,45 +342,89 @@ int OpenNightJournal(NightJournalReader& reader) {
   return rc;
 }
 
-bool ReadNightRecord(NightJournalReader& reader, NightRecord& record,
-                     long long& at) {
+namespace {
+
+// At least want bytes from Pos on in the block, where the file has them.
+bool Fill(NightJournalReader& reader, size_t want) {
   constexpr size_t kBlock = 65536;
-  auto fill = [&](size_t want) {
+  size_t have = 0;
+  if (reader.Pos >= reader.BlockAt &&
+      reader.Pos <=
+          reader.BlockAt + static_cast<long long>(reader.Block.size())) {
+    have = static_cast<size_t>(reader.BlockAt +
+                               static_cast<long long>(reader.Block.size()) -
+                               reader.Pos);
+  }
+  if (have >= want) return true;
+  long long left = reader.Size - reader.Pos;
+  size_t read = static_cast<size_t>(std::min<long long>(
+      left, static_cast<long long>(std::max(want, kBlock))));
+  if (read < want) return false;
+  reader.Block.resize(read);
+  int64_t got = 0;
+  // A read that fails is no torn end: what follows would be taken for
+  // never written, and a committed night for one never acted on.
+  CheckIo(RecReadBlock(reader.File, reader.Pos, static_cast<int64_t>(read),
+                       reinterpret_cast<uint8_t*>(reader.Block.data()), got),
+          kJournalSave, kJournalFileName);
+  reader.Block.resize(static_cast<size_t>(got));
+  reader.BlockAt = reader.Pos;
+  return static_cast<size_t>(got) >= want;
+}
+
+const uint8_t* Here(const NightJournalReader& reader) {
+  return reinterpret_cast<const uint8_t*>(reader.Block.data()) +
+         (reader.Pos - reader.BlockAt);
+}
+
+// Whether a sound record starts at Pos (the header's salt learnt).
+bool SoundAtPos(NightJournalReader& reader, NightRecord& record,
+                size_t& length) {
+  if (!Fill(reader, kNightHead)) return false;
+  length = NightRecordLength(Here(reader), kNightHead);
+  if (length == 0 || !Fill(reader, length)) return false;
+  size_t used = 0;
+  if (!DecodeNightRecord(reader.Salt, Here(reader), length, record, used)) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+NightRead ReadNightRecord(NightJournalReader& reader, NightRecord& record,
+                          long long& at) {
+  if (reader.Pos >= reader.Size) return NightRead::kEnd;
+  size_t length = 0;
+  if (!SoundAtPos(reader, record, length)) return NightRead::kBad;
+  if (record.Kind == NightRecordKind::kHeader && reader.Pos == 0) {
+    reader.Salt = record.Header.Salt;
+  }
+  at = reader.Pos;
+  reader.Pos += static_cast<long long>(length);
+  return NightRead::kRecord;
+}
+
+long long FindSoundRecord(NightJournalReader& reader) {
+  NightRecord record;
+  size_t length = 0;
+  for (++reader.Pos; reader.Pos < reader.Size; ++reader.Pos) {
+    // Only where the magic's first byte stands can a record start.
+    if (!Fill(reader, 1)) break;
+    const uint8_t* here = Here(reader);
     size_t have = static_cast<size_t>(
         reader.BlockAt + static_cast<long long>(reader.Block.size()) -
         reader.Pos);
-    if (have >= want) return true;
-    long long left = reader.Size - reader.Pos;
-    size_t read = static_cast<size_t>(std::min<long long>(
-        left, static_cast<long long>(std::max(want, kBlock))));
-    if (read < want) return false;
-    reader.Block.resize(read);
-    int64_t got = 0;
-    // A read that fails is no torn end: what follows would be taken for
-    // never written, and a committed night for one never acted on.
-    CheckIo(RecReadBlock(reader.File, reader.Pos, static_cast<int64_t>(read),
-                         reinterpret_cast<uint8_t*>(reader.Block.data()), got),
-            kJournalSave, kJournalFileName);
-    if (static_cast<size_t>(got) < want) {
-      reader.Block.clear();
-      return false;
+    const void* next = std::memchr(here, kNightMagic[0], have);
+    if (next == nullptr) {
+      reader.Pos += static_cast<long long>(have) - 1;
+      continue;
     }
-    reader.Block.resize(static_cast<size_t>(got));
-    reader.BlockAt = reader.Pos;
-    return true;
-  };
-  if (!fill(kNightHead)) return false;
-  auto here = [&] {
-    return reinterpret_cast<const uint8_t*>(reader.Block.data()) +
-           (reader.Pos - reader.BlockAt);
-  };
-  size_t length = NightRecordLength(here(), kNightHead);
-  if (length == 0 || !fill(length)) return false;
-  size_t used = 0;
-  if (!DecodeNightRecord(here(), length, record, used)) return false;
-  at = reader.Pos;
-  reader.Pos += static_cast<long long>(used);
-  return true;
+    reader.Pos += static_cast<const uint8_t*>(next) - here;
+    if (SoundAtPos(reader, record, length)) return reader.Pos;
+  }
+  reader.Pos = reader.Size;
+  return -1;
 }
 
 void CloseNightJournal(NightJournalReader& reader) {
@@ -514,113 +432,144 @@ void CloseNightJournal(NightJournalReader& reader) {
   reader.Block.clear();
 }
 
-// A header's most: its texts at their longest.
-constexpr size_t kNightHeaderMost = 9 + 3 * 256 + 2 * 65537 + 5 + 4;
-
-JournalForm PendingJournal() {
-  if (!StoppedRunLeftWork()) return JournalForm::kNone;
-  std::string head;
-  CheckJournalIo(FileReadAt(kJournalFileName, 0, kNightHeaderMost, head),
-                 kJournalFileName);
-  if (head.size() >= 4 && std::memcmp(head.data(), kMagic, 4) == 0) {
-    return JournalForm::kOld;
-  }
-  NightRecord record;
-  size_t length = 0;
-  if (DecodeNightRecord(reinterpret_cast<const uint8_t*>(head.data()),
-                        head.size(), record, length) &&
-      record.Kind == NightRecordKind::kHeader) {
-    if (record.Header.MessagesOnly) return JournalForm::kMessagesOnly;
-    // Committed only when its commit is there, behind every step.
-    NightJournalReader reader;
-    CheckJournalIo(OpenNightJournal(reader), kJournalFileName);
-    long long at = 0;
-    bool committed = false;
-    while (!committed && ReadNightRecord(reader, record, at)) {
-      committed = record.Kind == NightRecordKind::kCommit;
-    }
-    CloseNightJournal(reader);
-    return committed ? JournalForm::kNight : JournalForm::kUncommitted;
-  }
-  // A header that did not reach the disk whole: the run that wrote it
-  // changed nothing.
-  if (head.size() < kNightHead &&
-      std::memcmp(head.data(), kNightMagic, std::min<size_t>(head.size(), 4)) ==
-          0) {
-    return JournalForm::kUncommitted;
-  }
-  size_t whole = NightRecordLength(
-      reinterpret_cast<const uint8_t*>(head.data()), head.size());
-  return whole > head.size() ? JournalForm::kUncommitted
-                             : JournalForm::kUnknown;
-}
-
 namespace {
 
-std::string_view EntryRealName(const std::string& list, long index) {
-  size_t at =
-      static_cast<size_t>(index) * kWarnEntrySize + kWarnRealName.Offset;
-  return std::string_view(list.data() + at + 1, static_cast<uint8_t>(list[at]));
+// A journal whose first record is no sound header: empty, or a header that
+// did not reach the disk whole (the run that wrote it changed nothing), or
+// lost to zeros; a header that fails its check is damage; any other bytes
+// are no journal of this form.
+JournalVerdict ClassifyBadStart(NightJournalReader& reader) {
+  reader.Pos = 0;
+  size_t size = static_cast<size_t>(std::min<long long>(reader.Size, 65536));
+  if (size == 0 || !Fill(reader, size)) return JournalVerdict::kCut;
+  const std::string head = reader.Block.substr(0, size);
+  if (head.find_first_not_of('\0') == std::string::npos) {
+    return JournalVerdict::kCut;
+  }
+  if (!StartsLikeNightJournal(head)) return JournalVerdict::kUnknown;
+  if (size < kNightHead) return JournalVerdict::kCut;
+  size_t length = NightRecordLength(Here(reader), size);
+  if (length <= static_cast<size_t>(reader.Size)) {
+    return JournalVerdict::kDamaged;
+  }
+  // A header longer than the file: torn, unless records of its salt stand
+  // behind it (its length was damaged).
+  if (size >= kSaltAt + 8) {
+    reader.Salt = GetLe(Here(reader) + kSaltAt, 8);
+    reader.Pos = 0;
+    if (FindSoundRecord(reader) >= 0) return JournalVerdict::kDamaged;
+  }
+  return JournalVerdict::kCut;
 }
 
 }  // namespace
 
-long PlaceNightEntry(const std::string& list, const NightStep& step) {
-  long count = static_cast<long>(list.size() / kWarnEntrySize);
-  if (step.EntryIndex < count &&
-      EntryRealName(list, step.EntryIndex) == step.RealName) {
-    return step.EntryIndex;
-  }
-  if (step.EntryIndex == count) return count;
-  for (long i = 0; i < count; ++i) {
-    if (EntryRealName(list, i) == step.RealName) return i;
-  }
-  return count;
-}
-
-void LayPendingJournalOverList(std::string& list_bytes) {
-  JournalForm form = PendingJournal();
-  if (form == JournalForm::kOld) {
-    for (const StepPlan& plan : PlanStoppedRun()) {
-      const WarnEntry& entry = plan.Finish == StepFinish::kForward
-                                   ? plan.Step.EntryAfter
-                                   : plan.Step.EntryBefore;
-      size_t at = static_cast<size_t>(plan.Step.EntryIndex) * kWarnEntrySize;
-      if (list_bytes.size() < at + kWarnEntrySize) {
-        list_bytes.resize(at + kWarnEntrySize, '\0');
-      }
-      list_bytes.replace(at, kWarnEntrySize,
-                         reinterpret_cast<const char*>(entry.Bytes.data()),
-                         kWarnEntrySize);
-    }
-    return;
-  }
-  if (form != JournalForm::kNight) return;
+JournalShape CheckNightJournal(const char* name) {
+  JournalShape shape;
   NightJournalReader reader;
-  CheckJournalIo(OpenNightJournal(reader), kJournalFileName);
+  int error = OpenNightJournal(reader, name);
+  if (error == kDosFileNotFound || error == kDosPathNotFound) return shape;
+  CheckIo(error, kJournalSave, name);
   NightRecord record;
   long long at = 0;
-  std::vector<NightStep> steps;
-  std::vector<int32_t> done;
+  auto damaged = [&](const std::string& why) {
+    shape.Verdict = JournalVerdict::kDamaged;
+    shape.Why = why;
+    CloseNightJournal(reader);
+    return shape;
+  };
+  NightRead read = ReadNightRecord(reader, record, at);
+  if (read != NightRead::kRecord || record.Kind != NightRecordKind::kHeader) {
+    shape.Verdict = ClassifyBadStart(reader);
+    if (shape.Verdict == JournalVerdict::kDamaged) {
+      shape.Why = "its header fails its check";
+    } else if (shape.Verdict == JournalVerdict::kUnknown) {
+      shape.Why = "it is not a journal of this version";
+    }
+    CloseNightJournal(reader);
+    return shape;
+  }
+  shape.Header = record.Header;
+  shape.End = reader.Pos;
   bool committed = false;
-  while (ReadNightRecord(reader, record, at)) {
-    if (record.Kind == NightRecordKind::kStep) steps.push_back(record.Step);
-    if (record.Kind == NightRecordKind::kStepDone) done.push_back(record.Seq);
-    if (record.Kind == NightRecordKind::kCommit) committed = true;
+  for (;;) {
+    read = ReadNightRecord(reader, record, at);
+    if (read == NightRead::kEnd) break;
+    if (read == NightRead::kBad) {
+      long long bad_at = reader.Pos;
+      long long next = FindSoundRecord(reader);
+      if (!committed) {
+        if (next >= 0) {
+          return damaged("the record at byte " + std::to_string(bad_at) +
+                         " fails its check, with sound records after it");
+        }
+        break;  // a torn end: the run stopped while it planned
+      }
+      // Behind the commit only marks, unsynced: a torn one is skipped.
+      if (next < 0) break;
+      continue;
+    }
+    shape.End = reader.Pos;
+    switch (record.Kind) {
+      case NightRecordKind::kHeader:
+        return damaged("a second header at byte " + std::to_string(at));
+      case NightRecordKind::kStep:
+        if (committed) return damaged("a step behind the commit");
+        if (record.Step.Seq != shape.Steps) {
+          return damaged("step " + std::to_string(shape.Steps) +
+                         " is missing (a gap in the steps' numbers)");
+        }
+        ++shape.Steps;
+        break;
+      case NightRecordKind::kMessage:
+        if (committed) return damaged("a message behind the commit");
+        if (record.Message.Seq != shape.Messages) {
+          return damaged("message " + std::to_string(shape.Messages) +
+                         " is missing (a gap in the messages' numbers)");
+        }
+        if (record.Message.StepSeq >= shape.Steps) {
+          return damaged("message " + std::to_string(shape.Messages) +
+                         " belongs to a step that comes after it");
+        }
+        ++shape.Messages;
+        break;
+      case NightRecordKind::kCommit:
+        if (committed) return damaged("a second commit");
+        if (record.Steps != shape.Steps || record.Messages != shape.Messages) {
+          return damaged("its commit counts " + std::to_string(record.Steps) +
+                         " steps and " + std::to_string(record.Messages) +
+                         " messages, but it holds " +
+                         std::to_string(shape.Steps) + " and " +
+                         std::to_string(shape.Messages));
+        }
+        committed = true;
+        break;
+      case NightRecordKind::kBegun:
+      case NightRecordKind::kStepDone:
+        if (!committed) return damaged("a mark before the commit");
+        if (record.Seq >= shape.Steps) {
+          return damaged("a mark of step " + std::to_string(record.Seq) +
+                         ", which it does not hold");
+        }
+        break;
+      case NightRecordKind::kMessagePlaced:
+      case NightRecordKind::kMessageFailed:
+        if (!committed) return damaged("a mark before the commit");
+        if (record.Seq >= shape.Messages) {
+          return damaged("a mark of message " + std::to_string(record.Seq) +
+                         ", which it does not hold");
+        }
+        break;
+    }
   }
   CloseNightJournal(reader);
-  if (!committed) return;  // never acted on
-  list_bytes.resize(list_bytes.size() / kWarnEntrySize * kWarnEntrySize);
-  for (const NightStep& step : steps) {
-    if (std::find(done.begin(), done.end(), step.Seq) != done.end()) continue;
-    long index = PlaceNightEntry(list_bytes, step);
-    size_t where = static_cast<size_t>(index) * kWarnEntrySize;
-    if (list_bytes.size() < where + kWarnEntrySize) {
-      list_bytes.resize(where + kWarnEntrySize);
-    }
-    list_bytes.replace(
-        where, kWarnEntrySize,
-        reinterpret_cast<const char*>(step.EntryAfter.Bytes.data()),
-        kWarnEntrySize);
-  }
+  shape.Verdict = committed ? JournalVerdict::kCommitted : JournalVerdict::kCut;
+  return shape;
+}
+
+size_t NightStepEntryAfterAt(const NightStep& step) {
+  // Behind the magic, kind, length, Seq, PlayerIndex, RealName, EntryIndex,
+  // NewEntry and EntryBefore.
+  return kNightHead + 4 + 4 + 1 + std::min<size_t>(step.RealName.size(), 255) +
+         4 + 1 + kWarnEntrySize;
 }

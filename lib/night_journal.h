@@ -5,30 +5,31 @@
 // and after (the fields a penalty assigns are where the two differ), and
 // every message with the state of its file before it. The journal is synced
 // once (and its directory); only then are the files changed, step by step,
-// each step and message followed by a mark (not synced). Then each file
-// system written is synced and the journal removed. A journal found at the
-// next nightly start is redone (nightly/redo.h); the other programs leave a
-// journal alone and wait for the nightly run.
+// each step and message with its marks (not synced). Then each file system
+// written is synced and the journal removed. Messages that could not be
+// written wait, in the same form, in VIGILORN.PND until a night writes
+// them. This file is the journals' codec and reader; what they mean to a
+// run is nightly/redo.h's.
 //
-// Every record of the journal, little-endian:
+// Every record of a journal, little-endian:
 // Offset Size Field
-//      0    4 "VJN2"
+//      0    4 "VJN3"
 //      4    1 Kind: 'H' header, 'S' step, 'M' message, 'C' commit,
-//             'A' step begun, 'D' step done, 'E' message done
+//             'A' step begun, 'D' step done, 'E' message placed,
+//             'F' message failed
 //      5    4 Length: the record's bytes, these and the checksum included
 //      9    n the kind's fields (below)
-//    9+n    4 FNV-1a of every byte before it
-// A record whose checksum fails, and everything behind it, was torn by a
-// stop and is dropped.
+//    9+n    4 FNV-1a of the journal's Salt (8 bytes) and every byte before
+// The header comes first and holds the Salt, so a record of another journal
+// (or of a backup of this one) fails its check here.
 //
 // Fields (s8: a length byte and that many bytes; s16: two length bytes):
-// 'H' header, first  | s8 Date, s8 Time (when the run started, as the log
-//                    | shows them); s8 BootId (HostBootId at the run);
-//                    | s16 LordPath (line 1 of CONFIG.DAT); s16 PlayerPath
-//                    | (PLAYER.DAT as the host names it); 4 PlayerRecords
-//                    | (whole records of PLAYER.DAT then); 1 Flags (1: the
-//                    | journal holds messages only, left over from a run
-//                    | that could not write them)
+// 'H' header, first  | 8 Salt; s8 Date, s8 Time (when the run started, as
+//                    | the log shows them); s8 BootId (HostBootId at the
+//                    | run); s16 LordPath (line 1 of CONFIG.DAT); s16
+//                    | PlayerPath (PLAYER.DAT as the host names it); 4
+//                    | PlayerRecords (whole records of PLAYER.DAT then); 1
+//                    | Flags (1: messages alone, carried until written)
 // 'S' step           | 4 Seq; 4 PlayerIndex; s8 RealName; 4 EntryIndex;
 //                    | 1 NewEntry; 518 EntryBefore; 518 EntryAfter;
 //                    | 1 PlayerChanged; then only when PlayerChanged:
@@ -37,37 +38,25 @@
 //                    | name as the run opens it); s8 What (how a report
 //                    | names it); 8 SizeBefore (-1: the file could not be
 //                    | read when the night was planned); s8 TailBefore
-//                    | (the file's last bytes, at most 129; none when
-//                    | SizeBefore is -1); 4 n, n Body (the text; an append
-//                    | puts it where the file's state says)
-// 'C' commit, last   | 4 Steps; 4 Messages
-// 'A', 'D', 'E' mark | 4 Seq of the step or message
-// The header comes first and the commit closes the night: a journal
-// without its commit was never acted on and is simply removed.
-//
-// The older journal, "VJS1", a stop before this form left behind, is still
-// finished the way it was written for (FinishStoppedRun below):
-// One step, little-endian:
-// Offset Size Field
-//      0    4 "VJS1"
-//      4    4 the step's length in bytes, this header and the checksum included
-//      8    4 EntryIndex: the entry's number in VIGILORN.DAT
-//     12  518 EntryAfter
-//    530    4 PlayerIndex (-1: the player record does not change)
-//    534    2 m: length of the host path of PLAYER.DAT
-//    536    m PlayerPath
-//           Only when PlayerIndex >= 0:
-//  536+m  518 EntryBefore
-// 1054+m  236 PlayerBefore
-// 1290+m  236 PlayerAfter
-//          4 checksum: FNV-1a of every byte before it
-// Once both records of a step are written, the run appends a done mark:
-// "VJD1" and the step's EntryIndex (no checksum, 8 bytes). A step followed
-// by its mark or by a later step was written whole.
-// A torn last step (the run stopped while writing it) fails its checksum
-// and is dropped: its changes were never made. Only a step that changes the
-// player can need taking back, and such a step is always on an entry that
-// was there before it (a new entry's first step is a warning).
+//                    | (the file's last bytes, at most 129); 4 n, n Body;
+//                    | 8 OriginSalt, 4 OriginSeq (the journal and message
+//                    | it was first planned as); 1 Carried (1: it waits
+//                    | from an earlier night: SizeBefore is the file's size
+//                    | when it was carried, TailBefore none)
+// 'C' commit         | 4 Steps; 4 Messages
+// 'A' mark           | 4 Seq of the step; 4 Run (the run of adjacent fields
+//                    | whose write begins, counted from 0 in record order)
+// 'D' mark           | 4 Seq of the step
+// 'E' mark           | 4 Seq of the message; 8 At (where its bytes begin);
+//                    | s8 Prefix (the line end the append put first);
+//                    | before its bytes go out
+// 'F' mark           | 4 Seq of the message, whose write failed and was
+//                    | taken back (it waits for a later night)
+// A mark behind a message's 'E' mark tells that its write was made (or
+// failed, with its 'F').
+// Steps and messages are numbered from 0 in the order they stand, each kind
+// on its own; the commit closes them and tells their counts; only marks
+// follow it.
 #pragma once
 
 #include <array>
@@ -80,10 +69,8 @@
 #include "platform/files.h"
 
 constexpr const char* kJournalFileName = "VIGILORN.JNL";
-// Where a journal that cannot be used at all is put aside.
-constexpr const char* kBadJournalFileName = "VIGILORN.BAD";
-
-// ---- The redo log ("VJN2").
+// Messages that a night could not write, until a night writes them.
+constexpr const char* kPendingFileName = "VIGILORN.PND";
 
 enum class NightRecordKind : char {
   kHeader = 'H',
@@ -92,10 +79,12 @@ enum class NightRecordKind : char {
   kCommit = 'C',
   kBegun = 'A',
   kStepDone = 'D',
-  kMessageDone = 'E',
+  kMessagePlaced = 'E',
+  kMessageFailed = 'F',
 };
 
 struct NightHeader {
+  uint64_t Salt = 0;
   std::string Date, Time;  // when the run started
   std::string BootId;      // HostBootId() at the run
   std::string LordPath;    // as CONFIG.DAT gives it
@@ -127,6 +116,9 @@ struct NightMessage {
   int64_t SizeBefore = 0;  // kTextStateUnknown: not read when planned
   std::string TailBefore;  // at most kTextTailBytes
   std::string Body;
+  uint64_t OriginSalt = 0;  // the journal it was first planned in
+  int32_t OriginSeq = 0;    // and its Seq there
+  bool Carried = false;     // waiting from an earlier night
 };
 
 struct NightRecord {
@@ -135,21 +127,32 @@ struct NightRecord {
   NightStep Step;
   NightMessage Message;
   int32_t Seq = 0;                  // a mark's
+  int32_t Run = 0;                  // an 'A' mark's
   int32_t Steps = 0, Messages = 0;  // the commit's
+  int64_t At = 0;                   // an 'E' mark's
+  std::string Prefix;               // an 'E' mark's
 };
 
 std::string EncodeNightHeader(const NightHeader& header);
-std::string EncodeNightStep(const NightStep& step);
-std::string EncodeNightMessage(const NightMessage& message);
-std::string EncodeNightCommit(int32_t steps, int32_t messages);
-std::string EncodeNightMark(NightRecordKind kind, int32_t seq);
+std::string EncodeNightStep(uint64_t salt, const NightStep& step);
+std::string EncodeNightMessage(uint64_t salt, const NightMessage& message);
+std::string EncodeNightCommit(uint64_t salt, int32_t steps, int32_t messages);
+std::string EncodeNightMark(uint64_t salt, NightRecordKind kind, int32_t seq);
+std::string EncodeStepBegun(uint64_t salt, int32_t seq, int32_t run);
+std::string EncodeMessagePlaced(uint64_t salt, int32_t seq, int64_t at,
+                                const std::string& prefix);
 // The record at the start of bytes, and its length; false for bytes that
-// hold no whole, sound record (torn, damaged, or not a record at all).
-bool DecodeNightRecord(const uint8_t* bytes, size_t size, NightRecord& record,
-                       size_t& length);
+// hold no whole, sound record of the journal of salt (torn, damaged, of
+// another journal, or not a record at all). A header checks against its
+// own salt.
+bool DecodeNightRecord(uint64_t salt, const uint8_t* bytes, size_t size,
+                       NightRecord& record, size_t& length);
 // The length of the record at the start of bytes as its header says, or 0
 // when the bytes do not start a record (too few of them to tell included).
 size_t NightRecordLength(const uint8_t* bytes, size_t size);
+// Whether bytes start with this format's magic (as many of them as there
+// are, up to four).
+bool StartsLikeNightJournal(const std::string& bytes);
 
 // The part of a record a penalty assigns: a field of the player record.
 struct AssignedField {
@@ -168,72 +171,48 @@ struct NightJournalReader {
   long long Pos = 0;  // of the next record
   std::string Block;  // bytes from BlockAt on
   long long BlockAt = 0;
+  uint64_t Salt = 0;  // the header's, once read
 };
-// Opens the journal to read; 0 or the DOS error.
-int OpenNightJournal(NightJournalReader& reader);
-// The next sound record, and where it starts; false at the end or at a torn
-// record. A read that fails stops the program (CheckIo, SaveJournal).
-bool ReadNightRecord(NightJournalReader& reader, NightRecord& record,
-                     long long& at);
+// Opens a journal to read; 0 or the DOS error.
+int OpenNightJournal(NightJournalReader& reader, const char* name);
+enum class NightRead {
+  kRecord,  // a sound record
+  kEnd,     // the file ends here
+  kBad,     // the bytes at Pos hold no sound record
+};
+// The record at Pos, and where it starts; Pos moves past it. A read that
+// fails stops the program (CheckIo, SaveJournal).
+NightRead ReadNightRecord(NightJournalReader& reader, NightRecord& record,
+                          long long& at);
+// From Pos + 1 on, the first place where a sound record starts, or -1; Pos
+// is left there (at the end when none).
+long long FindSoundRecord(NightJournalReader& reader);
 void CloseNightJournal(NightJournalReader& reader);
 
-// What kind of journal is there.
-enum class JournalForm {
-  kNone,          // no journal
-  kNight,         // a redo log ("VJN2"), committed
-  kUncommitted,   // a redo log whose run stopped while it planned: nothing
-                  // was changed, and the next nightly run removes it
-  kMessagesOnly,  // a redo log of messages alone, left to be written
-  kOld,           // the older journal ("VJS1")
-  kUnknown,       // not a journal this version can read
+// What a journal is, read through to its end.
+enum class JournalVerdict {
+  kNone,       // no such file
+  kCommitted,  // whole, committed: its marks follow
+  kCut,        // cut before its commit, nothing damaged: the run that wrote
+               // it stopped while it planned (unless the files show its
+               // after-states)
+  kDamaged,    // not what any stop leaves: never applied nor taken for cut
+  kUnknown,    // not a journal of this format
 };
-// A journal that cannot be read ends the program with the run-time error
-// report.
-JournalForm PendingJournal();
-// The entries of VIGILORN.DAT (list_bytes, the whole file) as finishing the
-// pending journal would leave them, without writing anything.
-void LayPendingJournalOverList(std::string& list_bytes);
-// Where a step's entry goes in a list (list, its whole entries as bytes):
-// at its index when the entry there is the player's, or when the list ends
-// right in front of it; else the first entry with its RealName, or a new
-// one at the end. Never beyond the end, so no entry is ever made of zeros.
-long PlaceNightEntry(const std::string& list, const NightStep& step);
-
-struct JournalStep {
-  int32_t EntryIndex = 0;
-  WarnEntry EntryAfter;
-  int32_t PlayerIndex = -1;  // -1: only the entry changes
-  std::string PlayerPath;    // host path of PLAYER.DAT
-  WarnEntry EntryBefore;     // these three only when PlayerIndex >= 0
-  PlayerRecord PlayerBefore;
-  PlayerRecord PlayerAfter;
-  bool Done = false;  // decoding: both records were written whole
+struct JournalShape {
+  JournalVerdict Verdict = JournalVerdict::kNone;
+  std::string Why;  // for kDamaged and kUnknown: what is wrong
+  NightHeader Header;
+  int32_t Steps = 0, Messages = 0;  // as the records number them
+  long long End = 0;                // behind the last sound record
 };
+// Reads the journal name through: its header, every step and message in
+// order, the commit and its counts; a record that fails its check with a
+// sound record after it, a gap in the numbering, a commit that disagrees,
+// or a record out of place is damage. A failing record with nothing sound
+// behind it is a torn end: before the commit the journal is cut, after it a
+// mark was torn. A read that fails stops the program.
+JournalShape CheckNightJournal(const char* name);
 
-// What finishing one step does.
-enum class StepFinish {
-  kForward,  // PLAYER.DAT holds this run's record: both records as after
-  kBack,     // LORD has written the player since: the entry as before, so
-             // the step is taken again on LORD's record
-};
-
-struct StepPlan {
-  JournalStep Step;
-  StepFinish Finish = StepFinish::kForward;
-  bool PlayerWrite = false;  // the player record on disk is not yet "after"
-};
-
-std::string EncodeJournalStep(const JournalStep& step);
-// The whole steps at the start of bytes; a torn or damaged end is dropped.
-std::vector<JournalStep> DecodeJournal(const std::string& bytes);
-
-// Whether a journal is there (a stopped run left work to finish); an
-// unreadable journal ends the program with the run-time error report.
-bool StoppedRunLeftWork();
-// What finishing the journal would do, without writing anything.
-std::vector<StepPlan> PlanStoppedRun();
-// Finishes the steps of an older journal, syncs VIGILORN.DAT and PLAYER.DAT
-// and removes it; nothing when there is none. The nightly run calls it,
-// once it holds the lock and before anything else. A failure ends the
-// program with the run-time error report.
-void FinishStoppedRun();
+// Where a step's EntryAfter lies in its record, from the record's start.
+size_t NightStepEntryAfterAt(const NightStep& step);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "lib/console.h"
-#include "lib/night_journal.h"
+#include "lib/stopped_night.h"
 #include "platform/errors.h"
 #include "platform/lock.h"
 #include "platform/problem_lines.h"
@@ -25,11 +25,7 @@ bool TakeProgramLock(const char* program_name) {
 }
 
 bool StoppedNightPending() {
-  JournalForm form = PendingJournal();
-  if (form == JournalForm::kNone || form == JournalForm::kMessagesOnly ||
-      form == JournalForm::kUncommitted) {
-    return false;
-  }
+  if (!StoppedNightWaits()) return false;
   LetterClassWriteLn(
       "A Nightly Run Stopped Before It Was Finished; The Next Nightly Run "
       "Finishes It.",

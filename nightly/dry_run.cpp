@@ -187,20 +187,24 @@ void ShowRecord(const std::string& what, const RecordTally& r,
 }  // namespace
 
 void ShowStoppedRunPlan(DryRunTally& tally,
-                        const std::vector<StepPlan>& plans) {
+                        const std::vector<StoppedStep>& plans) {
   tally.Plans = plans;
   ColorWriteLn("A stopped run left work to finish; finishing it would write:",
                12);
-  for (const StepPlan& plan : plans) {
-    const JournalStep& step = plan.Step;
-    std::string line = "  " + AbsoluteHostPath(kWarnFileName) + ": entry " +
-                       IntToStr(step.EntryIndex);
-    line += plan.Finish == StepFinish::kForward
-                ? " as the step left it"
-                : " as it was before the step (LORD has written player " +
-                      IntToStr(step.PlayerIndex) + " since)";
-    ColorWriteLn(line, 12);
-    if (plan.PlayerWrite) {
+  for (const StoppedStep& step : plans) {
+    std::string line = "  " + AbsoluteHostPath(kWarnFileName) + ": ";
+    if (step.Skipped) {
+      ColorWriteLn(line + "nothing for player " + IntToStr(step.PlayerIndex) +
+                       ": " + step.Why,
+                   12);
+      continue;
+    }
+    if (step.EntryWrite) {
+      ColorWriteLn(
+          line + "entry " + IntToStr(step.EntryIndex) + " as the step left it",
+          12);
+    }
+    if (step.PlayerWrite) {
       ColorWriteLn("  " + step.PlayerPath + ": the record of player " +
                        IntToStr(step.PlayerIndex),
                    12);
@@ -210,27 +214,25 @@ void ShowStoppedRunPlan(DryRunTally& tally,
 
 void LayStoppedRunOverList(const DryRunTally& tally,
                            std::map<long, WarnEntry>& entries) {
-  for (const StepPlan& plan : tally.Plans) {
-    entries[plan.Step.EntryIndex] = plan.Finish == StepFinish::kForward
-                                        ? plan.Step.EntryAfter
-                                        : plan.Step.EntryBefore;
+  for (const StoppedStep& step : tally.Plans) {
+    if (step.EntryWrite) entries[step.EntryIndex] = step.EntryAfter;
   }
 }
 
 void LayStoppedRunOverPlayers(DryRunTally& tally, std::span<uint8_t> records,
                               long first) {
   long count = static_cast<long>(records.size() / kPlayerRecordSize);
-  for (const StepPlan& plan : tally.Plans) {
-    if (!plan.PlayerWrite) continue;
-    long at = plan.Step.PlayerIndex - first;
+  for (const StoppedStep& step : tally.Plans) {
+    if (!step.PlayerWrite) continue;
+    long at = step.PlayerIndex - first;
     if (at < 0 || at >= count) continue;
-    const auto& after = plan.Step.PlayerAfter.Bytes;
+    const auto& after = step.PlayerAfter.Bytes;
     auto record = records.subspan(static_cast<size_t>(at) * kPlayerRecordSize,
                                   kPlayerRecordSize);
     if (!std::equal(after.begin(), after.end(), record.begin())) {
       TallyRecord(tally, TalliedFile::kPlayers, tally.PlayerFile,
-                  plan.Step.PlayerIndex, record, after, false,
-                  plan.Step.PlayerIndex, GetText(record, kPlayerName));
+                  step.PlayerIndex, record, after, false, step.PlayerIndex,
+                  GetText(record, kPlayerName));
     }
     std::copy(after.begin(), after.end(), record.begin());
   }
@@ -239,18 +241,14 @@ void LayStoppedRunOverPlayers(DryRunTally& tally, std::span<uint8_t> records,
 void TallyStoppedRunEntry(DryRunTally& tally, long index, const WarnEntry& was,
                           bool added) {
   // The last step of the entry leaves it, as in LayStoppedRunOverList.
-  const StepPlan* last = nullptr;
-  for (const StepPlan& plan : tally.Plans) {
-    if (plan.Step.EntryIndex == index) last = &plan;
+  const StoppedStep* last = nullptr;
+  for (const StoppedStep& step : tally.Plans) {
+    if (step.EntryWrite && step.EntryIndex == index) last = &step;
   }
-  if (last == nullptr) return;
-  const WarnEntry& after = last->Finish == StepFinish::kForward
-                               ? last->Step.EntryAfter
-                               : last->Step.EntryBefore;
-  if (after.Bytes == was.Bytes) return;
+  if (last == nullptr || last->EntryAfter.Bytes == was.Bytes) return;
   TallyRecord(tally, TalliedFile::kList, kWarnFileName, index, was.Bytes,
-              after.Bytes, added, last->Step.PlayerIndex,
-              GetText(last->Step.PlayerAfter.Bytes, kPlayerName));
+              last->EntryAfter.Bytes, added, last->PlayerIndex,
+              last->PlayerName);
 }
 
 void TallyStep(DryRunTally& tally, const PlayerInHand& hand,
@@ -319,12 +317,11 @@ void ShowDryRunSummary(const DryRunTally& tally) {
         t->Kind == TalliedFile::kMail && player != tally.Players.end()) {
       whose = player->second;
     }
-    for (const StepPlan& plan : tally.Plans) {
+    for (const StoppedStep& step : tally.Plans) {
       if (whose.empty() && t->Kind == TalliedFile::kMail &&
-          plan.Step.PlayerIndex == t->Number) {
-        whose = "player " + IntToStr(plan.Step.PlayerIndex) + ", " +
-                ControlsAsQuestionMarks(
-                    GetText(plan.Step.PlayerAfter.Bytes, kPlayerName));
+          step.PlayerIndex == t->Number) {
+        whose = "player " + IntToStr(step.PlayerIndex) + ", " +
+                ControlsAsQuestionMarks(step.PlayerName);
       }
     }
     if (!whose.empty()) line += ", for " + whose;

@@ -13,6 +13,20 @@
 
 struct PlayerInHand;
 
+// A stopped night's step as finishing it would leave the files.
+struct StoppedStep {
+  int32_t PlayerIndex = 0;  // where the player's record is now
+  std::string PlayerName;
+  bool Skipped = false;    // skipped and told: nothing written
+  std::string Why;         // what the plan says of it
+  int32_t EntryIndex = 0;  // where its entry goes
+  bool EntryWrite = false;
+  WarnEntry EntryAfter;
+  bool PlayerWrite = false;
+  std::string PlayerPath;    // PLAYER.DAT as the host names it
+  PlayerRecord PlayerAfter;  // the record as finishing leaves it
+};
+
 // The files in the order the summary shows them; mail files by player.
 enum class TalliedFile { kPlayers, kList, kMail, kNews, kLog };
 
@@ -36,8 +50,9 @@ struct FileTally {
 
 // What a real run would change, file by file.
 struct DryRunTally {
-  std::string PlayerFile;       // PLAYER.DAT as the settings name it
-  std::vector<StepPlan> Plans;  // a stopped run's steps, laid over the files
+  std::string PlayerFile;          // PLAYER.DAT as the settings name it
+  std::vector<StoppedStep> Plans;  // a stopped run's steps, laid over the
+                                   // files
   std::vector<FileTally> Files;
   // The players processed tonight, by index: "player 3, Name", for their
   // mail files.
@@ -46,7 +61,8 @@ struct DryRunTally {
 
 // What a stopped run left to finish: shown, and laid over the files as the
 // run reads them (in a dry run the finishing is not written).
-void ShowStoppedRunPlan(DryRunTally& tally, const std::vector<StepPlan>& plans);
+void ShowStoppedRunPlan(DryRunTally& tally,
+                        const std::vector<StoppedStep>& plans);
 // The finished state of the list and the player file as the run reads them:
 // the entries the stopped run's steps leave, by index, and its records laid
 // over a block of player records that starts at record first. Nothing

@@ -386,10 +386,10 @@ static int RunNight(NightlyState& night, bool& finishing_shown) {
   if (locked != LockResult::kTaken) return SkipNight(night, locked, wait);
   if (!night.Plan.Shown) {
     FinishStoppedNight(night.Log);
-  } else if (StoppedRunLeftWork()) {
+  } else if (std::vector<StoppedStep> steps;
+             PlanStoppedNight(night.Plan.Tally, steps)) {
     finishing_shown = true;
-    ShowStoppedRunPlan(night.Plan.Tally,
-                       PlanStoppedNight(night.Log, night.Plan.Tally));
+    ShowStoppedRunPlan(night.Plan.Tally, steps);
   }
   int config = FileProbe(kConfigFileName);
   if (config != kDosOk && config != kDosFileNotFound &&

@@ -58,6 +58,7 @@ struct NightPlan {
   bool Shown = false;     // only shown: planned into Tally, never committed
   DryRunTally Tally;      // what the shown night would change
   bool Planning = false;  // deciding the night: messages go to the journal
+  uint64_t Salt = 0;      // the journal's, folded into each record's check
   // What the journal's header tells of the night, given when planning
   // starts.
   std::string LordPath;      // the settings' LordPath

@@ -1,34 +1,31 @@
 // The night as a redo log (lib/night_journal.h has the journal's layout).
 // The run plans the whole night first, writing every step and message to
-// VIGILORN.JNL instead of the files; CommitNight syncs it; ApplyNight then
-// changes the files from it, mark by mark, syncs each file system written
-// and removes the journal. FinishStoppedNight, at the nightly run's start,
-// redoes what a stopped run left, deciding each step by what the files
-// hold now, since LORD may have written them in between:
+// VIGILORN.JNL instead of the files; CommitAndApplyNight syncs it, then
+// changes the files from it and removes it. FinishStoppedNight, at the
+// nightly run's start, finishes what a stopped run left, deciding each step
+// and message by what the files hold now, since LORD may have written them
+// in between (nightly/redo_rules.h has the rules):
 //
-// - A step or message with its done mark was done. The marks are not
-//   synced: they are believed only in the boot they were written in (a
-//   kill or a failed write keeps everything written; a power cut may not).
-// - A step's player record: when a field the step assigns (one whose value
-//   after differs from its value before) shows the value after, the record
-//   was written (LORD may have written it since, on top). When none does
-//   and the record is as the step found it, the fields are set. When LORD
-//   wrote the record since: in the same boot, with no mark that the step
-//   began, the step never touched it and its fields are set on LORD's
-//   record; in the same boot with that mark, the fields are set when one of
-//   them still shows its value before (LORD's record came from the one the
-//   step did not change). Otherwise (a power cut, or every assigned field
-//   changed by LORD) the files cannot tell: the record is left as LORD
-//   wrote it, and the log and standard error name the player and what may
-//   be missing. Only the assigned fields are ever set; LORD's other fields
-//   stay.
-// - A step's player must be at his record (by RealName), else the step is
-//   skipped and told. Its entry goes where PlaceNightEntry says.
-// - A message is appended when its file still stands as the journal
-//   recorded it (size and last bytes); when the file holds it already it is
-//   done; otherwise it is not sent again and the log says which may be
-//   missing. A message that cannot be written stays in the journal for the
-//   next run, with those behind it in the same file.
+// - While the night runs LORD may append to any message file and write any
+//   field of any record. Each message is appended where its file ends when
+//   it is written, by the append's rules worked out then (a Ctrl-Z cut, an
+//   unended last line completed); each step writes only the bytes of the
+//   fields it assigns, into the record as it is then.
+// - Before a message's bytes go out, a mark says where they go and with
+//   which line end first; before a step's record is written, a mark says it
+//   began; after the entry, that it is done. The marks are not synced: they
+//   are believed only in the boot they were written in and for files on a
+//   local disk. Elsewhere the files are searched for the message's bytes
+//   from its place on, a hole of zeros where they belong is written again,
+//   and what the files cannot tell is told, never written twice.
+// - A step applies only to its own character and its own night: one whose
+//   player is gone, whose record holds another character, or whose entry a
+//   later night has written is skipped and told.
+// - A message that cannot be written waits in VIGILORN.PND until a night
+//   writes it, however many nights that takes.
+// - A journal that is damaged (not what any stop leaves) is put aside, told,
+//   and blocks nothing; one cut before its commit, whose after-states no
+//   file shows, is a night that never acted and is removed.
 #pragma once
 
 #include <vector>
@@ -40,6 +37,7 @@ struct RunLog;
 struct PlayerInHand;
 struct WarnListCache;
 struct DryRunTally;
+struct StoppedStep;
 
 // The journal is written as the night is planned; a failure to write it
 // gives the night up (the log tells it), so each procedure that may write
@@ -87,6 +85,11 @@ void FinishStoppedNight(RunLog& log);
 [[noreturn]] void GiveUpNight(NightPlan& plan, RunLog& log,
                               const std::vector<std::string>& lines);
 
-// What finishing a stopped run would do, without writing: for the dry run,
-// whose tally takes the messages and log entries it would add.
-std::vector<StepPlan> PlanStoppedNight(RunLog& log, DryRunTally& tally);
+// What finishing a stopped night would do, without writing: its steps as
+// finishing would leave the files, and in tally the messages and log
+// entries it would add; false when nothing waits.
+bool PlanStoppedNight(DryRunTally& tally, std::vector<StoppedStep>& steps);
+
+// A journal put aside (name: VIGILORN.JNL or VIGILORN.PND) under a name that
+// keeps every earlier one, told with what to check.
+void PutJournalAside(RunLog& log, const char* name, const std::string& why);

@@ -134,6 +134,22 @@ int RecWriteOver(RecordFile& file, const uint8_t* record, const uint8_t* old,
   return WriteRecordOver(file, record, old, old_size, true);
 }
 
+int RecWriteField(RecordFile& file, int64_t index, int offset,
+                  const uint8_t* bytes, const uint8_t* old, size_t size) {
+  if (file.handle == kNoHandle) return kDosFileNotOpen;
+  if (index < 0 || !RecordIndexFits(file, index)) {
+    return Failure(HostError(HostErrorKind::kInvalid), HostOp::kWrite);
+  }
+  int64_t at = index * file.record_size + offset;
+  int err = WriteAt(file.handle, file.path, bytes, size, at);
+  if (err != 0) {
+    WriteAt(file.handle, file.path, old, size, at);
+    return Failure(err, HostOp::kWrite);
+  }
+  file.position = at + static_cast<int64_t>(size);
+  return kDosOk;
+}
+
 int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size) {
   if (file.handle == kNoHandle) return kDosFileNotOpen;
   int err = WriteAt(file.handle, file.path, bytes, size, file.position);
@@ -335,6 +351,14 @@ int SyncFilesWritten(const std::vector<std::string>& dos_names) {
     if (err != 0) return Failure(err, HostOp::kWrite);
   }
   return kDosOk;
+}
+
+bool FileIsOnLocalDisk(std::string_view dos_name) {
+  std::string path = AbsoluteHostPath(dos_name);
+  if (const char* kind = TestFileSystemKind(path)) {
+    return std::string(kind) != "network";
+  }
+  return HostPathIsLocal(path);
 }
 
 std::string HostBootId() {

@@ -121,6 +121,11 @@ int TextWriteLine(TextFile& file, std::string_view text);  // text + CR LF
 int TextFlush(TextFile& file);
 // Writes pending output and closes. Safe on a closed file (returns 0).
 int TextClose(TextFile& file);
+// For a file open to append that others may have written since: looks at
+// its end again, as opening it does (its length, a Ctrl-Z to cut, an
+// unended last line to complete), so the next output goes by the end as
+// it is now. Pending output is sent first.
+int TextAppendAgain(TextFile& file);
 
 // ---- Files of fixed-size records.
 
@@ -152,6 +157,11 @@ int RecWrite(RecordFile& file, const uint8_t* record);
 // first. Only for a file that nothing else writes meanwhile.
 int RecWriteOver(RecordFile& file, const uint8_t* record, const uint8_t* old,
                  size_t old_size);
+// Writes size bytes at offset inside record index, over old (the bytes the
+// caller read there), leaving the rest of the record as it is on disk; a
+// write that fails is undone.
+int RecWriteField(RecordFile& file, int64_t index, int offset,
+                  const uint8_t* bytes, const uint8_t* old, size_t size);
 // Writes size bytes at the position, as they are (for a journal whose torn
 // end its reader recognises).
 int RecWriteBytes(RecordFile& file, const uint8_t* bytes, size_t size);
@@ -212,6 +222,11 @@ void TextAppendPlan(long long size, const std::string& tail,
 // Makes everything written to the files reach the disk: on Linux one
 // syncfs of each file system they lie on, elsewhere each file synced.
 int SyncFilesWritten(const std::vector<std::string>& dos_names);
+
+// Whether the file lies on a file system of the machine's own disks (see
+// HostPathIsLocal); what was written to one that is not may be lost by its
+// server without a reboot here. Test builds take the kind from VGL_FS_KIND.
+bool FileIsOnLocalDisk(std::string_view dos_name);
 
 // Names the host's current boot, so a program can tell whether the machine
 // was restarted (a power cut) since a file was written; "" when unknown.

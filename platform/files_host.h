@@ -124,6 +124,11 @@ bool HostHasDrives();
 std::string HostAbsolutePath(const std::string& path);
 // The boot the machine is in, "" when unknown.
 std::string HostBootIdOfSystem();
+// Whether path (or, where it is not there, the nearest directory above it
+// that is) lies on a file system of the machine's own disks: not one served
+// over a network, whose server may lose what it was given while the
+// machine keeps running, nor FUSE, whose server may be anywhere.
+bool HostPathIsLocal(const std::string& path);
 
 // ---- Owner and links (root in another user's directory; a no-op where the
 // host has no such rights).

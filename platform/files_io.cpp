@@ -45,7 +45,7 @@ static int FaultError(int fault, FaultOp op) {
 
 int Open(const std::string& path, unsigned flags, HostHandle& handle) {
   handle = kNoHandle;
-  if (int fault = FaultPoint(FaultOp::kOpen, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kOpen, path, nullptr)) {
     return FaultError(fault, FaultOp::kOpen);
   }
   return HostOpen(path, flags, handle);
@@ -55,7 +55,7 @@ int ReadAt(HostHandle handle, void* data, size_t size, int64_t offset,
            size_t& got) {
   got = 0;
   if (size == 0) return 0;
-  if (int fault = FaultPoint(FaultOp::kRead, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kRead, "", nullptr)) {
     return FaultError(fault, FaultOp::kRead);
   }
   return HostReadAt(handle, data, size, offset, got);
@@ -65,24 +65,24 @@ int WriteAt(HostHandle handle, const std::string& path, const void* data,
             size_t size, int64_t offset) {
   if (size == 0) return 0;
   size_t chunk = size;
-  int fault = FaultPoint(FaultOp::kWrite, &chunk);
-  NoteFileChange(path);
+  int fault = FaultPoint(FaultOp::kWrite, path, &chunk);
   if (fault != 0 && chunk == size) return FaultError(fault, FaultOp::kWrite);
+  NoteFileWrite(path, data, chunk, offset);
   int err = HostWriteAt(handle, data, chunk, offset);
   if (err != 0) return err;
   return fault != 0 ? FaultError(fault, FaultOp::kWrite) : 0;
 }
 
 int Truncate(HostHandle handle, const std::string& path, int64_t length) {
-  if (int fault = FaultPoint(FaultOp::kTruncate, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kTruncate, path, nullptr)) {
     return FaultError(fault, FaultOp::kTruncate);
   }
-  NoteFileChange(path);
+  NoteFileTruncate(path, length);
   return HostTruncate(handle, length);
 }
 
 int Sync(HostHandle handle, const std::string& path) {
-  if (int fault = FaultPoint(FaultOp::kSync, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kSync, path, nullptr)) {
     return FaultError(fault, FaultOp::kSync);
   }
   int err = HostSync(handle);
@@ -91,7 +91,7 @@ int Sync(HostHandle handle, const std::string& path) {
 }
 
 int SyncDirectoryOf(const std::string& path) {
-  if (int fault = FaultPoint(FaultOp::kSync, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kSync, path, nullptr)) {
     return FaultError(fault, FaultOp::kSync);
   }
   return HostSyncDirectory(ParentDirectory(path));
@@ -99,7 +99,7 @@ int SyncDirectoryOf(const std::string& path) {
 
 int SyncFileSystem(HostHandle handle, const std::string& path, bool& whole) {
   whole = false;
-  if (int fault = FaultPoint(FaultOp::kSync, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kSync, path, nullptr)) {
     return FaultError(fault, FaultOp::kSync);
   }
   int err = HostSyncFileSystem(handle, whole);
@@ -112,17 +112,21 @@ int SyncFileSystem(HostHandle handle, const std::string& path, bool& whole) {
 }
 
 int Rename(const std::string& from, const std::string& to, bool replace) {
-  if (int fault = FaultPoint(FaultOp::kRename, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kRename, to, nullptr)) {
     return FaultError(fault, FaultOp::kRename);
   }
-  return HostRename(from, to, replace);
+  int err = HostRename(from, to, replace);
+  if (err == 0) NoteFileRenamed(from, to);
+  return err;
 }
 
 int Remove(const std::string& path) {
-  if (int fault = FaultPoint(FaultOp::kRemove, nullptr)) {
+  if (int fault = FaultPoint(FaultOp::kRemove, path, nullptr)) {
     return FaultError(fault, FaultOp::kRemove);
   }
-  return HostRemove(path);
+  int err = HostRemove(path);
+  if (err == 0) NoteFileRemoved(path);
+  return err;
 }
 
 int Size(HostHandle handle, int64_t& size) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/fsuid.h>
@@ -389,6 +390,33 @@ std::string HostAbsolutePath(const std::string& path) {
   if (path == "." || path.empty()) return dir;
   if (dir.empty() || dir.back() != '/') dir += '/';
   return dir + path;
+}
+
+bool HostPathIsLocal(const std::string& path) {
+  // The file systems served over a network (NFS, SMB, CIFS, SMB2, 9P, Ceph,
+  // AFS, Coda, NCP) and FUSE, by statfs's f_type.
+  static constexpr unsigned long kRemote[] = {
+      0x6969,     0x517B,     0xFF534D42, 0xFE534D42, 0x01021997,
+      0x00C36400, 0x5346414F, 0x73757245, 0x564C,     0x65735546,
+  };
+  std::string at = path;
+  struct statfs fs;
+  while (statfs(at.c_str(), &fs) != 0) {
+    size_t slash = at.find_last_of('/');
+    if (errno != ENOENT && errno != ENOTDIR) return false;
+    if (slash == std::string::npos || slash == 0) {
+      at = "/";
+      if (statfs(at.c_str(), &fs) != 0) return false;
+      break;
+    }
+    at.resize(slash);
+  }
+  const unsigned long type =
+      static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+  for (unsigned long remote : kRemote) {
+    if (type == remote) return false;
+  }
+  return true;
 }
 
 std::string HostBootIdOfSystem() {

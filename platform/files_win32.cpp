@@ -305,9 +305,49 @@ std::string HostAbsolutePath(const std::string& path) {
   return Narrow(full);
 }
 
+bool HostPathIsLocal(const std::string& path) {
+  std::wstring name = Wide(HostAbsolutePath(path));
+  if (name.rfind(L"\\\\", 0) == 0 || name.rfind(L"//", 0) == 0) {
+    return false;  // a UNC path: \\server\share
+  }
+  std::wstring volume(MAX_PATH + 1, L'\0');
+  if (!GetVolumePathNameW(name.c_str(), volume.data(),
+                          static_cast<DWORD>(volume.size()))) {
+    if (name.size() < 2 || name[1] != L':') return false;
+    volume = name.substr(0, 2) + L"\\";
+  }
+  return GetDriveTypeW(volume.c_str()) != DRIVE_REMOTE;
+}
+
 std::string HostBootIdOfSystem() {
-  // The moment of the boot, to the minute: the time now less the time
-  // since the boot.
+  // The boot's number, which the system counts up at every start; it does
+  // not move within a boot, whatever the clock does.
+  DWORD boot = 0, size = sizeof boot;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE,
+                   L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\"
+                   L"Memory Management\\PrefetchParameters",
+                   L"BootId", RRF_RT_REG_DWORD, nullptr, &boot,
+                   &size) == ERROR_SUCCESS) {
+    return "boot-" + std::to_string(boot);
+  }
+  // Without it: the moment of the boot as the system keeps it, which a
+  // change of the clock does not move either.
+  typedef LONG(WINAPI * QueryInfo)(int, PVOID, ULONG, PULONG);
+  struct TimeOfDay {
+    LARGE_INTEGER BootTime, CurrentTime, TimeZoneBias;
+    ULONG TimeZoneId, Reserved;
+    ULONGLONG BootTimeBias, SleepTimeBias;
+  } info{};
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  auto query = ntdll == nullptr
+                   ? nullptr
+                   : reinterpret_cast<QueryInfo>(reinterpret_cast<void*>(
+                         GetProcAddress(ntdll, "NtQuerySystemInformation")));
+  if (query != nullptr && query(3, &info, sizeof info, nullptr) >= 0 &&
+      info.BootTime.QuadPart != 0) {
+    return "boot-t" + std::to_string(info.BootTime.QuadPart);
+  }
+  // Last: the time now less the time since the boot, to the minute.
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
   ULARGE_INTEGER t;

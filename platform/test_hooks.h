@@ -9,25 +9,39 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 enum class FaultOp { kWrite, kSync, kRename, kTruncate, kRemove, kRead, kOpen };
 
-// Called right before the host call. Returns 0 to go on, or the errno the
-// call must fail with. For a write, *size may come back smaller (a short
-// write: that much is written, then the call fails with the errno).
-int FaultPoint(FaultOp op, size_t* size);
+// Called right before the host call on the file at host path ("" for a
+// read: the file is open). Returns 0 to go on, or the errno the call must
+// fail with. For a write, *size may come back smaller (a short write: that
+// much is written, then the call fails with the errno).
+int FaultPoint(FaultOp op, const std::string& path, size_t* size);
 
-// The power cut of test builds: the file layer tells, before each write or
-// truncate of the file at host path, and after each sync of it, so the
-// writes since a file's last sync can be lost at a chosen point.
-void NoteFileChange(const std::string& path);
+// The power cut of test builds: the file layer tells of each write (offset
+// -1: at the file's end) and truncate of the file at host path before it is
+// made, of each sync after it, and of each rename and removal once done, so
+// the writes since a file's last sync can be lost at a chosen point, all of
+// them or some.
+void NoteFileWrite(const std::string& path, const void* data, size_t size,
+                   int64_t offset);
+void NoteFileTruncate(const std::string& path, int64_t length);
 void NoteFileSynced(const std::string& path);
 void NoteAllSynced();  // a whole file system was synced
+void NoteFileRenamed(const std::string& from, const std::string& to);
+void NoteFileRemoved(const std::string& path);
 
 // Test builds: the boot the tests say the machine is in (VGL_BOOT_ID), or
 // nullptr for the host's own.
 const char* TestBootId();
+
+// Test builds: the kind of file system the tests say path lies on
+// (VGL_FS_KIND: "local" or "network" for every path, or
+// "network:DIR" for the paths under the host directory DIR), or nullptr for
+// the host's own answer.
+const char* TestFileSystemKind(const std::string& path);
 
 // How long the nightly run waits for another program's lock, in seconds.
 int LockWaitSeconds();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "tests/test_support.h"
 
@@ -85,9 +86,48 @@ std::string FaultShot::Name() const {
   return name;
 }
 
+bool PlainBuild() {
+#if defined(VGL_TEST_SANITIZED) || defined(_WIN32)
+  return false;
+#else
+  return !UnderEmulator();
+#endif
+}
+
 std::vector<FaultKind> ReadOpenFaults() {
   if (!kReadOpenFaults) return {};
   return {{"eio", "read"}, {"eio", "open"}};
+}
+
+std::vector<UnsyncedChange> ReadUnsyncedChanges(const std::string& listing) {
+  std::vector<UnsyncedChange> changes;
+  std::istringstream in(listing);
+  UnsyncedChange c;
+  while (in >> c.index >> c.kind >> c.offset >> c.size) {
+    in.get();
+    std::getline(in, c.path);
+    changes.push_back(c);
+  }
+  return changes;
+}
+
+std::vector<std::string> PowerCutStates(
+    const std::vector<UnsyncedChange>& changes) {
+  std::vector<std::string> states;
+  const size_t n = changes.size();
+  for (const UnsyncedChange& c : changes) {
+    const std::string i = std::to_string(c.index);
+    if (n > 1) states.push_back("power-lose=" + i);  // one alone: "power"
+    states.push_back("power-keep=" + i);
+    if (c.kind == "append") states.push_back("power-hole=" + i);
+  }
+  // Subsets of one or two changes are all tried above.
+  if (n > 2) {
+    for (int seed = 1; seed <= kRandomCuts; ++seed) {
+      states.push_back("power-random=" + std::to_string(seed));
+    }
+  }
+  return states;
 }
 
 FaultTally SweepFaults(
@@ -98,6 +138,7 @@ FaultTally SweepFaults(
   FaultTally tally;
   ScopedTempDir scratch;
   const std::string count_file = scratch.File("count");
+  const std::string listing_file = scratch.File("unsynced");
   for (const FaultKind& kind : kinds) {
     if (tally.points.count(kind.ops) > 0) continue;
     Env env = {{"VGL_FAULT_COUNT", count_file}};
@@ -113,16 +154,30 @@ FaultTally SweepFaults(
   }
   for (const FaultKind& kind : kinds) {
     for (int k = kind.first; k <= tally.points[kind.ops]; k += kind.stride) {
-      const FaultShot shot{kind, k};
-      SCOPED_TRACE(shot.Name());
-      Env env = {{"VGL_FAULT", shot.Fault()}};
-      if (!kind.ops.empty()) env["VGL_FAULT_OPS"] = kind.ops;
-      ProgramResult r = run(env);
-      ++tally.runs;
-      oracle(shot, r);
-      // The first point that fails tells it; the points after it would
-      // mostly repeat it.
-      if (testing::Test::HasFailure()) return tally;
+      std::vector<std::string> actions = {kind.action};
+      for (size_t a = 0; a < actions.size(); ++a) {
+        FaultShot shot{kind, k};
+        shot.kind.action = actions[a];
+        SCOPED_TRACE(shot.Name());
+        Env env = {{"VGL_FAULT", shot.Fault()}};
+        if (!kind.ops.empty()) env["VGL_FAULT_OPS"] = kind.ops;
+        const bool list = kind.every_cut && a == 0;
+        if (list) env["VGL_POWER_WRITES"] = listing_file;
+        ProgramResult r = run(env);
+        ++tally.runs;
+        if (list) {
+          std::string listing = ReadBytes(listing_file);
+          RemoveFile(listing_file);
+          for (const std::string& state :
+               PowerCutStates(ReadUnsyncedChanges(listing))) {
+            actions.push_back(state);
+          }
+        }
+        oracle(shot, r);
+        // The first point that fails tells it; the points after it would
+        // mostly repeat it.
+        if (testing::Test::HasFailure()) return tally;
+      }
     }
   }
   const testing::TestInfo* test =

@@ -30,6 +30,11 @@ inline constexpr bool kPowerCutFaults = true;
 // job or told what it did not.
 inline constexpr bool kReadOpenFaults = true;
 
+// Whether this is the plain build on its own host: not sanitized, not
+// under an emulator, not the Windows build under wine. The widest sweeps run
+// there only; the others try fewer of their points.
+bool PlainBuild();
+
 // The exit code of a run killed at a fault point: SIGKILL's on POSIX; on
 // Windows the fault point ends the process with the same number.
 inline constexpr int kKilledAtFault = 128 + 9;
@@ -37,13 +42,35 @@ inline constexpr int kKilledAtFault = 128 + 9;
 // How a sweep strikes: action (enospc, eio, short, kill, power, power=NAME)
 // at the K-th of the points that ops counts (VGL_FAULT_OPS; "" counts
 // every kind), for K from first to the number an undisturbed run counts,
-// every stride-th.
+// every stride-th. With every_cut, a power cut at K is tried in each of
+// its states (PowerCutStates), not only the one that loses every write not
+// synced.
 struct FaultKind {
   std::string action;
   std::string ops = "";
   int first = 1;
   int stride = 1;
+  bool every_cut = false;
 };
+
+// A write or truncate not synced when the power was cut, as the test
+// builds list it (VGL_POWER_WRITES).
+struct UnsyncedChange {
+  int index = 0;     // from 1, in the order made
+  std::string kind;  // append, write or truncate
+  long long offset = 0;
+  long long size = 0;
+  std::string path;
+};
+std::vector<UnsyncedChange> ReadUnsyncedChanges(const std::string& listing);
+
+// The states a power cut may leave of the changes not synced, besides
+// every one lost: each one alone lost, each one alone kept, each append
+// alone kept as zeros of its size, and kRandomCuts subsets of them chosen
+// by seeds, as actions for VGL_FAULT.
+inline constexpr int kRandomCuts = 3;
+std::vector<std::string> PowerCutStates(
+    const std::vector<UnsyncedChange>& changes);
 
 // One run of a sweep: the K-th point of its kind.
 struct FaultShot {

@@ -44,11 +44,11 @@ endfunction()
 
 # The nightly run stopped at every change (and, on POSIX, at random
 # moments, two runs at once, the redo log under a frozen clock with power
-# cuts, and the dry run).
+# cuts, LORD writing while the night runs, and the dry run).
 set(nightly_fault_sources nightly_support.cpp nightly_faults_test.cpp)
 if(NOT WIN32)
   list(APPEND nightly_fault_sources
-       nightly_redo_test.cpp nightly_dry_run_test.cpp)
+       nightly_redo_test.cpp nightly_live_test.cpp nightly_dry_run_test.cpp)
 endif()
 vgl_fault_tests(nightly_fault_tests ${nightly_fault_sources}
                 LIBRARIES vgl_lib DEPENDS vigilorn vigilorn_fault_build vgledit vglinst)

@@ -116,11 +116,17 @@ TEST(NightlyFaults, EveryChangeStoppedThenRerunEndsAsAnUndisturbedNight) {
 
   std::unique_ptr<NightlyDirs> d;
   std::vector<FaultKind> kinds = {{"enospc"}, {"short"}, {"kill"}};
-  if (kPowerCutFaults) kinds.push_back({"power"});
+  if (kPowerCutFaults) {
+    kinds.push_back({"power"});
+    // In the plain build, at every other change, the cut in each of its
+    // states: each write not synced alone lost or alone kept, an append
+    // left as zeros, random subsets.
+    if (PlainBuild()) kinds.push_back({"power", "", 2, 2, true});
+  }
   for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
   FaultTally tally = SweepFaults(
       FreshNight(d), kinds, [&](const FaultShot& shot, const ProgramResult& r) {
-        const bool power = shot.Is("power");
+        const bool power = shot.kind.action.rfind("power", 0) == 0;
         if (shot.Is("kill") || power) {
           EXPECT_EQ(r.exit_code, kKilledAtFault);
         }
@@ -129,8 +135,8 @@ TEST(NightlyFaults, EveryChangeStoppedThenRerunEndsAsAnUndisturbedNight) {
             RunFaulty(*d, power ? Env{{"VGL_BOOT_ID", "boot-2"}} : Env{});
         EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
         Outcome got = NightFiles(*d);
-        EXPECT_EQ(got.players, expected.players);
-        EXPECT_EQ(got.list, expected.list);
+        EXPECT_TRUE(got.players == expected.players) << rerun.err;
+        EXPECT_TRUE(got.list == expected.list) << rerun.err;
         EXPECT_EQ(Leftovers(*d), std::vector<std::string>{});
       });
   ASSERT_GT(tally.Points(), 20);

@@ -123,16 +123,8 @@ bool Committed(const NightlyDirs& d, const std::string& list_before) {
     // Either done to the end, or given up before anything changed.
     return ReadBytes(d.System("VIGILORN.DAT")) != list_before;
   }
-  std::string j = ReadBytes(d.System("VIGILORN.JNL"));
-  size_t at = 0;
-  NightRecord record;
-  size_t length = 0;
-  while (DecodeNightRecord(reinterpret_cast<const uint8_t*>(j.data()) + at,
-                           j.size() - at, record, length)) {
-    if (record.Kind == NightRecordKind::kCommit) return true;
-    at += length;
-  }
-  return false;
+  return CheckNightJournal(d.System("VIGILORN.JNL").c_str()).Verdict ==
+         JournalVerdict::kCommitted;
 }
 
 int Occurrences(const std::string& text, const std::string& part) {
@@ -268,6 +260,14 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
                              "Mail1.DAT", "LOGNOW.TXT", "VIGILORN.LOG"}) {
       stops.push_back({std::string("power=") + file, "", first, stride});
     }
+    // Every state a cut may leave (each write not synced alone lost, alone
+    // kept, an append left as zeros, random subsets), in the plain build,
+    // at one change in five, the LORD plays taking turns: each change is
+    // cut every way under one play of every penalty.
+    if (PlainBuild()) {
+      const int plays = static_cast<int>(std::size(kLordPlays));
+      stops.push_back({"power", "", 1 + GetParam().lord, plays, true});
+    }
   }
   // Likewise a failed read or open: under an emulator each is tried at one
   // point in five, the five LORD plays taking turns, so that every point is
@@ -303,6 +303,8 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
         const bool left_journal = PathExists(d.System("VIGILORN.JNL"));
         const Files d0 = Snapshot(d);
         lord.play(d);
+        const PlayerRecord lords =
+            RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised);
         bool power = stop.rfind("power", 0) == 0;
         ProgramResult rerun =
             RunNight(d, {{"VGL_BOOT_ID", power ? "boot-2" : "boot-1"}});
@@ -352,43 +354,50 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
         EXPECT_EQ(Occurrences(told, "had stopped; this run finished it"),
                   left_journal && !messages_wait ? 1 : 0)
             << told;
-        // Records: the penalty exactly once. Where the stop came before the
-        // record's write, the step's fields are set on LORD's record; where
-        // the files cannot tell, LORD's record stays and the sysop is told.
+        // Records: the penalty exactly once. Each field the stop left
+        // unwritten is set on the record as LORD left it; a field written
+        // before the stop keeps what LORD wrote on it since. Where the files
+        // cannot tell, LORD's record stays and the sysop is told.
         std::string players = d2.at("PLAYER.DAT");
-        const bool written_before =
-            RecordOf(d0.at("PLAYER.DAT"), kPenalised).Bytes == after.Bytes;
-        PlayerRecord expected = RecordOf(a2.at("PLAYER.DAT"), kPenalised);
-        PlayerRecord got = RecordOf(players, kPenalised);
-        if (!written_before) {
-          PlayerRecord lords = RecordOf(a_lord.at("PLAYER.DAT"), kPenalised);
-          // LORD played on the record without the penalty: LORD's, with the
-          // step's fields set (or, where it cannot tell, LORD's as it is).
-          PlayerRecord lord_first =
-              RecordOf(initial.at("PLAYER.DAT"), kPenalised);
-          NightlyDirs scratch;
-          MakeNight(scratch, penalties);
-          lord.play(scratch);
-          lord_first =
-              RecordOf(ReadBytes(scratch.Lord("PLAYER.DAT")), kPenalised);
-          expected = lord_first;
-          for (const AssignedField& f : fields) {
+        const PlayerRecord stopped_record =
+            RecordOf(d0.at("PLAYER.DAT"), kPenalised);
+        PlayerRecord expected = lords;
+        for (const AssignedField& f : fields) {
+          if (!std::equal(stopped_record.Bytes.begin() + f.Offset,
+                          stopped_record.Bytes.begin() + f.Offset + f.Size,
+                          after.Bytes.begin() + f.Offset)) {
             std::copy_n(after.Bytes.begin() + f.Offset, f.Size,
                         expected.Bytes.begin() + f.Offset);
           }
-          if (got.Bytes != expected.Bytes &&
-              told.find("penalty of player 1 (Pen Real)") !=
-                  std::string::npos) {
-            ++told_cases;
-            EXPECT_TRUE(power) << "only a power cut leaves the files unable to "
-                                  "tell";
-            // The record stays as LORD wrote it, and the rest of the night
-            // follows from that record, not the undisturbed one's.
-            EXPECT_TRUE(got.Bytes == lord_first.Bytes);
-            EXPECT_NE(rerun.err.find("may be missing"), std::string::npos);
-            return;
+        }
+        PlayerRecord got = RecordOf(players, kPenalised);
+        // A stop between a field's write and the mark behind it (or a power
+        // cut, which keeps no mark), then LORD writing that field, leaves
+        // the files unable to tell whether the write came before LORD's:
+        // the field is set again (the penalty stands; LORD's write of that
+        // instant does not).
+        for (const AssignedField& f : fields) {
+          auto is = [&](const PlayerRecord& r, const PlayerRecord& image) {
+            return std::equal(r.Bytes.begin() + f.Offset,
+                              r.Bytes.begin() + f.Offset + f.Size,
+                              image.Bytes.begin() + f.Offset);
+          };
+          if (is(got, after) && is(stopped_record, after) &&
+              !is(lords, stopped_record)) {
+            std::copy_n(after.Bytes.begin() + f.Offset, f.Size,
+                        expected.Bytes.begin() + f.Offset);
           }
-          (void)lords;
+        }
+        if (got.Bytes != expected.Bytes &&
+            told.find("penalty of player 1 (Pen Real)") != std::string::npos) {
+          ++told_cases;
+          EXPECT_TRUE(power) << "only a power cut leaves the files unable to "
+                                "tell";
+          // The record stays as LORD left it, and the rest of the night
+          // follows from that record, not the undisturbed one's.
+          EXPECT_TRUE(got.Bytes == lords.Bytes);
+          EXPECT_NE(rerun.err.find("may be missing"), std::string::npos);
+          return;
         }
         EXPECT_TRUE(got.Bytes == expected.Bytes)
             << FirstDifference(RecordBytes(got), RecordBytes(expected));
@@ -422,9 +431,20 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
           int n = Occurrences(all, sent);
           EXPECT_LE(n, 1) << name;
           // Gone only where LORD took it away after it came (read, rotated)
-          // or where the log names it.
+          // or where the log names it; a message that waited is appended
+          // where the file ends, apart from the night's others, so then
+          // each of its lines is there.
           bool came = Occurrences(d0.at(name), sent) == 1;
-          if (n == 0 && !sent.empty() && !came) {
+          bool each_line = true;
+          for (size_t at = 0; at < sent.size();) {
+            size_t end = sent.find("\r\n", at);
+            end = end == std::string::npos ? sent.size() : end + 2;
+            each_line &=
+                all.find(sent.substr(at, end - at)) != std::string::npos;
+            at = end;
+          }
+          if (n == 0 && !sent.empty() && !came &&
+              !(messages_wait && each_line)) {
             EXPECT_NE(told.find("may be missing"), std::string::npos) << name;
           }
         }
@@ -505,23 +525,23 @@ TEST(NightlyRedoFiles, ChangedFilesAreCheckedBeforeAnythingIsRedone) {
        "The step for player 1 (Pen Real) of the nightly run of 03/07/2026, "
        "at 1:45p was not redone:",
        false},
-      {"PLAYER.DAT shorter (a new game)",
+      {"PLAYER.DAT shorter: the last player deleted",
        [](const NightlyDirs& d) {
          std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
          WriteBytes(d.Lord("PLAYER.DAT"),
                     players.substr(0, 2 * kPlayerRecordSize));
        },
-       "holds 2 players now, not 3 (a new game?). Nothing of it was redone; "
-       "it was put aside as VIGILORN.BAD.",
-       true},
+       "The step for player 2 (Gra Real) of the nightly run of 03/07/2026, "
+       "at 1:45p was not redone: he is no longer in ",
+       false},
       {"PLAYER.DAT gone",
        [](const NightlyDirs& d) { fs::remove(d.Lord("PLAYER.DAT")); },
        "PLAYER.DAT is gone. Nothing of it was redone; it was put aside as "
-       "VIGILORN.BAD.",
+       "VIGILORN.BAD.  Check the players it names",
        true},
       {"VIGILORN.DAT removed",
        [](const NightlyDirs& d) { fs::remove(d.System("VIGILORN.DAT")); },
-       "had stopped; this run finished it: 3 steps redone, 0 skipped.", false},
+       "had stopped; this run finished it: 3 steps redone, 0 skipped; ", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -616,36 +636,39 @@ TEST(NightlyRedoFiles, OnlyTheNightlyRunFinishesAStoppedNight) {
       << editor.err;
 }
 
-// A journal of the older form ("VJS1"), left by a stop before the night
-// became a redo log, is finished by the rules it was written for: a record
-// as the step found it is rolled forward with its entry.
-TEST(NightlyRedoFiles, AnOlderJournalIsFinishedAsItWasWrittenFor) {
+// A journal of another form (the earlier "VJS1" and "VJN2" were never in a
+// release) is put aside as unknown and told, under a name that keeps every
+// journal put aside before; the night runs as if there were none.
+TEST(NightlyRedoFiles, AJournalOfAnotherFormIsPutAsideAndTold) {
+  NightlyDirs undisturbed;
+  MakeNight(undisturbed, "3");
+  ASSERT_EQ(RunNight(undisturbed).exit_code, 0);
+  const Files want = Snapshot(undisturbed);
   NightlyDirs d;
   MakeNight(d, "3");
-  const std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
-  JournalStep step;
-  step.EntryIndex = kPenalised;
-  step.EntryBefore = MakeEntry("Pen", "Pen Real", 1, 49);
-  step.EntryAfter = MakeEntry("Pen", "Pen Real", 8, 50);
-  step.PlayerIndex = kPenalised;
-  step.PlayerPath = d.Lord("PLAYER.DAT");
-  step.PlayerBefore = RecordOf(players, kPenalised);
-  step.PlayerAfter = step.PlayerBefore;
-  PutInt16(step.PlayerAfter.Bytes, kStrength, 1000);
-  WriteBytes(d.System("VIGILORN.JNL"), EncodeJournalStep(step));
+  WriteBytes(d.System("VIGILORN.BAD"), "an earlier one");
+  for (int i = 1; i <= 2; ++i) {
+    WriteBytes(d.System("VIGILORN.B0" + std::to_string(i)), "and another");
+  }
+  const std::string old = std::string("VJS1") + std::string(60, '\x01');
+  WriteBytes(d.System("VIGILORN.JNL"), old);
   ProgramResult r = RunNight(d);
   EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("VIGILORN.JNL, left by a nightly run that stopped, "
+                       "cannot be used: it is not a journal of this version. "
+                       "Nothing of it was redone; it was put aside as "
+                       "VIGILORN.B03."),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.B03")), old);
+  EXPECT_EQ(ReadBytes(d.System("VIGILORN.BAD")), "an earlier one");
   EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
-  EXPECT_TRUE(RecordOf(ReadBytes(d.Lord("PLAYER.DAT")), kPenalised).Bytes ==
-              step.PlayerAfter.Bytes);
-  // The entry as the step left it: the night that follows has nothing to
-  // do for him (he has not played since).
-  std::string list = ReadBytes(d.System("VIGILORN.DAT"));
-  EXPECT_EQ(list.substr(kPenalised * kWarnEntrySize, kWarnEntrySize),
-            RecordBytes(step.EntryAfter));
-  EXPECT_FALSE(PathExists(d.Lord("Mail1.DAT")) &&
-               ReadBytes(d.Lord("Mail1.DAT")).find("penalized") !=
-                   std::string::npos);
+  Files got = Snapshot(d);
+  std::string told;
+  got["vigilorn/VIGILORN.LOG"] =
+      WithoutEntries(got["vigilorn/VIGILORN.LOG"], {"cannot be used"}, &told);
+  EXPECT_NE(told.find("VIGILORN.B03"), std::string::npos) << told;
+  ExpectSame(got, want);
 }
 
 // A field the penalty sets to the value it already had is never written

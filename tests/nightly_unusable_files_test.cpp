@@ -233,21 +233,22 @@ TEST(NightlyFailure, MailFileThatCannotBeOpenedIsToldAndTheRunGoesOn) {
                                 WarnLogEntry(1, "Ann", 7) + LogEntryText(lines);
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")), night_log);
   EXPECT_EQ(ReadBytes(d.Lord("Mail1.DAT")), WarningMail(7, false));
-  // The mail waits in the journal; the next night, with the way clear,
+  // The mail waits in VIGILORN.PND; the next night, with the way clear,
   // writes it once (nobody has played, so there is nothing else to do).
-  EXPECT_TRUE(PathExists(d.System("VIGILORN.JNL")));
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+  EXPECT_TRUE(PathExists(d.System("VIGILORN.PND")));
   rmdir(d.Lord("Mail0.DAT").c_str());
   ProgramResult next = RunVigilorn(d.system);
   EXPECT_EQ(next.exit_code, 0) << next.err;
   EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")), WarningMail(7, false));
   EXPECT_EQ(ReadBytes(d.Lord("Mail1.DAT")), WarningMail(7, false));
   EXPECT_FALSE(PathExists(d.System("VIGILORN.JNL")));
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.PND")));
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")),
             night_log +
-                LogEntryText({"Messages that the nightly run of " +
-                              std::string(kRunDate) + ", at " + kRunClock +
-                              " could not write were written again: 0 still "
-                              "wait."}) +
+                LogEntryText({"Messages that earlier nightly runs could not "
+                              "write were written again: 1 written, 0 "
+                              "skipped, 0 still wait."}) +
                 QuietLogEntry());
   EXPECT_EQ(
       ReadBytes(d.System("VIGILORN.DAT")),
@@ -566,13 +567,18 @@ TEST(NightlyFailure, ALogAtTheFileSizeLimitIsToldAndTheNightGoesOn) {
   EXPECT_EQ(ReadBytes(d.Lord("Mail0.DAT")), WarningMail(7, false));
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.DAT")),
             RecordBytes(MakeEntry("Gus", "Gus Real", 7, 50)));
-  // Room again: the entry is written once, by the next run.
+  // Room again (the sysop emptied the log): the entry that waited is
+  // written once, by the next run, where the log then ends.
   WriteBytes(d.System("VIGILORN.LOG"), "");
   ProgramResult next = RunVigilorn(d.system);
   EXPECT_EQ(next.exit_code, 0) << next.err;
   EXPECT_EQ(ReadBytes(d.System("VIGILORN.LOG")).find(WarnLogEntry(0, "Gus", 7)),
-            std::string::npos)
-      << "the log was emptied since, so the entry is not sent again";
+            0u);
+  ProgramResult third = RunVigilorn(d.system);
+  EXPECT_EQ(third.exit_code, 0) << third.err;
+  const std::string log = ReadBytes(d.System("VIGILORN.LOG"));
+  EXPECT_EQ(log.find(WarnLogEntry(0, "Gus", 7), 1), std::string::npos) << log;
+  EXPECT_FALSE(PathExists(d.System("VIGILORN.PND")));
 }
 
 }  // namespace
