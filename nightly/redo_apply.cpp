@@ -173,13 +173,43 @@ void MessageFailed(Applier& a, const NightMessage& m, int error, bool opened,
   Carry(a, m, size_then);
 }
 
-bool AppendNow(Applier& a, const NightMessage& m) {
+constexpr size_t kKeptOpen = 4;
+
+void CloseKept(Applier& a, size_t i) {
+  TextClose(a.Open[i].second);
+  a.Open.erase(a.Open.begin() + static_cast<long>(i));
+}
+
+// The message's file open to append, its end looked at now.
+TextFile* OpenToAppend(Applier& a, const std::string& name, int& error) {
+  for (size_t i = 0; i < a.Open.size(); ++i) {
+    if (a.Open[i].first != name) continue;
+    std::pair<std::string, TextFile> kept = std::move(a.Open[i]);
+    a.Open.erase(a.Open.begin() + static_cast<long>(i));
+    if (TextAppendAgain(kept.second) == 0) {
+      a.Open.push_back(std::move(kept));
+      error = 0;
+      return &a.Open.back().second;
+    }
+    TextClose(kept.second);  // opened afresh below
+    break;
+  }
   TextFile file;
-  int error = TextOpen(file, m.File, TextMode::kAppend);
-  if (error != 0) {
+  error = TextOpen(file, name, TextMode::kAppend);
+  if (error != 0) return nullptr;
+  if (a.Open.size() >= kKeptOpen) CloseKept(a, 0);
+  a.Open.emplace_back(name, std::move(file));
+  return &a.Open.back().second;
+}
+
+bool AppendNow(Applier& a, const NightMessage& m) {
+  int error = 0;
+  TextFile* kept = OpenToAppend(a, m.File, error);
+  if (kept == nullptr) {
     MessageFailed(a, m, error, false, kTextStateUnknown);
     return false;
   }
+  TextFile& file = *kept;
   // Where the append writes and what it puts first, as the file is now;
   // the mark says so before a byte of it is written.
   const long long at = file.cut_at >= 0 ? file.cut_at : file.length;
@@ -189,9 +219,8 @@ bool AppendNow(Applier& a, const NightMessage& m) {
   FlushMarks(a);
   error = TextWrite(file, m.Body);
   if (error == 0) error = TextFlush(file);
-  int closed = TextClose(file);
-  if (error == 0) error = closed;
   if (error != 0) {
+    CloseKept(a, a.Open.size() - 1);
     MessageFailed(a, m, error, true, size_then);
     return false;
   }
@@ -323,6 +352,7 @@ void WritePending(Applier& a, bool keep_waiting) {
 }
 
 void EndApplying(Applier& a) {
+  while (!a.Open.empty()) CloseKept(a, a.Open.size() - 1);
   FlushMarks(a);
   CloseRedoFiles(a.Files);
   if (!a.Files.Written.empty()) {

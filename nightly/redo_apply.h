@@ -26,6 +26,9 @@ struct Applier {
   std::set<std::string> Failed;
   std::set<int32_t> Skipped;          // steps skipped: their messages too
   std::map<std::string, bool> Grown;  // by file: nothing taken from it
+  // Message files kept open after an append, the most recently used last;
+  // each append looks at the file's end again (LORD may have written it).
+  std::vector<std::pair<std::string, TextFile>> Open;
   int StepsRedone = 0, StepsSkipped = 0;
   int MessagesRedone = 0, MessagesSkipped = 0;
 };

@@ -39,8 +39,13 @@ void SetBegunRun(RedoMarks& marks, int32_t seq, int32_t run) {
 // written, and a journal's marks go out before what they mark.
 bool MarksComplete(const RedoFiles& f) { return f.SameBoot; }
 
-bool MarksTrusted(const RedoFiles& f, const std::string& dos_name) {
-  return f.SameBoot && f.JournalLocal && FileIsOnLocalDisk(dos_name);
+bool MarksTrusted(RedoFiles& f, const std::string& dos_name) {
+  if (!f.SameBoot || !f.JournalLocal) return false;
+  auto known = f.LocalDisk.find(dos_name);
+  if (known == f.LocalDisk.end()) {
+    known = f.LocalDisk.emplace(dos_name, FileIsOnLocalDisk(dos_name)).first;
+  }
+  return known->second;
 }
 
 void NoteWritten(RedoFiles& f, const std::string& dos_name) {
@@ -145,8 +150,14 @@ long PlaceEntry(RedoFiles& f, const NightStep& step, WarnEntry& now,
     return GetText(now.Bytes, kWarnRealName) == step.RealName;
   };
   there = true;
-  if (step.EntryIndex < f.ListCount && read(step.EntryIndex)) {
-    return step.EntryIndex;
+  if (step.EntryIndex < f.ListCount) {
+    if (read(step.EntryIndex)) return step.EntryIndex;
+    // A new entry's place holding no one: what a lost write of it left (the
+    // bytes it overwrote, zeros behind them).
+    if (step.NewEntry && GetText(now.Bytes, kWarnRealName).empty()) {
+      there = false;
+      return step.EntryIndex;
+    }
   }
   if (step.EntryIndex != f.ListCount) {
     for (long i = 0; i < f.ListCount; ++i) {

@@ -42,11 +42,12 @@ struct RedoFiles {
   RecordFile List;
   bool ListOpen = false;
   int64_t ListCount = 0;
-  std::vector<std::string> Written;  // files to sync, once each
+  std::vector<std::string> Written;       // files to sync, once each
+  std::map<std::string, bool> LocalDisk;  // by file, once looked at
 };
 // Whether a mark that vouches for dos_name can be believed, and whether a
 // mark that is missing can.
-bool MarksTrusted(const RedoFiles& f, const std::string& dos_name);
+bool MarksTrusted(RedoFiles& f, const std::string& dos_name);
 bool MarksComplete(const RedoFiles& f);
 void NoteWritten(RedoFiles& f, const std::string& dos_name);
 // 0, or the DOS error of opening PLAYER.DAT.

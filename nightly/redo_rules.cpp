@@ -56,20 +56,31 @@ std::vector<FieldRun> FieldRuns(const NightStep& step) {
 
 namespace {
 
-// A run as the record holds it: every byte as after, as before, or else.
-enum class RunIs { kAfter, kBefore, kOther };
+// A run as the record holds it: every byte as after or as before; or, where
+// LORD has written a field of it since, what its other fields tell: one
+// as after (the run was written), as before (it was not), or none to tell.
+enum class RunIs { kAfter, kBefore, kWritten, kUnwritten, kOther };
+
+bool Same(const PlayerRecord& a, const PlayerRecord& b, int offset, int size) {
+  return std::memcmp(a.Bytes.data() + offset, b.Bytes.data() + offset,
+                     static_cast<size_t>(size)) == 0;
+}
 
 RunIs RunState(const NightStep& step, const PlayerRecord& now,
                const FieldRun& run) {
-  const size_t size = static_cast<size_t>(run.Size);
-  if (std::memcmp(now.Bytes.data() + run.Offset,
-                  step.PlayerAfter.Bytes.data() + run.Offset, size) == 0) {
-    return RunIs::kAfter;
-  }
-  if (std::memcmp(now.Bytes.data() + run.Offset,
-                  step.PlayerBefore.Bytes.data() + run.Offset, size) == 0) {
+  if (Same(now, step.PlayerAfter, run.Offset, run.Size)) return RunIs::kAfter;
+  if (Same(now, step.PlayerBefore, run.Offset, run.Size)) {
     return RunIs::kBefore;
   }
+  bool any_after = false, any_before = false;
+  for (const AssignedField& f :
+       AssignedFields(step.PlayerBefore, step.PlayerAfter)) {
+    if (f.Offset < run.Offset || f.Offset >= run.Offset + run.Size) continue;
+    any_after |= Same(now, step.PlayerAfter, f.Offset, f.Size);
+    any_before |= Same(now, step.PlayerBefore, f.Offset, f.Size);
+  }
+  if (any_after) return RunIs::kWritten;
+  if (any_before) return RunIs::kUnwritten;
   return RunIs::kOther;
 }
 
@@ -103,23 +114,24 @@ StepDecision DecideStep(const StepFacts& facts) {
     // never written: set on the record as it is (LORD's fields beside them
     // stay).
     for (int32_t i = std::max<int32_t>(facts.BegunRun, 0); i < count; ++i) {
-      if (i == facts.BegunRun && is[static_cast<size_t>(i)] == RunIs::kAfter) {
+      const RunIs r = is[static_cast<size_t>(i)];
+      if (i == facts.BegunRun && (r == RunIs::kAfter || r == RunIs::kWritten)) {
         continue;
       }
       if (is[static_cast<size_t>(i)] != RunIs::kAfter) d.Runs.push_back(i);
     }
   } else {
-    // Without marks: runs as after up to some run and as before from
-    // there on are the step's writes cut short (or lost); anything else
-    // is a write lost in between, or LORD's since, and cannot be told.
-    int32_t i = 0;
-    while (i < count && is[static_cast<size_t>(i)] == RunIs::kAfter) ++i;
-    int32_t first_before = i;
-    while (i < count && is[static_cast<size_t>(i)] == RunIs::kBefore) ++i;
-    if (i < count) {
-      d.Call = StepCall::kCannotTell;
-    } else {
-      for (int32_t j = first_before; j < count; ++j) d.Runs.push_back(j);
+    // Without marks each run tells for itself (each is one write, whole or
+    // lost): one as before, or with a field as before beside LORD's, was
+    // never written or its write was lost, and is set; one with a field as
+    // after was written, and what LORD wrote on it since stays. A run all
+    // of LORD's values cannot tell: the record is left and told.
+    for (RunIs r : is) {
+      if (r == RunIs::kOther) d.Call = StepCall::kCannotTell;
+    }
+    for (int32_t i = 0; d.Call == StepCall::kApply && i < count; ++i) {
+      RunIs r = is[static_cast<size_t>(i)];
+      if (r == RunIs::kBefore || r == RunIs::kUnwritten) d.Runs.push_back(i);
     }
   }
   if (d.Call == StepCall::kApply && d.Runs.empty() && !d.EntryWrite) {

@@ -139,8 +139,8 @@ TEST(RedoRules, AStepIsSetWhereTheFilesShowItUndone) {
        -1,
        false,
        false,
-       StepCall::kCannotTell,
-       {},
+       StepCall::kApply,
+       {1},
        true},
       {"LORD's value, no mark believed",
        lord_other,
@@ -179,6 +179,7 @@ TEST(RedoRules, AStepIsSetWhereTheFilesShowItUndone) {
     facts.Trusted = false;
     facts.MarksComplete = true;
     EXPECT_EQ(DecideStep(facts).Runs, std::vector<int32_t>{1});
+    facts.Now = lord_other;  // begun, and LORD's value where a run went
     facts.BegunRun = 0;
     EXPECT_EQ(DecideStep(facts).Call, StepCall::kCannotTell);
   }

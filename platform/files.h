@@ -109,6 +109,11 @@ int TextWriteLine(TextFile& file, std::string_view text);  // text + CR LF
 int TextFlush(TextFile& file);
 // Writes pending output and closes. Safe on a closed file (returns 0).
 int TextClose(TextFile& file);
+// For a file open to append that others may have written since: looks at
+// its end again, as opening it does (its length, a Ctrl-Z to cut, an
+// unended last line to complete), so the next output goes by the end as
+// it is now. Pending output is sent first.
+int TextAppendAgain(TextFile& file);
 
 // ---- Files of fixed-size records.
 

@@ -256,6 +256,32 @@ TEST(FileFaults, APowerCutLosesWhatWasNotSynced) {
   SetEnv("VGL_TEST_POWER_DIR", "");
 }
 
+// A file kept open to append while another program writes it: each look
+// at its end again follows what is there now (its length, an unended last
+// line, a Ctrl-Z), and one nobody wrote goes on from where it was left.
+TEST(TextAppendAgain, EachAppendGoesByTheEndAsItIsThen) {
+  ScopedTempDir dir;
+  const std::string name = dir.File("NEWS.TXT");
+  WriteBytes(name, "one\r\n");
+  TextFile f;
+  ASSERT_EQ(TextOpen(f, name, TextMode::kAppend), 0);
+  ASSERT_EQ(TextWrite(f, "two\r\n"), 0);
+  ASSERT_EQ(TextFlush(f), 0);
+  ASSERT_EQ(TextAppendAgain(f), 0);
+  ASSERT_EQ(TextWrite(f, "three\r\n"), 0);
+  ASSERT_EQ(TextFlush(f), 0);
+  // Another program: an unended line, then a Ctrl-Z.
+  WriteBytes(name, ReadBytes(name) + "lord");
+  ASSERT_EQ(TextAppendAgain(f), 0);
+  ASSERT_EQ(TextWrite(f, "four\r\n"), 0);
+  ASSERT_EQ(TextFlush(f), 0);
+  WriteBytes(name, ReadBytes(name) + "\x1a");
+  ASSERT_EQ(TextAppendAgain(f), 0);
+  ASSERT_EQ(TextWrite(f, "five\r\n"), 0);
+  ASSERT_EQ(TextClose(f), 0);
+  EXPECT_EQ(ReadBytes(name), "one\r\ntwo\r\nthree\r\nlord\r\nfour\r\nfive\r\n");
+}
+
 TEST(FileCheckWritable, TellsWhatAWriteWouldMeetAndChangesNothing) {
   ScopedTempDir dir;
   WriteBytes(dir.File("CONFIG.DAT"), "x");

@@ -88,6 +88,18 @@ int FlushText(TextFile& file) {
     err = WriteAt(h, file.path, file.buffer.data(), file.buffer.size(), -1);
   }
   if (err == 0) {
+    if (file.mode == TextMode::kAppend) {
+      // The file's last bytes now, for the next look at its end.
+      if (file.cut_at >= 0) {
+        file.tail.resize(file.tail.size() -
+                         std::min(file.tail.size(),
+                                  static_cast<size_t>(before - file.cut_at)));
+      }
+      file.tail += file.buffer;
+      if (file.tail.size() > kTextTailBytes) {
+        file.tail.erase(0, file.tail.size() - kTextTailBytes);
+      }
+    }
     file.length += static_cast<long long>(file.buffer.size());
     file.cut_at = -1;
     file.cut_tail.clear();
@@ -253,6 +265,32 @@ int TextClose(TextFile& file) {
   }
   ForgetTextFile(file);
   return rc;
+}
+
+int TextAppendAgain(TextFile& file) {
+  if (file.handle == kNoHandle || file.mode != TextMode::kAppend) {
+    return kDosFileNotOpen;
+  }
+  if (int rc = FlushText(file)) return rc;
+  file.buffer.clear();
+  file.completion = 0;
+  file.cut_at = -1;
+  file.cut_tail.clear();
+  // A file of the length this handle left it at holds what it wrote: its
+  // end is known without reading it.
+  int64_t size = 0;
+  if (int err = HostSize(file.handle, size)) return Failure(err, HostOp::kOpen);
+  if (size == file.length &&
+      (file.tail.size() == kTextTailBytes ||
+       static_cast<long long>(file.tail.size()) == size)) {
+    std::string tail = std::move(file.tail);
+    PlanAppend(file, reinterpret_cast<const uint8_t*>(tail.data()), tail.size(),
+               size - static_cast<long long>(tail.size()));
+    if (tail.empty()) file.tail.clear();
+    return kDosOk;
+  }
+  file.tail.clear();
+  return PrepareAppend(file, file.handle, true, false);
 }
 
 int FileAppendReplacing(std::string_view dos_name, std::string_view text) {
