@@ -6,10 +6,7 @@
 // compacted.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
 #include <iostream>
-#include <memory>
 #include <sstream>
 
 #include "lib/record_fields.h"
@@ -17,8 +14,6 @@
 #include "tests/nightly_support.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Every run at the same frozen moment, in the same boot, so the nights
 // compared agree on their dates and seeds.
@@ -309,6 +304,35 @@ std::string EntryOf(const std::string& list, int index) {
 
 }  // namespace
 
+namespace {
+
+// An undisturbed night, LORD's writes made at its end, then the next night:
+// the files before that next night and after it.
+struct LordNights {
+  Files next_before, next;
+};
+
+LordNights NextNightAfterLord(const LordKind& kind) {
+  NightlyDirs after;
+  MakeNight(after);
+  EXPECT_EQ(RunNight(after).exit_code, 0);
+  std::vector<long long> ends;
+  for (const LordWrite& w : kind.writes) {
+    ends.push_back(
+        static_cast<long long>(ReadBytes(after.root.File(w.file)).size()));
+  }
+  for (const auto& [name, bytes] : WithLord(NightFiles(after), kind, ends)) {
+    WriteBytes(after.root.File(name), bytes);
+  }
+  LordNights nights;
+  nights.next_before = NightFiles(after);
+  EXPECT_EQ(RunNight(after).exit_code, 0);
+  nights.next = NightFiles(after);
+  return nights;
+}
+
+}  // namespace
+
 // LORD writes between any two of the night's changes (after the k-th, for
 // every k): the night ends as an undisturbed one with LORD's bytes put in
 // where the files stood when he wrote them, every message of the night
@@ -333,21 +357,7 @@ TEST(NightlyLiveLord, LordWritingAtEveryPointOfTheNightLosesNothing) {
        ++kind_index) {
     const LordKind& kind = kLordKinds[kind_index];
     SCOPED_TRACE(std::string("LORD writes ") + kind.what);
-    // The next night after an undisturbed night and LORD's writes.
-    NightlyDirs after;
-    MakeNight(after);
-    ASSERT_EQ(RunNight(after).exit_code, 0);
-    std::vector<long long> ends;
-    for (const LordWrite& w : kind.writes) {
-      ends.push_back(
-          static_cast<long long>(ReadBytes(after.root.File(w.file)).size()));
-    }
-    for (const auto& [name, bytes] : WithLord(NightFiles(after), kind, ends)) {
-      WriteBytes(after.root.File(name), bytes);
-    }
-    const Files next_before = NightFiles(after);
-    ASSERT_EQ(RunNight(after).exit_code, 0);
-    const Files next = NightFiles(after);
+    const LordNights nights = NextNightAfterLord(kind);
     const int failed_before = FailedParts();
 
     for (int k = 1 + kind_index % stride; k <= changes; k += stride) {
@@ -368,7 +378,7 @@ TEST(NightlyLiveLord, LordWritingAtEveryPointOfTheNightLosesNothing) {
       ++runs;
       EXPECT_EQ(r2.exit_code, 0) << r2.err;
       EXPECT_EQ(r2.err, "");
-      ExpectSameFiles(NightFiles(d), next, got, next_before);
+      ExpectSameFiles(NightFiles(d), nights.next, got, nights.next_before);
       // The first point that fails tells it for this kind.
       if (FailedParts() > failed_before) break;
     }
@@ -376,32 +386,6 @@ TEST(NightlyLiveLord, LordWritingAtEveryPointOfTheNightLosesNothing) {
   std::cout << "LORD sweep: " << changes << " changes, "
             << std::size(kLordKinds) << " kinds of write, " << runs
             << " runs\n";
-}
-
-// The night that LORD's writes and the next night leave, with the files
-// LORD wrote: the undisturbed night, the night after it with LORD's bytes
-// written at its end.
-struct LordNights {
-  Files next_before, next;
-};
-
-LordNights NextNightAfterLord(const LordKind& kind) {
-  NightlyDirs after;
-  MakeNight(after);
-  EXPECT_EQ(RunNight(after).exit_code, 0);
-  std::vector<long long> ends;
-  for (const LordWrite& w : kind.writes) {
-    ends.push_back(
-        static_cast<long long>(ReadBytes(after.root.File(w.file)).size()));
-  }
-  for (const auto& [name, bytes] : WithLord(NightFiles(after), kind, ends)) {
-    WriteBytes(after.root.File(name), bytes);
-  }
-  LordNights nights;
-  nights.next_before = NightFiles(after);
-  EXPECT_EQ(RunNight(after).exit_code, 0);
-  nights.next = NightFiles(after);
-  return nights;
 }
 
 // The pairs a stop sweep tries: LORD after change k, the night stopped at
