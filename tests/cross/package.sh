@@ -2,12 +2,22 @@
 # A cross build's Debian package, made as tests/package.sh makes the
 # native one (a fresh configuration for ARCH, a Release build without the
 # tests), then looked into (its control fields for ARCH, its files) and its
-# programs run under qemu-user.
+# programs run under qemu-user. Where the architecture's multiarch
+# runtimes (which dpkg-shlibdeps and the programs need) are not installed,
+# one line says so and nothing is built.
 #   tests/cross/package.sh <arch> <dir>
 set -eu
 arch=$1
 dir=$2
 src=$(cd "$(dirname "$0")/../.." && pwd)
+for runtime in libc6:$arch libstdc++6:$arch; do
+  state=$(dpkg-query -W -f='${db:Status-Status}' "$runtime" 2>/dev/null) || :
+  if [ "$state" != installed ]; then
+    echo "$arch: $runtime is not installed (make deps installs it where the" \
+      "apt sources hold the system's version): the $arch package is skipped"
+    exit 0
+  fi
+done
 toolchain=$src/cmake/$arch.cmake
 setting() { sed -n "s/^set($1 \(.*\))\$/\1/p" "$toolchain"; }
 ARCH=$arch
