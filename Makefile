@@ -58,11 +58,10 @@ TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev googletest tmux faketime \
 
 all: build
 
-# The system's own packages first, then (before any other architecture is
-# added to dpkg's) the other architectures' runtimes, then a look at wine.
+# The system's own packages first, then (only then adding the other
+# architectures to dpkg's) their runtimes, then a look at wine.
 deps:
-	@./tools/ensure-packages.sh $(TEST_PACKAGES)
-	@./tools/ensure-packages.sh --runtimes \
+	@./tools/ensure-packages.sh $(TEST_PACKAGES) --runtimes \
 	  --optional "the cross packages' tests that need it are skipped" \
 	  $(RUNTIME_PACKAGES_arm64) $(RUNTIME_PACKAGES_armhf) \
 	  $(RUNTIME_PACKAGES_s390x)
@@ -123,8 +122,7 @@ demo:
 # same .deb (packaging/build-deb.sh).
 package:
 	@./tools/ensure-packages.sh $(BUILD_PACKAGES) dpkg-dev \
-	  $(CROSS_COMPILER_$(ARCH))
-	@./tools/ensure-packages.sh --runtimes \
+	  $(CROSS_COMPILER_$(ARCH)) --runtimes \
 	  --for "make package ARCH=$(ARCH)" $(RUNTIME_PACKAGES_$(ARCH))
 	ARCH=$(ARCH) JOBS=$(JOBS) ./packaging/build-deb.sh . $(PACKAGE_BUILD)
 

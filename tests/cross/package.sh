@@ -1,10 +1,10 @@
 #!/bin/sh
 # A cross build's Debian package, made as tests/package.sh makes the
 # native one (a fresh configuration for ARCH, a Release build without the
-# tests), then looked into (its control fields for ARCH, its files) and its
-# programs run under qemu-user. Where the architecture's multiarch
-# runtimes (which dpkg-shlibdeps and the programs need) are not installed,
-# one line says so and nothing is built.
+# tests), then looked into (its control fields for ARCH, its files, what
+# lintian finds) and its programs run under qemu-user. Where the
+# architecture's multiarch runtimes (which dpkg-shlibdeps and the programs
+# need) are not installed, one line says so and nothing is built.
 #   tests/cross/package.sh <arch> <dir>
 set -eu
 arch=$1
@@ -30,6 +30,8 @@ mkdir -p "$(dirname "$dir")"
   >/dev/null
 "$src/tests/package.sh" contents "$dir" "$version"
 "$src/tests/package.sh" runs "$dir" "$version"
+"$src/tests/package.sh" lintian "$dir" "$version" >"$dir.lintian" ||
+  { status=$?; cat "$dir.lintian"; [ $status = 77 ] || exit $status; }
 deb=$dir/vigilorn_${version}_$arch.deb
 echo "$arch: $deb"
 dpkg-deb -f "$deb" Package Version Architecture Depends | sed 's/^/  /'
