@@ -50,7 +50,7 @@ RUNTIME_PACKAGES_armhf = libc6:armhf libstdc++6:armhf
 RUNTIME_PACKAGES_s390x = libc6:s390x libstdc++6:s390x
 TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev googletest tmux faketime \
   systemd groff man-db dpkg-dev mingw-w64 wine wine64 zip unzip lintian \
-  binutils qemu-user \
+  clang-format binutils qemu-user \
   $(CROSS_COMPILER_arm64) $(CROSS_COMPILER_armhf) $(CROSS_COMPILER_s390x)
 
 .PHONY: all build test sanitize-test windows windows-test windows-zip demo \

@@ -60,3 +60,11 @@ if(NOT VGL_SANITIZE)
       TIMEOUT 300)
   endif()
 endif()
+
+# The installer of the packages the build and the tests need, against
+# stand-ins of dpkg and apt (once: it runs no built program).
+if(NOT VGL_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME Packages.Installer
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/ensure-packages.sh
+                   ${CMAKE_SOURCE_DIR})
+endif()

@@ -150,6 +150,7 @@ for arch in $arches; do
     echo "Installing" $wanted "..."
     if ! apt-get install $install_flags --no-install-recommends $wanted \
         >"$log" 2>&1; then
+      have=""
       tail -n 20 "$log" >&2
       if [ -n "$optional" ]; then
         echo "Could not install" $wanted "(above): $optional"
@@ -159,9 +160,11 @@ for arch in $arches; do
       fi
     fi
   fi
-  case " $added " in *" $arch "*)
-    # dpkg refuses where a package of the architecture is installed.
-    dpkg --remove-architecture "$arch" 2>/dev/null ;;
-  esac
+  if [ -z "$have" ]; then
+    case " $added " in *" $arch "*)
+      # dpkg refuses where a package of the architecture is installed.
+      dpkg --remove-architecture "$arch" 2>/dev/null ;;
+    esac
+  fi
 done
 exit $status
