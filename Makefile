@@ -40,8 +40,8 @@ BUILD_PACKAGES = g++ cmake
 # (RUNTIME_PACKAGES_*, with the libgcc-s1 and gcc-12-base of that
 # architecture they depend on) are what dpkg-shlibdeps reads a package's
 # dependencies from and what its programs run on under qemu-user: make
-# package ARCH=... needs them, make test installs them last and skips what
-# needs them where the apt sources hold not their version.
+# package ARCH=... needs them; make test installs them last, and skips what
+# needs them where the apt sources do not hold their version.
 CROSS_COMPILER_arm64 = g++-aarch64-linux-gnu
 CROSS_COMPILER_armhf = g++-arm-linux-gnueabihf
 CROSS_COMPILER_s390x = g++-s390x-linux-gnu
@@ -137,4 +137,5 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) \
-	  $(DEMO_BUILD) $(PACKAGE_BUILD) build-package-* build-armhf build-s390x build-arm64
+	  $(DEMO_BUILD) $(PACKAGE_BUILD) build-package-* build-armhf build-s390x \
+	  build-arm64

@@ -19,7 +19,8 @@ cat >"$work/bin/dpkg-query" <<'EOF'
 format=$2 pkg=$3
 case $format in
   *Status*) grep -qx "$pkg" "$FAKE/installed" && printf installed ;;
-  *Version*) awk -v p="${pkg%%:*}" '$1 == p { printf "%s", $2 }' "$FAKE/versions" ;;
+  *Version*)
+    awk -v p="${pkg%%:*}" '$1 == p { printf "%s", $2 }' "$FAKE/versions" ;;
 esac
 exit 0
 EOF
@@ -28,7 +29,9 @@ cat >"$work/bin/dpkg" <<'EOF'
 case $1 in
   --print-architecture) echo amd64 ;;
   --print-foreign-architectures) cat "$FAKE/arches" ;;
-  --add-architecture) echo "dpkg $*" >>"$FAKE/log"; echo "$2" >>"$FAKE/arches" ;;
+  --add-architecture)
+    echo "dpkg $*" >>"$FAKE/log"
+    echo "$2" >>"$FAKE/arches" ;;
   --remove-architecture)
     echo "dpkg $*" >>"$FAKE/log"
     grep -q ":$2\$" "$FAKE/installed" && exit 2
@@ -46,13 +49,15 @@ for arg in "$@"; do
     -o) skip=yes ;;
     -*) ;;
     *-) ;;
-    *) if [ -n "${skip:-}" ]; then skip=""; else echo "${arg%%=*}" >>"$FAKE/installed"; fi ;;
+    *) if [ -n "${skip:-}" ]; then skip=""
+       else echo "${arg%%=*}" >>"$FAKE/installed"; fi ;;
   esac
 done
 EOF
 cat >"$work/bin/apt-cache" <<'EOF'
 #!/bin/sh
-awk -v p="$2" '$1 == p { print p " | " $2 " | http://deb.example/debian" }' "$FAKE/held"
+awk -v p="$2" '$1 == p { print p " | " $2 " | http://deb.example/debian" }' \
+  "$FAKE/held"
 EOF
 cat >"$work/bin/id" <<'EOF'
 #!/bin/sh

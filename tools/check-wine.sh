@@ -4,7 +4,8 @@
 # loader of another architecture in wine's place, for one).
 command -v wine >/dev/null 2>&1 || { echo "wine is not installed"; exit 0; }
 WINEPREFIX=$(mktemp -d /tmp/vgl-wine-check.XXXXXX) || exit 1
-export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
 export HOME="${HOME:-$WINEPREFIX}"
 out=$(timeout 300 wine cmd /c exit 0 </dev/null 2>&1)
 status=$?
