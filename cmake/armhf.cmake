@@ -15,7 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # target's.
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-arm -U LD_PRELOAD)
 # The loader of the compiler's own runtimes, in /usr/TRIPLET/lib:
-# tests/cross/run-tests.sh links the test build with it and an rpath there,
+# tests/cross/run-tests.sh links the test build with it and an RPATH there,
 # so that its tests need no runtimes of the target's architecture. A
 # package's programs keep the standard loader and run on the multiarch
 # runtimes (libc6:ARCH, libstdc++6:ARCH).
