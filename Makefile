@@ -1,6 +1,7 @@
 # make test: configure, build and run every test, once as a plain build and
 # once with AddressSanitizer and UndefinedBehaviorSanitizer.
-# make demo: run the nightly program over a few nights of a sample LORD.
+# make demo: run the nightly program over a few nights of a sample LORD
+# (the programs alone, built in build-demo/).
 # make windows: the five programs for Windows in build-win/bin (mingw-w64);
 # make windows-zip: build-win/vigilorn-windows.zip with them, stripped, and
 # README.TXT (their help and manual pages as text) and LICENSE.TXT.
@@ -20,6 +21,7 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 WINDOWS_BUILD ?= build-win
+DEMO_BUILD ?= build-demo
 FUZZ_BUILD ?= build-fuzz
 NATIVE_ARCH := $(shell dpkg --print-architecture 2>/dev/null || echo amd64)
 ARCH ?= $(NATIVE_ARCH)
@@ -30,26 +32,44 @@ PACKAGE_BUILD ?= build-package-$(ARCH)
 endif
 FUZZ_SECONDS ?= 30
 JOBS ?= $(shell nproc)
-# A cross build needs its compiler, and the target's C and C++ runtimes
-# as multiarch packages (for qemu-user, and for dpkg-shlibdeps to read the
-# package's dependencies from).
-CROSS_PACKAGES_arm64 = g++-aarch64-linux-gnu libc6:arm64 libstdc++6:arm64
-CROSS_PACKAGES_armhf = g++-arm-linux-gnueabihf libc6:armhf libstdc++6:armhf
-CROSS_PACKAGES_s390x = g++-s390x-linux-gnu libc6:s390x libstdc++6:s390x
-TEST_PACKAGES = tmux faketime systemd groff man-db dpkg-dev \
-  mingw-w64 wine wine64 googletest zip unzip lintian binutils qemu-user \
-  $(CROSS_PACKAGES_arm64) $(CROSS_PACKAGES_armhf) $(CROSS_PACKAGES_s390x)
+# What the programs' build needs (make demo: nothing more).
+BUILD_PACKAGES = g++ cmake
+# A cross build needs its compiler, which brings the target's C and C++
+# runtimes under /usr/TRIPLET/lib (packages of architecture "all"): the
+# cross tests run on those. The target's runtimes as multiarch packages
+# (RUNTIME_PACKAGES_*, with the libgcc-s1 and gcc-12-base of that
+# architecture they depend on) are what dpkg-shlibdeps reads a package's
+# dependencies from and what its programs run on under qemu-user: make
+# package ARCH=... needs them; make test installs them last, and skips what
+# needs them where the apt sources do not hold their version.
+CROSS_COMPILER_arm64 = g++-aarch64-linux-gnu
+CROSS_COMPILER_armhf = g++-arm-linux-gnueabihf
+CROSS_COMPILER_s390x = g++-s390x-linux-gnu
+RUNTIME_PACKAGES_arm64 = libc6:arm64 libstdc++6:arm64
+RUNTIME_PACKAGES_armhf = libc6:armhf libstdc++6:armhf
+RUNTIME_PACKAGES_s390x = libc6:s390x libstdc++6:s390x
+TEST_PACKAGES = $(BUILD_PACKAGES) libgtest-dev googletest tmux faketime \
+  systemd groff man-db dpkg-dev mingw-w64 wine wine64 zip unzip lintian \
+  clang-format binutils qemu-user \
+  $(CROSS_COMPILER_arm64) $(CROSS_COMPILER_armhf) $(CROSS_COMPILER_s390x)
 
 .PHONY: all build test sanitize-test windows windows-test windows-zip demo \
   package bench fuzz deps clean cross-test
 
 all: build
 
+# The system's own packages first, then (only then adding the other
+# architectures to dpkg's) their runtimes, then a look at wine.
 deps:
-	@./tools/ensure-packages.sh $(TEST_PACKAGES)
+	@./tools/ensure-packages.sh $(TEST_PACKAGES) --runtimes \
+	  --optional "the cross packages' tests that need it are skipped" \
+	  $(RUNTIME_PACKAGES_arm64) $(RUNTIME_PACKAGES_armhf) \
+	  $(RUNTIME_PACKAGES_s390x)
+	@./tools/check-wine.sh
 
+# The tests are asked for, whatever an earlier configuration chose.
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j$(JOBS)
 
 sanitize-test: deps
@@ -89,13 +109,21 @@ cross-test: deps build
 test: deps sanitize-test windows-test cross-test build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-demo: build
-	./demo/run.sh $(BUILD)
+# The demo needs no test, nor GoogleTest: the programs alone, in a build
+# of their own.
+demo:
+	@./tools/ensure-packages.sh $(BUILD_PACKAGES)
+	cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DBUILD_TESTING=OFF
+	cmake --build $(DEMO_BUILD) -j$(JOBS)
+	./demo/run.sh $(DEMO_BUILD)
 
 # A fresh configuration every time, so two runs of the same commit give the
 # same .deb (packaging/build-deb.sh).
 package:
-	@./tools/ensure-packages.sh dpkg-dev $(CROSS_PACKAGES_$(ARCH))
+	@./tools/ensure-packages.sh $(BUILD_PACKAGES) dpkg-dev \
+	  $(CROSS_COMPILER_$(ARCH)) --runtimes \
+	  --for "make package ARCH=$(ARCH)" $(RUNTIME_PACKAGES_$(ARCH))
 	ARCH=$(ARCH) JOBS=$(JOBS) ./packaging/build-deb.sh . $(PACKAGE_BUILD)
 
 bench: build
@@ -109,4 +137,5 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) \
-	  $(PACKAGE_BUILD) build-package-* build-armhf build-s390x build-arm64
+	  $(DEMO_BUILD) $(PACKAGE_BUILD) build-package-* build-armhf build-s390x \
+	  build-arm64

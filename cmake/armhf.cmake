@@ -1,7 +1,6 @@
 # Cross-building the programs for Linux on armhf with Debian's cross compiler
-# (g++-arm-linux-gnueabihf). Tests run under qemu-user (arm), which finds the
-# target's C and C++ runtimes where the multiarch packages (libc6:ARCH,
-# libstdc++6:ARCH, from the Makefile's list) put them: no -L.
+# (g++-arm-linux-gnueabihf). The tests run under qemu-user (arm) without -L,
+# which would redirect every absolute path the programs open.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(CMAKE_C_COMPILER arm-linux-gnueabihf-gcc)
@@ -15,5 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # library preloaded into qemu itself (faketime's) is the host's, not the
 # target's.
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-arm -U LD_PRELOAD)
+# The loader of the compiler's own runtimes, in /usr/TRIPLET/lib:
+# tests/cross/run-tests.sh links the test build with it and an RPATH there,
+# so that its tests need no runtimes of the target's architecture. A
+# package's programs keep the standard loader and run on the multiarch
+# runtimes (libc6:ARCH, libstdc++6:ARCH).
+set(VGL_CROSS_LOADER ld-linux-armhf.so.3)
 # The Debian architecture of the programs: the package's Architecture field.
 set(VGL_DEB_ARCH armhf)

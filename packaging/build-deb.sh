@@ -43,8 +43,8 @@ maps="-ffile-prefix-map=$src=. -ffile-prefix-map=$dir=."
 CXXFLAGS="$(flag CPPFLAGS) $(flag CXXFLAGS) $maps"
 LDFLAGS=$(flag LDFLAGS)
 export CXXFLAGS LDFLAGS
+# Without the tests GoogleTest is not looked for.
 set -- -S "$src" -B "$dir" -DBUILD_TESTING=OFF \
-  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
   -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE="$ARCH"
 [ -n "$cxx" ] && set -- "$@" -DCMAKE_CXX_COMPILER="$cxx"
 # Another architecture's package is cross-built with its toolchain file.

@@ -2,9 +2,9 @@
 # The Debian package, built from a fresh configuration and looked into.
 #   package.sh build SOURCE_DIR DIR CXX  builds the package into DIR as
 #       `make package` does (packaging/build-deb.sh: no build type,
-#       -DBUILD_TESTING=OFF, GoogleTest out of reach, dpkg-buildflags'
-#       hardening) and checks it built no test, no benchmark, and a Release
-#       at -O2 with those flags
+#       -DBUILD_TESTING=OFF, GoogleTest not looked for, dpkg-buildflags'
+#       hardening) and checks its configuration warned of nothing and it
+#       built no test, no benchmark, and a Release at -O2 with those flags
 #   package.sh contents DIR VERSION      the package's control fields and files
 #   package.sh runs DIR VERSION          the programs, unpacked, are stripped
 #                                        (no .comment either), bound at once,
@@ -15,7 +15,10 @@
 #                                        fresh directory gives the same bytes
 # Exits 77 (skipped) where dpkg-deb, dpkg-shlibdeps (or lintian, for its
 # step) is not installed. ARCH names another architecture's package, which
-# build-deb.sh cross-builds, and whose programs run under VGL_EMULATOR.
+# build-deb.sh cross-builds, and whose programs run under VGL_EMULATOR;
+# each step exits 77 where that architecture's multiarch runtimes are not
+# installed (dpkg-shlibdeps reads the dependencies from them, the programs
+# run on them).
 step=$1
 for tool in dpkg-deb dpkg-shlibdeps; do
   if ! command -v $tool >/dev/null 2>&1; then
@@ -23,6 +26,16 @@ for tool in dpkg-deb dpkg-shlibdeps; do
     exit 77
   fi
 done
+if [ -n "${ARCH:-}" ] && [ "$ARCH" != "$(dpkg --print-architecture)" ]; then
+  for runtime in libc6:$ARCH libstdc++6:$ARCH; do
+    state=$(dpkg-query -W -f='${db:Status-Status}' "$runtime" 2>/dev/null)
+    if [ "$state" != installed ]; then
+      echo "$runtime is not installed (make deps installs it where the apt" \
+        "sources hold the system's version): the $ARCH package is not checked"
+      exit 77
+    fi
+  done
+fi
 programs="vigilorn vglsetup vgledit vglinst vglconv"
 fail() { echo "$*"; exit 1; }
 # The package's architecture (ARCH, or this host's), and its file name.
@@ -34,6 +47,12 @@ build)
   src=$2 dir=$3 cxx=$4
   "$src/packaging/build-deb.sh" "$src" "$dir" "$cxx" >"$dir.log" 2>&1 ||
     { cat "$dir.log"; fail "packaging/build-deb.sh failed"; }
+  # A packager's configuration draws no warning (an option the sources do
+  # not know, a deprecated call).
+  if grep -q 'CMake Warning' "$dir.log"; then
+    sed -n '/CMake Warning/,/^$/p' "$dir.log"
+    fail "the package's configuration warns"
+  fi
   [ -e "$dir/CTestTestfile.cmake" ] && fail "BUILD_TESTING=OFF still has tests"
   [ -e "$dir/test-bin" ] && fail "BUILD_TESTING=OFF built the test-bin/ programs"
   for built in "$dir"/bin/*; do

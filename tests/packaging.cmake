@@ -25,18 +25,16 @@ endforeach()
 # The Debian package, in the plain build only (the sanitized build would
 # only build the same package again). Package.Build configures the sources
 # afresh as a packager does (packaging/build-deb.sh, as `make package`): no
-# build type, -DBUILD_TESTING=OFF and GoogleTest out of reach; it builds
+# build type, -DBUILD_TESTING=OFF and GoogleTest not looked for; it builds
 # them and makes the package, which the others look into or build again.
 # A cross build's package is for its architecture (ARCH, which
-# build-deb.sh cross-builds) and its programs run under the emulator; its
-# lintian and reproducibility checks are the native package's.
+# build-deb.sh cross-builds), its programs run under the emulator, and its
+# steps are skipped where that architecture's multiarch runtimes are not
+# installed; its reproducibility check is the native package's.
 if(NOT VGL_SANITIZE)
   set(package_dir ${CMAKE_BINARY_DIR}/package-check)
   set(package_environment "ARCH=${VGL_DEB_ARCH};VGL_EMULATOR=${test_emulator}")
-  set(package_steps Contents Runs)
-  if(NOT CMAKE_CROSSCOMPILING)
-    list(APPEND package_steps Lintian)
-  endif()
+  set(package_steps Contents Runs Lintian)
   add_test(NAME Package.Build
            COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh build
                    ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER})
@@ -61,4 +59,12 @@ if(NOT VGL_SANITIZE)
       FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77
       TIMEOUT 300)
   endif()
+endif()
+
+# The installer of the packages the build and the tests need, against
+# stand-ins of dpkg and apt (once: it runs no built program).
+if(NOT VGL_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME Packages.Installer
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/ensure-packages.sh
+                   ${CMAKE_SOURCE_DIR})
 endif()

@@ -1,13 +1,23 @@
 #!/bin/sh
 # A cross build's Debian package, made as tests/package.sh makes the
 # native one (a fresh configuration for ARCH, a Release build without the
-# tests), then looked into (its control fields for ARCH, its files) and its
-# programs run under qemu-user.
+# tests), then looked into (its control fields for ARCH, its files, what
+# lintian finds) and its programs run under qemu-user. Where the
+# architecture's multiarch runtimes (which dpkg-shlibdeps and the programs
+# need) are not installed, one line says so and nothing is built.
 #   tests/cross/package.sh <arch> <dir>
 set -eu
 arch=$1
 dir=$2
 src=$(cd "$(dirname "$0")/../.." && pwd)
+for runtime in libc6:$arch libstdc++6:$arch; do
+  state=$(dpkg-query -W -f='${db:Status-Status}' "$runtime" 2>/dev/null) || :
+  if [ "$state" != installed ]; then
+    echo "$arch: $runtime is not installed (make deps installs it where the" \
+      "apt sources hold the system's version): the $arch package is skipped"
+    exit 0
+  fi
+done
 toolchain=$src/cmake/$arch.cmake
 setting() { sed -n "s/^set($1 \(.*\))\$/\1/p" "$toolchain"; }
 ARCH=$arch
@@ -20,6 +30,8 @@ mkdir -p "$(dirname "$dir")"
   >/dev/null
 "$src/tests/package.sh" contents "$dir" "$version"
 "$src/tests/package.sh" runs "$dir" "$version"
+"$src/tests/package.sh" lintian "$dir" "$version" >"$dir.lintian" ||
+  { status=$?; cat "$dir.lintian"; [ $status = 77 ] || exit $status; }
 deb=$dir/vigilorn_${version}_$arch.deb
 echo "$arch: $deb"
 dpkg-deb -f "$deb" Package Version Architecture Depends | sed 's/^/  /'
