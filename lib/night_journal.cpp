@@ -101,18 +101,12 @@ struct FieldReader {
   }
 };
 
-// The fields of LORD's record that the run may assign, in layout order.
-constexpr AssignedField kPlayerFields[] = {
-    {72, 2},  {78, 2},  {80, 2},   {82, 21}, {103, 2}, {109, 4},
-    {113, 4}, {117, 2}, {119, 2},  {121, 2}, {123, 2}, {125, 2},
-    {127, 2}, {129, 2}, {131, 21}, {152, 2}, {154, 1}, {155, 1},
-    {156, 2}, {158, 4}, {162, 1},  {163, 1}, {166, 2}, {180, 2},
-    {210, 2}, {212, 2}, {214, 1},  {215, 1}, {216, 1}, {217, 1},
-    {218, 1}, {219, 1}, {227, 2},  {229, 2}, {231, 1}, {232, 1},
-};
-static_assert(std::ranges::all_of(kPlayerFields, [](AssignedField f) {
-  return f.Offset >= 0 && f.Size > 0 && f.Offset + f.Size <= kPlayerRecordSize;
-}));
+// The fields of LORD's record a step may assign: every field of its layout
+// but the two names (a step finds its player by RealName, and no step
+// renames one).
+constexpr bool StepMayAssign(const LayoutField& f) {
+  return f.Offset != kPlayerName.Offset && f.Offset != kPlayerRealName.Offset;
+}
 
 }  // namespace
 
@@ -311,7 +305,9 @@ std::vector<AssignedField> AssignedFields(const PlayerRecord& before,
                                           const PlayerRecord& after) {
   std::vector<AssignedField> fields;
   std::array<bool, kPlayerRecordSize> known{};
-  for (const AssignedField& f : kPlayerFields) {
+  for (const LayoutField& field : kPlayerLayout) {
+    if (!StepMayAssign(field)) continue;
+    const AssignedField f{field.Offset, field.Size};
     for (int i = 0; i < f.Size; ++i)
       known[static_cast<size_t>(f.Offset + i)] = true;
     if (std::memcmp(before.Bytes.data() + f.Offset,

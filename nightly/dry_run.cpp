@@ -2,6 +2,7 @@
 #include "nightly/dry_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 
@@ -38,47 +39,18 @@ constexpr ShownField Shown(const char* name, Int32Field f) {
   return {name, f.Offset, 4};
 }
 
-// In the order they lie in the record.
-constexpr ShownField kPlayerFields[] = {
-    Shown("Name", kPlayerName),
-    Shown("RealName", kPlayerRealName),
-    Shown("Pool", kPool),
-    Shown("PoolMax", kPoolMax),
-    Shown("WeaponNumber", kWeaponNumber),
-    Shown("WeaponName", kWeaponName),
-    Shown("Word103", kWord103),
-    Shown("Money", kMoney),
-    Shown("Long113", kLong113),
-    Shown("Defense", kDefense),
-    Shown("Strength", kStrength),
-    Shown("Word121", kWord121),
-    Shown("DragonMarkA", kDragonMarkA),
-    Shown("Word125", kWord125),
-    Shown("Level", kLevel),
-    Shown("PlayDayStamp", kPlayDayStamp),
-    Shown("ArmourName", kArmourName),
-    Shown("ArmourNumber", kArmourNumber),
-    Shown("DragonMarkB", kDragonMarkB),
-    Shown("Byte155", kByte155),
-    Shown("Word156", kWord156),
-    Shown("Experience", kExperience),
-    Shown("Sex", kSex),
-    Shown("Byte163", kByte163),
-    Shown("Word166", kWord166),
-    Shown("Word180", kWord180),
-    Shown("Word210", kWord210),
-    Shown("DragonKills", kDragonKills),
-    Shown("Byte214", kByte214),
-    Shown("Byte215", kByte215),
-    Shown("Byte216", kByte216),
-    Shown("Byte217", kByte217),
-    Shown("Byte218", kByte218),
-    Shown("Byte219", kByte219),
-    Shown("Word227", kWord227),
-    Shown("Word229", kWord229),
-    Shown("Byte231", kByte231),
-    Shown("Byte232", kByte232),
-};
+// LORD's record as its layout names it, in the order the fields lie.
+template <size_t N>
+constexpr std::array<ShownField, N> ShownLayout(
+    const LayoutField (&layout)[N]) {
+  std::array<ShownField, N> shown{};
+  for (size_t i = 0; i < N; ++i) {
+    const LayoutField& f = layout[i];
+    shown[i] = {f.Name, f.Offset, f.Capacity != 0 ? 0 : f.Size, f.Capacity};
+  }
+  return shown;
+}
+constexpr auto kPlayerFields = ShownLayout(kPlayerLayout);
 
 constexpr ShownField kEntryFields[] = {
     Shown("Name", kWarnName),
