@@ -423,6 +423,24 @@ long long FindSoundRecord(NightJournalReader& reader) {
   return -1;
 }
 
+void ForEachNightRecord(const char* name,
+                        const std::function<bool(const NightRecord&)>& each) {
+  NightJournalReader reader;
+  CheckIo(OpenNightJournal(reader, name), kJournalSave, name);
+  NightRecord record;
+  long long at = 0;
+  for (;;) {
+    NightRead read = ReadNightRecord(reader, record, at);
+    if (read == NightRead::kEnd) break;
+    if (read == NightRead::kBad) {
+      if (FindSoundRecord(reader) < 0) break;
+      continue;
+    }
+    if (!each(record)) break;
+  }
+  CloseNightJournal(reader);
+}
+
 void CloseNightJournal(NightJournalReader& reader) {
   RecClose(reader.File);
   reader.Block.clear();

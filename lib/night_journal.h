@@ -61,6 +61,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,12 @@ NightRead ReadNightRecord(NightJournalReader& reader, NightRecord& record,
 // is left there (at the end when none).
 long long FindSoundRecord(NightJournalReader& reader);
 void CloseNightJournal(NightJournalReader& reader);
+// Each sound record of the journal name in order, to each, until each
+// returns false; bytes that hold no sound record (a mark torn behind the
+// commit) are passed over. For a journal that CheckNightJournal found
+// committed. An open or a read that fails stops the program.
+void ForEachNightRecord(const char* name,
+                        const std::function<bool(const NightRecord&)>& each);
 
 // What a journal is, read through to its end.
 enum class JournalVerdict {

@@ -37,24 +37,13 @@ long PlaceNightEntry(const std::string& list, const NightStep& step) {
 void LayPendingJournalOverList(std::string& list_bytes) {
   JournalShape shape = CheckNightJournal(kJournalFileName);
   if (shape.Verdict != JournalVerdict::kCommitted) return;
-  NightJournalReader reader;
-  CheckIo(OpenNightJournal(reader, kJournalFileName), kJournalSave,
-          kJournalFileName);
-  NightRecord record;
-  long long at = 0;
   std::vector<NightStep> steps;
   std::vector<int32_t> done;
-  for (;;) {
-    NightRead read = ReadNightRecord(reader, record, at);
-    if (read == NightRead::kEnd) break;
-    if (read == NightRead::kBad) {
-      if (FindSoundRecord(reader) < 0) break;
-      continue;
-    }
+  ForEachNightRecord(kJournalFileName, [&](const NightRecord& record) {
     if (record.Kind == NightRecordKind::kStep) steps.push_back(record.Step);
     if (record.Kind == NightRecordKind::kStepDone) done.push_back(record.Seq);
-  }
-  CloseNightJournal(reader);
+    return true;
+  });
   list_bytes.resize(list_bytes.size() / kWarnEntrySize * kWarnEntrySize);
   for (const NightStep& step : steps) {
     if (std::find(done.begin(), done.end(), step.Seq) != done.end()) continue;

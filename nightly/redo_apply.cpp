@@ -306,22 +306,10 @@ template <typename Each>
 void ForEachWaiting(Each each) {
   JournalShape shape = CheckNightJournal(kPendingFileName);
   if (shape.Verdict != JournalVerdict::kCommitted) return;
-  NightJournalReader reader;
-  CheckIo(OpenNightJournal(reader, kPendingFileName), kJournalSave,
-          kPendingFileName);
-  NightRecord record;
-  long long at = 0;
-  for (;;) {
-    NightRead read = ReadNightRecord(reader, record, at);
-    if (read == NightRead::kEnd) break;
-    if (read == NightRead::kBad) {
-      if (FindSoundRecord(reader) < 0) break;
-      continue;
-    }
+  ForEachNightRecord(kPendingFileName, [&](const NightRecord& record) {
     if (record.Kind == NightRecordKind::kMessage) each(record.Message);
-    if (record.Kind == NightRecordKind::kCommit) break;
-  }
-  CloseNightJournal(reader);
+    return record.Kind != NightRecordKind::kCommit;
+  });
 }
 
 }  // namespace

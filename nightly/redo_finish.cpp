@@ -68,22 +68,24 @@ void PutJournalAside(RunLog& log, const char* name, const std::string& why) {
 
 namespace {
 
+// The applier of the committed journal name, as its header tells it.
+void StartApplying(Applier& a, RunLog& log, const JournalShape& shape,
+                   const char* name) {
+  a.Files.Header = shape.Header;
+  a.Salt = shape.Header.Salt;
+  a.Log = &log;
+  a.RunText = RunText(shape.Header);
+  a.Files.SameBoot =
+      !shape.Header.BootId.empty() && shape.Header.BootId == HostBootId();
+  a.Files.JournalLocal = FileIsOnLocalDisk(name);
+}
+
 // Reads the marks of a committed journal.
 RedoMarks ReadMarks(const char* name, int32_t messages) {
   RedoMarks marks;
   marks.Placed.resize(static_cast<size_t>(messages));
   int32_t last_placed = -1;
-  NightJournalReader reader;
-  CheckIo(OpenNightJournal(reader, name), kJournalSave, name);
-  NightRecord record;
-  long long at = 0;
-  for (;;) {
-    NightRead read = ReadNightRecord(reader, record, at);
-    if (read == NightRead::kEnd) break;
-    if (read == NightRead::kBad) {
-      if (FindSoundRecord(reader) < 0) break;
-      continue;
-    }
+  ForEachNightRecord(name, [&](const NightRecord& record) {
     if (record.Kind == NightRecordKind::kBegun) {
       SetBegunRun(marks, record.Seq, record.Run);
     }
@@ -106,8 +108,8 @@ RedoMarks ReadMarks(const char* name, int32_t messages) {
         record.Seq < messages) {
       marks.Placed[static_cast<size_t>(record.Seq)] = MessagePlace();
     }
-  }
-  CloseNightJournal(reader);
+    return true;
+  });
   return marks;
 }
 
@@ -202,13 +204,7 @@ void FinishJournal(RunLog& log) {
       break;
   }
   Applier a;
-  a.Files.Header = shape.Header;
-  a.Salt = shape.Header.Salt;
-  a.Log = &log;
-  a.RunText = RunText(shape.Header);
-  a.Files.SameBoot =
-      !shape.Header.BootId.empty() && shape.Header.BootId == HostBootId();
-  a.Files.JournalLocal = FileIsOnLocalDisk(kJournalFileName);
+  StartApplying(a, log, shape, kJournalFileName);
   if (!shape.Header.MessagesOnly) {
     int error = OpenPlayers(a.Files);
     if (error == kDosFileNotFound || error == kDosPathNotFound) {
@@ -249,13 +245,7 @@ void FinishPending(RunLog& log) {
     return;
   }
   Applier a;
-  a.Files.Header = shape.Header;
-  a.Salt = shape.Header.Salt;
-  a.Log = &log;
-  a.RunText = RunText(shape.Header);
-  a.Files.SameBoot =
-      !shape.Header.BootId.empty() && shape.Header.BootId == HostBootId();
-  a.Files.JournalLocal = FileIsOnLocalDisk(kPendingFileName);
+  StartApplying(a, log, shape, kPendingFileName);
   a.Marks = ReadMarks(kPendingFileName, shape.Messages);
   RecordFile marks;
   OpenForMarks(marks, kPendingFileName, shape.End);
