@@ -25,7 +25,7 @@
 //
 // Fields (s8: a length byte and that many bytes; s16: two length bytes):
 // 'H' header, first  | 8 Salt; s8 Date, s8 Time (when the run started, as
-//                    | the log shows them); s8 BootId (HostBootId at the
+//                    | the log shows them); s8 BootId (CurrentBootId at the
 //                    | run); s16 LordPath (line 1 of CONFIG.DAT); s16
 //                    | PlayerPath (PLAYER.DAT as the host names it); 4
 //                    | PlayerRecords (whole records of PLAYER.DAT then); 1
@@ -87,7 +87,7 @@ enum class NightRecordKind : char {
 struct NightHeader {
   uint64_t Salt = 0;
   std::string Date, Time;  // when the run started
-  std::string BootId;      // HostBootId() at the run
+  std::string BootId;      // CurrentBootId() at the run
   std::string LordPath;    // as CONFIG.DAT gives it
   std::string PlayerPath;  // PLAYER.DAT as the host names it
   int32_t PlayerRecords = 0;

@@ -60,7 +60,7 @@ bool CheckPlayerFile(NightlyState& night) {
       "    You need to have had some players in LORD before this program will "
       "work!",
       13);
-  night.Processed = -1;
+  night.Stopped = true;
   LogEntry(night.Log, night.Plan,
            {"File \"PLAYER.DAT\" not found.  Vigilorn exited"});
   if (DriveLetterMeansNothing(night.Settings.LordPath)) {
@@ -101,7 +101,7 @@ static bool ReadPlayerBlock(NightlyState& night, long first,
                               : ".  The players from " +
                                     IntToStr(static_cast<int32_t>(first)) +
                                     " on were not processed.")});
-    night.Processed = -1;
+    night.Stopped = true;
     return false;
   }
   // What a stopped run left unwritten, in a dry run (a real one has
@@ -133,7 +133,7 @@ void ScanPlayers(NightlyState& night) {
              (RecIsOpen(night.Players.File) ? ":"
                                             : " for reading and writing:"),
          reason + ".  Nobody was processed."});
-    night.Processed = -1;
+    night.Stopped = true;
     return;
   }
   std::vector<uint8_t> block(static_cast<size_t>(kPlayersPerBlock) *
@@ -314,7 +314,7 @@ static int SkipNight(NightlyState& night, LockResult result, int waited) {
                      " was skipped:",
                  why});
   CloseRunLog(night.Log);
-  night.Processed = -1;
+  night.Stopped = true;
   return 1;
 }
 
@@ -328,7 +328,7 @@ static int RefuseSettings(NightlyState& night,
   ConClearScreen();
   ShowTitle();
   ReportProblem(night.Log, night.Plan, lines);
-  night.Processed = -1;
+  night.Stopped = true;
   CloseRunLog(night.Log);
   return 1;
 }
@@ -403,7 +403,7 @@ static int RunNight(NightlyState& night, bool& finishing_shown) {
                   {"Could not read " + AbsoluteHostPath(kConfigFileName) + ":",
                    reason + ".  Nothing was done."});
     CloseRunLog(night.Log);
-    night.Processed = -1;
+    night.Stopped = true;
     return 1;
   }
   if (config != kDosOk) {
@@ -417,7 +417,7 @@ static int RunNight(NightlyState& night, bool& finishing_shown) {
                 AbsoluteHostPath(".") +
                 ": run vglsetup there first, and start vigilorn from the "
                 "Vigilorn directory");
-    night.Processed = -1;
+    night.Stopped = true;
     return 1;
   }
   OpenRunLog(night.Log);
@@ -429,7 +429,7 @@ static int RunNight(NightlyState& night, bool& finishing_shown) {
     ReportProblem(night.Log, night.Plan,
                   {"Could not open " + AbsoluteHostPath(kConfigFileName) + ":",
                    reason + ".  Nothing was done."});
-    night.Processed = -1;
+    night.Stopped = true;
     CloseRunLog(night.Log);
     return 1;
   }
@@ -460,6 +460,7 @@ static int RunNight(NightlyState& night, bool& finishing_shown) {
   night.Threshold =
       ThresholdFromText(night.Settings.WarnThreshold, night.ThresholdText);
   night.Processed = 0;
+  night.Stopped = false;
   night.Hand.NewEntry = false;
   if (CheckPlayerFile(night)) {
     // The whole night is decided before any file changes: what the run
@@ -473,8 +474,8 @@ static int RunNight(NightlyState& night, bool& finishing_shown) {
     ClosePlayerFile(night.Players);
   }
   CloseWarnList(night.WarnList);
-  if (night.Processed == 0) ReportNobodyProcessed(night);
+  if (!night.Stopped && night.Processed == 0) ReportNobodyProcessed(night);
   CloseRunLog(night.Log);
   // A run that could not look at the players did not do its job.
-  return night.Processed < 0 ? 1 : 0;
+  return night.Stopped ? 1 : 0;
 }

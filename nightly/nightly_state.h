@@ -143,7 +143,8 @@ struct NightlyState {
   int32_t Threshold = 0;      // experience must be above this
   std::string ThresholdText;  // the threshold as the no-players report
                               // shows it
-  int Processed = 0;          // players processed; -1 when the run stopped
+  int Processed = 0;          // players processed
+  bool Stopped = false;       // the run could not look at the players
   PlayerInHand Hand;
   PlayerFile Players;
   MessageFiles Messages;

@@ -76,7 +76,7 @@ void StartApplying(Applier& a, RunLog& log, const JournalShape& shape,
   a.Log = &log;
   a.RunText = RunText(shape.Header);
   a.Files.SameBoot =
-      !shape.Header.BootId.empty() && shape.Header.BootId == HostBootId();
+      !shape.Header.BootId.empty() && shape.Header.BootId == CurrentBootId();
   a.Files.JournalLocal = FileIsOnLocalDisk(name);
 }
 
@@ -255,7 +255,7 @@ void FinishPending(RunLog& log) {
   RecClose(marks);
   const int waiting = static_cast<int>(a.Carry.size());
   if (waiting > 0) {
-    a.Files.Header.BootId = HostBootId();
+    a.Files.Header.BootId = CurrentBootId();
     WritePending(a, false);
   } else {
     CheckIo(FileDelete(kPendingFileName), kJournalSave, kPendingFileName);
@@ -288,7 +288,7 @@ void PlanJournal(const char* name, const JournalShape& shape,
   f.Header = shape.Header;
   f.Write = false;
   f.SameBoot =
-      !shape.Header.BootId.empty() && shape.Header.BootId == HostBootId();
+      !shape.Header.BootId.empty() && shape.Header.BootId == CurrentBootId();
   f.JournalLocal = FileIsOnLocalDisk(name);
   RedoMarks marks = ReadMarks(name, shape.Messages);
   const bool players = shape.Header.MessagesOnly || OpenPlayers(f) == 0;

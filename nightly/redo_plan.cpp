@@ -80,7 +80,7 @@ long long AppendToJournal(NightPlan& plan, RunLog& log,
     header.Salt = plan.Salt;
     header.Date = DateString();
     header.Time = TimeString();
-    header.BootId = HostBootId();
+    header.BootId = CurrentBootId();
     header.LordPath = plan.LordPath;
     header.PlayerPath = plan.PlayerPath;
     header.PlayerRecords = static_cast<int32_t>(plan.PlayerRecords);
@@ -308,7 +308,7 @@ void CommitAndApplyNight(NightPlan& plan, RunLog& log) {
   a.Files.Header.PlayerPath = plan.PlayerPath;
   a.Files.Header.Date = DateString();
   a.Files.Header.Time = TimeString();
-  a.Files.Header.BootId = HostBootId();
+  a.Files.Header.BootId = CurrentBootId();
   a.Files.Header.LordPath = plan.LordPath;
   a.Salt = plan.Salt;
   a.Journal = &plan.File;

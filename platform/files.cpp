@@ -361,7 +361,7 @@ bool FileIsOnLocalDisk(std::string_view dos_name) {
   return HostPathIsLocal(path);
 }
 
-std::string HostBootId() {
+std::string CurrentBootId() {
   if (const char* test = TestBootId()) return test;
   return HostBootIdOfSystem();
 }

@@ -230,4 +230,5 @@ bool FileIsOnLocalDisk(std::string_view dos_name);
 
 // Names the host's current boot, so a program can tell whether the machine
 // was restarted (a power cut) since a file was written; "" when unknown.
-std::string HostBootId();
+// The host's own (HostBootIdOfSystem), or in test builds VGL_BOOT_ID.
+std::string CurrentBootId();

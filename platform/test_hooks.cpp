@@ -60,7 +60,7 @@
 //                       to F: the change it followed (0: at the end) and the
 //                       size the file had before it (-1: there was none).
 //   VGL_LOCK_WAIT=S     the nightly run waits S seconds for a lock.
-//   VGL_BOOT_ID=ID      the boot the machine is in (HostBootId), so a test
+//   VGL_BOOT_ID=ID      the boot the machine is in (CurrentBootId), so a test
 //                       can restart the machine after a power cut.
 //   VGL_FS_KIND=KIND    the file system the files are on: local or network
 //                       (every file), or network:DIR (the files under the
