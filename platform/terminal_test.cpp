@@ -485,6 +485,11 @@ TEST(ConInput, TheTerminalIsRestoredWhateverEndsTheWork) {
     } else {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
     }
+    // Under qemu-user the emulator tells, in a line of its own, the signal
+    // its program died of.
+    if (err.rfind("qemu: uncaught target signal", 0) == 0) {
+      err.erase(0, err.find('\n') + 1);
+    }
     EXPECT_EQ(err, way.err);
     struct termios after;
     ASSERT_EQ(tcgetattr(slave, &after), 0);
