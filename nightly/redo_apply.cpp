@@ -42,6 +42,17 @@ std::string PlayerText(int32_t index, const std::string& real_name) {
   return "player " + IntToStr(index) + " (" + real_name + ")";
 }
 
+// A step not redone: counted, kept from the finishing, and told, why
+// following the line that names it.
+void SkipStep(Applier& a, const NightStep& step, std::vector<std::string> why) {
+  a.Skipped.insert(step.Seq);
+  ++a.StepsSkipped;
+  why.insert(why.begin(), "The step for " +
+                              PlayerText(step.PlayerIndex, step.RealName) +
+                              " of " + a.RunText + " was not redone:");
+  TellProblem(a, why);
+}
+
 }  // namespace
 
 void ApplyStep(Applier& a, const NightStep& step) {
@@ -60,48 +71,30 @@ void ApplyStep(Applier& a, const NightStep& step) {
   if (error == 0) player = FindStepPlayer(f, step);
   const std::string who = PlayerText(step.PlayerIndex, step.RealName);
   if (player.Index < 0) {
-    a.Skipped.insert(step.Seq);
-    ++a.StepsSkipped;
-    TellProblem(
-        a, {"The step for " + who + " of " + a.RunText + " was not redone:",
-            "he is no longer in " + f.Header.PlayerPath +
-                ".  Check his entry with VGLEDIT."});
+    SkipStep(a, step,
+             {"he is no longer in " + f.Header.PlayerPath +
+              ".  Check his entry with VGLEDIT."});
     return;
   }
-  WarnEntry entry_now;
-  bool entry_there = false;
-  long entry_index = PlaceEntry(f, step, entry_now, entry_there);
-  StepFacts facts;
-  facts.Step = &step;
-  facts.Now = player.Now;
-  facts.Entry = EntryStateOf(step, entry_there ? &entry_now : nullptr);
-  facts.BegunRun = BegunRunOf(a.Marks, step.Seq);
-  facts.Done = HasMark(a.Marks.Done, step.Seq);
-  facts.Trusted = trusted;
-  facts.MarksComplete = MarksComplete(f);
-  StepDecision d = DecideStep(facts);
+  long entry_index = 0;
+  StepDecision d =
+      DecideStepOnFiles(f, a.Marks, step, player, trusted, entry_index);
   switch (d.Call) {
     case StepCall::kDone:
       a.MarksWaiting +=
           EncodeNightMark(a.Salt, NightRecordKind::kStepDone, step.Seq);
       return;
     case StepCall::kPastNight:
-      a.Skipped.insert(step.Seq);
-      ++a.StepsSkipped;
-      TellProblem(
-          a, {"The step for " + who + " of " + a.RunText + " was not redone:",
-              "his entry in VIGILORN.DAT has changed since (a later "
-              "night, or a journal put back from a copy).",
-              "Check his record, and his entry with VGLEDIT."});
+      SkipStep(a, step,
+               {"his entry in VIGILORN.DAT has changed since (a later "
+                "night, or a journal put back from a copy).",
+                "Check his record, and his entry with VGLEDIT."});
       return;
     case StepCall::kOtherCharacter:
-      a.Skipped.insert(step.Seq);
-      ++a.StepsSkipped;
-      TellProblem(
-          a, {"The step for " + who + " of " + a.RunText + " was not redone:",
-              "his record holds another character now (a new one "
-              "made in his place).",
-              "Check his record, and his entry with VGLEDIT."});
+      SkipStep(a, step,
+               {"his record holds another character now (a new one "
+                "made in his place).",
+                "Check his record, and his entry with VGLEDIT."});
       return;
     case StepCall::kCannotTell:
       ++a.StepsSkipped;

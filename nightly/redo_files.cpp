@@ -168,6 +168,23 @@ long PlaceEntry(RedoFiles& f, const NightStep& step, WarnEntry& now,
   return static_cast<long>(f.ListCount);
 }
 
+StepDecision DecideStepOnFiles(RedoFiles& f, const RedoMarks& marks,
+                               const NightStep& step, const FoundPlayer& player,
+                               bool trusted, long& entry_index) {
+  WarnEntry now;
+  bool there = false;
+  entry_index = PlaceEntry(f, step, now, there);
+  StepFacts facts;
+  facts.Step = &step;
+  facts.Now = player.Now;
+  facts.Entry = EntryStateOf(step, there ? &now : nullptr);
+  facts.BegunRun = BegunRunOf(marks, step.Seq);
+  facts.Done = HasMark(marks.Done, step.Seq);
+  facts.Trusted = trusted;
+  facts.MarksComplete = MarksComplete(f);
+  return DecideStep(facts);
+}
+
 void PlannedPlace(const NightMessage& m, long long& write_at,
                   std::string& prefix) {
   prefix.clear();

@@ -68,6 +68,13 @@ FoundPlayer FindStepPlayer(RedoFiles& f, const NightStep& step);
 long PlaceEntry(RedoFiles& f, const NightStep& step, WarnEntry& now,
                 bool& there);
 
+// The decision on a step whose player was found, as the files, the marks
+// (believed where trusted) and the step's entry now tell it; entry_index is
+// where the entry goes.
+StepDecision DecideStepOnFiles(RedoFiles& f, const RedoMarks& marks,
+                               const NightStep& step, const FoundPlayer& player,
+                               bool trusted, long& entry_index);
+
 // What the message's file holds of it. grown keeps, by file, whether the
 // file holds all it held when the journal's first message to it was
 // planned (the later ones were planned on the night's own appends).

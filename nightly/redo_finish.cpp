@@ -325,18 +325,9 @@ void PlanJournal(const char* name, const JournalShape& shape,
         continue;
       }
       shown.PlayerIndex = static_cast<int32_t>(player.Index);
-      WarnEntry now;
-      bool there = false;
-      long index = PlaceEntry(f, step, now, there);
-      StepFacts facts;
-      facts.Step = &step;
-      facts.Now = player.Now;
-      facts.Entry = EntryStateOf(step, there ? &now : nullptr);
-      facts.BegunRun = BegunRunOf(marks, step.Seq);
-      facts.Done = HasMark(marks.Done, step.Seq);
-      facts.Trusted = trusted;
-      facts.MarksComplete = MarksComplete(f);
-      StepDecision d = DecideStep(facts);
+      long index = 0;
+      StepDecision d =
+          DecideStepOnFiles(f, marks, step, player, trusted, index);
       if (d.Call == StepCall::kPastNight ||
           d.Call == StepCall::kOtherCharacter) {
         shown.Skipped = true;
