@@ -21,16 +21,24 @@ std::string_view EntryRealName(const std::string& list, long index) {
 
 }  // namespace
 
-long PlaceNightEntry(const std::string& list, const NightStep& step) {
-  long count = static_cast<long>(list.size() / kWarnEntrySize);
-  if (step.EntryIndex < count &&
-      EntryRealName(list, step.EntryIndex) == step.RealName) {
-    return step.EntryIndex;
+long PlaceStepEntry(const NightStep& step, long count,
+                    const std::function<std::string(long)>& real_name,
+                    bool& his) {
+  his = true;
+  if (step.EntryIndex < count) {
+    const std::string there = real_name(step.EntryIndex);
+    if (there == step.RealName) return step.EntryIndex;
+    if (step.NewEntry && there.empty()) {
+      his = false;
+      return step.EntryIndex;
+    }
   }
-  if (step.EntryIndex == count) return count;
-  for (long i = 0; i < count; ++i) {
-    if (EntryRealName(list, i) == step.RealName) return i;
+  if (step.EntryIndex != count) {
+    for (long i = 0; i < count; ++i) {
+      if (real_name(i) == step.RealName) return i;
+    }
   }
+  his = false;
   return count;
 }
 
@@ -47,20 +55,22 @@ void LayPendingJournalOverList(std::string& list_bytes) {
   list_bytes.resize(list_bytes.size() / kWarnEntrySize * kWarnEntrySize);
   for (const NightStep& step : steps) {
     if (std::find(done.begin(), done.end(), step.Seq) != done.end()) continue;
-    long index = PlaceNightEntry(list_bytes, step);
-    size_t where = static_cast<size_t>(index) * kWarnEntrySize;
-    bool there = list_bytes.size() >= where + kWarnEntrySize;
-    // Only an entry still as the step found it (or none, for a new one):
-    // a later night's entry stays, as the finishing leaves it.
-    const bool as_found =
-        there ? !step.NewEntry &&
-                    list_bytes.compare(where, kWarnEntrySize,
-                                       reinterpret_cast<const char*>(
-                                           step.EntryBefore.Bytes.data()),
-                                       kWarnEntrySize) == 0
-              : step.NewEntry;
-    if (!as_found) continue;
-    if (!there) list_bytes.resize(where + kWarnEntrySize);
+    bool his = false;
+    const long index = PlaceStepEntry(
+        step, static_cast<long>(list_bytes.size() / kWarnEntrySize),
+        [&](long i) { return std::string(EntryRealName(list_bytes, i)); }, his);
+    const size_t where = static_cast<size_t>(index) * kWarnEntrySize;
+    // An entry of his that is not as the step found it is a later night's,
+    // and stays, as the finishing leaves it.
+    if (his && list_bytes.compare(
+                   where, kWarnEntrySize,
+                   reinterpret_cast<const char*>(step.EntryBefore.Bytes.data()),
+                   kWarnEntrySize) != 0) {
+      continue;
+    }
+    if (list_bytes.size() < where + kWarnEntrySize) {
+      list_bytes.resize(where + kWarnEntrySize);
+    }
     list_bytes.replace(
         where, kWarnEntrySize,
         reinterpret_cast<const char*>(step.EntryAfter.Bytes.data()),

@@ -3,6 +3,7 @@
 // as finishing it will leave it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "lib/night_journal.h"
@@ -16,8 +17,13 @@ bool StoppedNightWaits();
 // waiting journal would leave them, without writing anything: each step not
 // marked done whose entry is still as it found it.
 void LayPendingJournalOverList(std::string& list_bytes);
-// Where a step's entry goes in a list (list, its whole entries as bytes):
-// at its index when the entry there is the player's, or when the list ends
-// right in front of it; else the first entry with its RealName, or a new
-// one at the end. Never beyond the end, so no entry is ever made of zeros.
-long PlaceNightEntry(const std::string& list, const NightStep& step);
+// Where a step's entry goes in a list of count entries, real_name(i) giving
+// the RealName of entry i: at its index when the entry there is the
+// player's, or when the step makes the entry and its place holds no one
+// (what a lost write of it left), or when the list ends right in front of
+// it; else the first entry with its RealName, or a new one at the end.
+// Never beyond the end, so no entry is ever made of zeros. his: an entry
+// of the player's stands at the place.
+long PlaceStepEntry(const NightStep& step, long count,
+                    const std::function<std::string(long)>& real_name,
+                    bool& his);

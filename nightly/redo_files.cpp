@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "lib/record_fields.h"
+#include "lib/stopped_night.h"
 #include "platform/errors.h"
 #include "platform/routine_names.h"
 
@@ -144,28 +145,15 @@ FoundPlayer FindStepPlayer(RedoFiles& f, const NightStep& step) {
 long PlaceEntry(RedoFiles& f, const NightStep& step, WarnEntry& now,
                 bool& there) {
   OpenList(f);
-  auto read = [&](long i) {
-    CheckIo(RecSeek(f.List, i), kWarnEntrySave, kWarnFileName);
-    CheckIo(RecRead(f.List, now.Bytes.data()), kWarnEntrySave, kWarnFileName);
-    return GetText(now.Bytes, kWarnRealName) == step.RealName;
-  };
-  there = true;
-  if (step.EntryIndex < f.ListCount) {
-    if (read(step.EntryIndex)) return step.EntryIndex;
-    // A new entry's place holding no one: what a lost write of it left (the
-    // bytes it overwrote, zeros behind them).
-    if (step.NewEntry && GetText(now.Bytes, kWarnRealName).empty()) {
-      there = false;
-      return step.EntryIndex;
-    }
-  }
-  if (step.EntryIndex != f.ListCount) {
-    for (long i = 0; i < f.ListCount; ++i) {
-      if (read(i)) return i;
-    }
-  }
-  there = false;
-  return static_cast<long>(f.ListCount);
+  return PlaceStepEntry(
+      step, static_cast<long>(f.ListCount),
+      [&](long i) {
+        CheckIo(RecSeek(f.List, i), kWarnEntrySave, kWarnFileName);
+        CheckIo(RecRead(f.List, now.Bytes.data()), kWarnEntrySave,
+                kWarnFileName);
+        return GetText(now.Bytes, kWarnRealName);
+      },
+      there);
 }
 
 StepDecision DecideStepOnFiles(RedoFiles& f, const RedoMarks& marks,
