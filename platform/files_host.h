@@ -59,8 +59,10 @@ struct HostEntry {
 // the same contract on both hosts.
 struct HostFileTable {
   int (*open)(const std::string& path, unsigned flags, HostHandle& handle);
-  int (*read_at)(HostHandle handle, void* data, size_t size, int64_t offset, size_t& got);
-  int (*write_at)(HostHandle handle, const void* data, size_t size, int64_t offset);
+  int (*read_at)(HostHandle handle, void* data, size_t size, int64_t offset,
+                 size_t& got);
+  int (*write_at)(HostHandle handle, const void* data, size_t size,
+                  int64_t offset);
   int (*truncate)(HostHandle handle, int64_t length);
   int (*sync)(HostHandle handle);
   int (*size)(HostHandle handle, int64_t& size);
@@ -72,7 +74,8 @@ struct HostFileTable {
   int (*rename)(const std::string& from, const std::string& to, bool replace);
   int (*remove)(const std::string& path);
   int (*sync_directory)(const std::string& dir);
-  int (*list_directory)(const std::string& dir, std::vector<std::string>& names);
+  int (*list_directory)(const std::string& dir,
+                        std::vector<std::string>& names);
   bool (*stat)(const std::string& path, bool follow, HostEntry& entry);
   int (*may_write)(const std::string& path);
   bool (*is_directory)(const std::string& path);
@@ -106,26 +109,25 @@ enum HostOpenFlags : unsigned {
 };
 // While the owner's rights are in force in a directory that others may
 // write (see HostEnterOwnerRights), no open follows a link.
-inline int HostOpen(const std::string& path, unsigned flags, HostHandle& handle) {
+inline int HostOpen(const std::string& path, unsigned flags,
+                    HostHandle& handle) {
   return g_host_files->open(path, flags, handle);
 }
 // Reads up to size bytes at offset; got is how many there were (fewer only
 // at the end of the file).
-inline int HostReadAt(HostHandle handle, void* data, size_t size, int64_t offset,
-               size_t& got) {
+inline int HostReadAt(HostHandle handle, void* data, size_t size,
+                      int64_t offset, size_t& got) {
   return g_host_files->read_at(handle, data, size, offset, got);
 }
 // Writes all of data at offset, or at the file's end for offset -1.
 inline int HostWriteAt(HostHandle handle, const void* data, size_t size,
-                int64_t offset) {
+                       int64_t offset) {
   return g_host_files->write_at(handle, data, size, offset);
 }
 inline int HostTruncate(HostHandle handle, int64_t length) {
   return g_host_files->truncate(handle, length);
 }
-inline int HostSync(HostHandle handle) {
-  return g_host_files->sync(handle);
-}
+inline int HostSync(HostHandle handle) { return g_host_files->sync(handle); }
 inline int HostSize(HostHandle handle, int64_t& size) {
   return g_host_files->size(handle, size);
 }
@@ -137,9 +139,7 @@ inline bool HostIsDirectoryHandle(HostHandle handle) {
 inline int HostCheckHandle(HostHandle handle) {
   return g_host_files->check_handle(handle);
 }
-inline int HostClose(HostHandle handle) {
-  return g_host_files->close(handle);
-}
+inline int HostClose(HostHandle handle) { return g_host_files->close(handle); }
 
 // Makes everything written on the file system of handle reach the disk.
 // whole tells whether the host did that (Linux's syncfs) or could sync only
@@ -155,7 +155,8 @@ inline int HostFileSystemOf(HostHandle handle, uint64_t& fs) {
 
 // Renames from to to; with replace false a taken to is refused (as DOS
 // refuses it) with kExists.
-inline int HostRename(const std::string& from, const std::string& to, bool replace) {
+inline int HostRename(const std::string& from, const std::string& to,
+                      bool replace) {
   return g_host_files->rename(from, to, replace);
 }
 inline int HostRemove(const std::string& path) {
@@ -167,7 +168,8 @@ inline int HostSyncDirectory(const std::string& dir) {
   return g_host_files->sync_directory(dir);
 }
 // The names in directory dir ("" for the current one).
-inline int HostListDirectory(const std::string& dir, std::vector<std::string>& names) {
+inline int HostListDirectory(const std::string& dir,
+                             std::vector<std::string>& names) {
   return g_host_files->list_directory(dir, names);
 }
 
@@ -220,9 +222,7 @@ inline bool HostPathIsLocal(const std::string& path) {
 inline void HostEnterOwnerRights(const std::string& path) {
   g_host_files->enter_owner_rights(path);
 }
-inline void HostLeaveOwnerRights() {
-  g_host_files->leave_owner_rights();
-}
+inline void HostLeaveOwnerRights() { g_host_files->leave_owner_rights(); }
 // Where a link at path leads (path itself for no link, a link that leads
 // nowhere, or while links are not to be followed).
 inline std::string HostLinkTarget(const std::string& path) {

@@ -188,7 +188,8 @@ bool HostErrorIsNotFound(int err) { return err == ENOENT; }
 bool HostErrorIsAccess(int err) { return err == EACCES; }
 int HostDosError(int err, HostOp op) { return DosErrorFromErrno(err, op); }
 
-static int NativeOpen(const std::string& path, unsigned flags, HostHandle& handle) {
+static int NativeOpen(const std::string& path, unsigned flags,
+                      HostHandle& handle) {
   handle = kNoHandle;
   int how = (flags & kHostWrite) == 0  ? O_RDONLY
             : (flags & kHostRead) != 0 ? O_RDWR
@@ -205,8 +206,8 @@ static int NativeOpen(const std::string& path, unsigned flags, HostHandle& handl
   return 0;
 }
 
-static int NativeReadAt(HostHandle handle, void* data, size_t size, int64_t offset,
-               size_t& got) {
+static int NativeReadAt(HostHandle handle, void* data, size_t size,
+                        int64_t offset, size_t& got) {
   got = 0;
   auto* bytes = static_cast<uint8_t*>(data);
   while (got < size) {
@@ -223,7 +224,7 @@ static int NativeReadAt(HostHandle handle, void* data, size_t size, int64_t offs
 }
 
 static int NativeWriteAt(HostHandle handle, const void* data, size_t size,
-                int64_t offset) {
+                         int64_t offset) {
   const auto* bytes = static_cast<const char*>(data);
   while (size > 0) {
     ssize_t n = offset < 0 ? write(Fd(handle), bytes, size)
@@ -289,7 +290,8 @@ static int NativeFileSystemOf(HostHandle handle, uint64_t& fs) {
   return 0;
 }
 
-static int NativeRename(const std::string& from, const std::string& to, bool replace) {
+static int NativeRename(const std::string& from, const std::string& to,
+                        bool replace) {
   if (replace) return rename(HostName(from), HostName(to)) == 0 ? 0 : errno;
 #ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, HostName(from), AT_FDCWD, HostName(to),
@@ -315,7 +317,8 @@ static int NativeSyncDirectory(const std::string& dir) {
   return err;
 }
 
-static int NativeListDirectory(const std::string& dir, std::vector<std::string>& names) {
+static int NativeListDirectory(const std::string& dir,
+                               std::vector<std::string>& names) {
   names.clear();
   DIR* d = opendir(dir.empty() ? "." : HostName(dir));
   if (d == nullptr) return errno;

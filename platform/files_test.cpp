@@ -8,9 +8,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -405,11 +405,11 @@ std::vector<std::string> SweepReplace(
 
 // A failed replace leaves the old file or, once renamed, the new one, and
 // no temporary; a replace after it works.
-std::vector<std::string> SweepFailures(const std::string& dir,
-                                       const char* kind,
-                                       const std::function<std::string()>& read,
-                                       const std::function<std::vector<std::string>()>& names,
-                                       const std::function<void()>& reset) {
+std::vector<std::string> SweepFailures(
+    const std::string& dir, const char* kind,
+    const std::function<std::string()>& read,
+    const std::function<std::vector<std::string>()>& names,
+    const std::function<void()>& reset) {
   const std::string file = dir + "/FILE.DAT";
   return SweepReplace(file, [&](int k, bool& met) {
     reset();

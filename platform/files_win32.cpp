@@ -84,7 +84,8 @@ int HostDosError(int err, HostOp op) {
   return DosErrorFromWin32(static_cast<unsigned long>(err), op);
 }
 
-static int NativeOpen(const std::string& path, unsigned flags, HostHandle& handle) {
+static int NativeOpen(const std::string& path, unsigned flags,
+                      HostHandle& handle) {
   handle = kNoHandle;
   DWORD access = 0;
   if (flags & kHostRead) access |= GENERIC_READ;
@@ -106,8 +107,8 @@ static int NativeOpen(const std::string& path, unsigned flags, HostHandle& handl
   return 0;
 }
 
-static int NativeReadAt(HostHandle handle, void* data, size_t size, int64_t offset,
-               size_t& got) {
+static int NativeReadAt(HostHandle handle, void* data, size_t size,
+                        int64_t offset, size_t& got) {
   got = 0;
   auto* bytes = static_cast<uint8_t*>(data);
   while (got < size) {
@@ -125,8 +126,10 @@ static int NativeReadAt(HostHandle handle, void* data, size_t size, int64_t offs
   return 0;
 }
 
+static int NativeSize(HostHandle handle, int64_t& size);
+
 static int NativeWriteAt(HostHandle handle, const void* data, size_t size,
-                int64_t offset) {
+                         int64_t offset) {
   if (offset < 0) {
     int64_t end = 0;
     if (int err = NativeSize(handle, end)) return err;
@@ -202,7 +205,8 @@ static int NativeFileSystemOf(HostHandle handle, uint64_t& fs) {
   return 0;
 }
 
-static int NativeRename(const std::string& from, const std::string& to, bool replace) {
+static int NativeRename(const std::string& from, const std::string& to,
+                        bool replace) {
   // Without its replace flag MoveFileExW refuses a taken name, as DOS does.
   DWORD flags =
       MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
@@ -218,7 +222,8 @@ static int NativeRemove(const std::string& path) {
 // flush a directory here.
 static int NativeSyncDirectory(const std::string&) { return 0; }
 
-static int NativeListDirectory(const std::string& dir, std::vector<std::string>& names) {
+static int NativeListDirectory(const std::string& dir,
+                               std::vector<std::string>& names) {
   names.clear();
   std::string pattern = (dir.empty() ? std::string(".") : dir) + "\\*";
   WIN32_FIND_DATAW found;

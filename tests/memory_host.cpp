@@ -51,8 +51,8 @@ int MemOpen(const std::string& path, unsigned flags, HostHandle& handle) {
     node->inode = g_memory->next_inode++;
     node->mtime_ns = ++g_memory->clock_ns;
     std::string parent = MemoryHost::ParentKey(key);
-    g_memory->entries[key] = {path.substr(path.find_last_of("/\\") + 1),
-                              parent, node};
+    g_memory->entries[key] = {path.substr(path.find_last_of("/\\") + 1), parent,
+                              node};
     g_memory->Touch(parent);
   }
   handle = g_memory->next_handle++;
@@ -238,14 +238,30 @@ std::string MemLinkTarget(const std::string& path) { return path; }
 void MemTakeModeAndOwner(HostHandle, const std::string&) {}
 
 const HostFileTable kMemoryFiles = {
-    MemOpen,        MemReadAt,          MemWriteAt,
-    MemTruncate,    MemSync,            MemSize,
-    MemIsDirectoryHandle, MemCheckHandle, MemClose,
-    MemSyncFileSystem, MemFileSystemOf, MemRename,
-    MemRemove,      MemSyncDirectory,   MemListDirectory,
-    MemStat,        MemMayWrite,        MemIsDirectory,
-    MemSameDirectory, MemPathIsLocal,   MemEnterOwnerRights,
-    MemLeaveOwnerRights, MemLinkTarget, MemTakeModeAndOwner,
+    MemOpen,
+    MemReadAt,
+    MemWriteAt,
+    MemTruncate,
+    MemSync,
+    MemSize,
+    MemIsDirectoryHandle,
+    MemCheckHandle,
+    MemClose,
+    MemSyncFileSystem,
+    MemFileSystemOf,
+    MemRename,
+    MemRemove,
+    MemSyncDirectory,
+    MemListDirectory,
+    MemStat,
+    MemMayWrite,
+    MemIsDirectory,
+    MemSameDirectory,
+    MemPathIsLocal,
+    MemEnterOwnerRights,
+    MemLeaveOwnerRights,
+    MemLinkTarget,
+    MemTakeModeAndOwner,
 };
 
 }  // namespace
