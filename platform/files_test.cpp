@@ -489,8 +489,7 @@ TEST(FileReplaceSweep, InMemoryEveryPointEveryKind) {
             << " ms\n";
 }
 
-// The same failures on the host's own files give the same outcomes, and a
-// power cut as a real process meets it keeps the old file or the new.
+// The same failures on the host's own files give the same outcomes.
 TEST(FileReplaceSweep, TheHostsOwnFilesGiveTheSame) {
   ScopedTempDir tmp;
   const std::string file = tmp.File("FILE.DAT");
@@ -502,9 +501,30 @@ TEST(FileReplaceSweep, TheHostsOwnFilesGiveTheSame) {
     EXPECT_EQ(SweepFailures(tmp.path(), kind, read, names, reset), kAtRename)
         << kind;
   }
-  auto in_process = std::chrono::steady_clock::now();
+  std::cout << "host files in process: "
+            << std::chrono::duration<double, std::milli>(
+                   std::chrono::steady_clock::now() - start)
+                   .count()
+            << " ms\n";
+}
+
+// A power cut as a real process meets it at each point: the test builds'
+// cut loses unsynced writes but keeps a rename made, so a cut at the
+// directory's sync keeps the new file (the in-memory host, truer to a
+// POSIX disk, loses the rename there).
+TEST(FileReplaceSweep, APowerCutInARealProcess) {
+  // A death test's child on Windows runs the test again from its start; it
+  // takes the parent's directory, named in the environment.
+  std::optional<ScopedTempDir> own;
+  const char* parent = std::getenv("VGL_TEST_POWER_DIR");
+  if (parent == nullptr || *parent == '\0') own.emplace();
+  const std::string dir = own ? own->path() : std::string(parent);
+  SetEnv("VGL_TEST_POWER_DIR", dir);
+  const std::string file = dir + "/FILE.DAT";
+  auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> held;
   for (int k = 1; k <= 4; ++k) {
-    reset();
+    WriteBytes(file, kOldConfig);
     EXPECT_EXIT(
         {
           ScopedFault fault(std::to_string(k) + ":power", "");
@@ -513,14 +533,15 @@ TEST(FileReplaceSweep, TheHostsOwnFilesGiveTheSame) {
         },
         StoppedAtFault, "")
         << k;
-    std::string held = read();
-    EXPECT_TRUE(held == kOldConfig || held == kNewConfig) << k << held;
+    held.push_back(ReadBytes(file));
   }
-  auto end = std::chrono::steady_clock::now();
-  using Ms = std::chrono::duration<double, std::milli>;
-  std::cout << "host files in process: " << Ms(in_process - start).count()
-            << " ms; power cuts as processes: " << Ms(end - in_process).count()
+  EXPECT_EQ(held, kAtRename);
+  std::cout << "power cuts as processes: "
+            << std::chrono::duration<double, std::milli>(
+                   std::chrono::steady_clock::now() - start)
+                   .count()
             << " ms\n";
+  SetEnv("VGL_TEST_POWER_DIR", "");
 }
 
 }  // namespace
