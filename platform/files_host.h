@@ -42,6 +42,58 @@ bool HostErrorIsAccess(int err);
 // The DOS error number of a host error of an operation.
 int HostDosError(int err, HostOp op);
 
+// The parts of an entry's state that the listing cache of DOS names trusts:
+// which entry it is and when its directory last changed.
+struct HostEntry {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t mtime_ns = 0;  // last modification, in nanoseconds
+  bool directory = false;
+};
+
+// ---- The table of the file primitives.
+
+// Every primitive the file layer calls on files and names goes through
+// this table: the host's own (HostNativeFiles) unless a test has put
+// another in its place, such as the in-memory host of tests/, which keeps
+// the same contract on both hosts.
+struct HostFileTable {
+  int (*open)(const std::string& path, unsigned flags, HostHandle& handle);
+  int (*read_at)(HostHandle handle, void* data, size_t size, int64_t offset,
+                 size_t& got);
+  int (*write_at)(HostHandle handle, const void* data, size_t size,
+                  int64_t offset);
+  int (*truncate)(HostHandle handle, int64_t length);
+  int (*sync)(HostHandle handle);
+  int (*size)(HostHandle handle, int64_t& size);
+  bool (*is_directory_handle)(HostHandle handle);
+  int (*check_handle)(HostHandle handle);
+  int (*close)(HostHandle handle);
+  int (*sync_file_system)(HostHandle handle, bool& whole);
+  int (*file_system_of)(HostHandle handle, uint64_t& fs);
+  int (*rename)(const std::string& from, const std::string& to, bool replace);
+  int (*remove)(const std::string& path);
+  int (*sync_directory)(const std::string& dir);
+  int (*list_directory)(const std::string& dir,
+                        std::vector<std::string>& names);
+  bool (*stat)(const std::string& path, bool follow, HostEntry& entry);
+  int (*may_write)(const std::string& path);
+  bool (*is_directory)(const std::string& path);
+  bool (*same_directory)(const std::string& a, const std::string& b);
+  bool (*path_is_local)(const std::string& path);
+  void (*enter_owner_rights)(const std::string& path);
+  void (*leave_owner_rights)();
+  std::string (*link_target)(const std::string& path);
+  void (*take_mode_and_owner)(HostHandle handle, const std::string& path);
+};
+// The host's own primitives.
+extern const HostFileTable kHostNativeFiles;
+// The table in use; &kHostNativeFiles unless a test installed another.
+extern const HostFileTable* g_host_files;
+// Puts table in place of the one in use (nullptr: the host's own) and
+// gives back the one it replaced.
+const HostFileTable* InstallHostFiles(const HostFileTable* table);
+
 // ---- Open files. Every call returns 0 or the host's error.
 
 enum HostOpenFlags : unsigned {
@@ -57,61 +109,90 @@ enum HostOpenFlags : unsigned {
 };
 // While the owner's rights are in force in a directory that others may
 // write (see HostEnterOwnerRights), no open follows a link.
-int HostOpen(const std::string& path, unsigned flags, HostHandle& handle);
+inline int HostOpen(const std::string& path, unsigned flags,
+                    HostHandle& handle) {
+  return g_host_files->open(path, flags, handle);
+}
 // Reads up to size bytes at offset; got is how many there were (fewer only
 // at the end of the file).
-int HostReadAt(HostHandle handle, void* data, size_t size, int64_t offset,
-               size_t& got);
+inline int HostReadAt(HostHandle handle, void* data, size_t size,
+                      int64_t offset, size_t& got) {
+  return g_host_files->read_at(handle, data, size, offset, got);
+}
 // Writes all of data at offset, or at the file's end for offset -1.
-int HostWriteAt(HostHandle handle, const void* data, size_t size,
-                int64_t offset);
-int HostTruncate(HostHandle handle, int64_t length);
-int HostSync(HostHandle handle);
-int HostSize(HostHandle handle, int64_t& size);
+inline int HostWriteAt(HostHandle handle, const void* data, size_t size,
+                       int64_t offset) {
+  return g_host_files->write_at(handle, data, size, offset);
+}
+inline int HostTruncate(HostHandle handle, int64_t length) {
+  return g_host_files->truncate(handle, length);
+}
+inline int HostSync(HostHandle handle) { return g_host_files->sync(handle); }
+inline int HostSize(HostHandle handle, int64_t& size) {
+  return g_host_files->size(handle, size);
+}
 // Whether the handle is open on a directory (which a file read refuses).
-bool HostIsDirectoryHandle(HostHandle handle);
+inline bool HostIsDirectoryHandle(HostHandle handle) {
+  return g_host_files->is_directory_handle(handle);
+}
 // 0 when the handle can take output.
-int HostCheckHandle(HostHandle handle);
-int HostClose(HostHandle handle);
+inline int HostCheckHandle(HostHandle handle) {
+  return g_host_files->check_handle(handle);
+}
+inline int HostClose(HostHandle handle) { return g_host_files->close(handle); }
 
 // Makes everything written on the file system of handle reach the disk.
 // whole tells whether the host did that (Linux's syncfs) or could sync only
 // this file; fs tells which file system it was, for syncing each once.
-int HostSyncFileSystem(HostHandle handle, bool& whole);
-int HostFileSystemOf(HostHandle handle, uint64_t& fs);
+inline int HostSyncFileSystem(HostHandle handle, bool& whole) {
+  return g_host_files->sync_file_system(handle, whole);
+}
+inline int HostFileSystemOf(HostHandle handle, uint64_t& fs) {
+  return g_host_files->file_system_of(handle, fs);
+}
 
 // ---- Names.
 
 // Renames from to to; with replace false a taken to is refused (as DOS
 // refuses it) with kExists.
-int HostRename(const std::string& from, const std::string& to, bool replace);
-int HostRemove(const std::string& path);
+inline int HostRename(const std::string& from, const std::string& to,
+                      bool replace) {
+  return g_host_files->rename(from, to, replace);
+}
+inline int HostRemove(const std::string& path) {
+  return g_host_files->remove(path);
+}
 // Makes a change of the entries of the directory dir reach the disk (where
 // the host syncs a directory at all).
-int HostSyncDirectory(const std::string& dir);
+inline int HostSyncDirectory(const std::string& dir) {
+  return g_host_files->sync_directory(dir);
+}
 // The names in directory dir ("" for the current one).
-int HostListDirectory(const std::string& dir, std::vector<std::string>& names);
+inline int HostListDirectory(const std::string& dir,
+                             std::vector<std::string>& names) {
+  return g_host_files->list_directory(dir, names);
+}
 
-// The parts of an entry's state that the listing cache of DOS names trusts:
-// which entry it is and when its directory last changed.
-struct HostEntry {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  int64_t mtime_ns = 0;  // last modification, in nanoseconds
-  bool directory = false;
-};
 // stat (follow true) or lstat of path; false when it is not there.
-bool HostStat(const std::string& path, bool follow, HostEntry& entry);
+inline bool HostStat(const std::string& path, bool follow, HostEntry& entry) {
+  return g_host_files->stat(path, follow, entry);
+}
 // Whether a modification time is so recent that a further change within
 // the same clock tick would not move it.
 bool HostTimeIsRacy(int64_t mtime_ns);
 // 0 when the user may write path (a file: change it; a directory: make and
 // remove names in it), else the host's error (a not-found for a missing
 // path).
-int HostMayWrite(const std::string& path);
-bool HostIsDirectory(const std::string& path);
+inline int HostMayWrite(const std::string& path) {
+  return g_host_files->may_write(path);
+}
+inline bool HostIsDirectory(const std::string& path) {
+  return g_host_files->is_directory(path);
+}
 // Whether a and b are the same directory.
-bool HostSameDirectory(const std::string& a, const std::string& b);
+inline bool HostSameDirectory(const std::string& a, const std::string& b) {
+  return g_host_files->same_directory(a, b);
+}
 
 // Which characters separate directories. The host part also answers two
 // questions of the file layer's own: whether names tell case apart
@@ -128,7 +209,9 @@ std::string HostBootIdOfSystem();
 // that is) lies on a file system of the machine's own disks: not one served
 // over a network, whose server may lose what it was given while the
 // machine keeps running, nor FUSE, whose server may be anywhere.
-bool HostPathIsLocal(const std::string& path);
+inline bool HostPathIsLocal(const std::string& path) {
+  return g_host_files->path_is_local(path);
+}
 
 // ---- Owner and links (root in another user's directory; a no-op where the
 // host has no such rights).
@@ -136,11 +219,17 @@ bool HostPathIsLocal(const std::string& path);
 // Until the matching HostLeaveOwnerRights, the file system sees the owner
 // of path's directory, as files_posix.cpp tells; nested calls keep
 // the outermost.
-void HostEnterOwnerRights(const std::string& path);
-void HostLeaveOwnerRights();
+inline void HostEnterOwnerRights(const std::string& path) {
+  g_host_files->enter_owner_rights(path);
+}
+inline void HostLeaveOwnerRights() { g_host_files->leave_owner_rights(); }
 // Where a link at path leads (path itself for no link, a link that leads
 // nowhere, or while links are not to be followed).
-std::string HostLinkTarget(const std::string& path);
+inline std::string HostLinkTarget(const std::string& path) {
+  return g_host_files->link_target(path);
+}
 // The file open as handle gets the mode, owner and group of the regular
 // file at path (as sed -i gives a replacement), where the host has them.
-void HostTakeModeAndOwner(HostHandle handle, const std::string& path);
+inline void HostTakeModeAndOwner(HostHandle handle, const std::string& path) {
+  g_host_files->take_mode_and_owner(handle, path);
+}

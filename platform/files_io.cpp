@@ -7,6 +7,14 @@
 #include "platform/errors.h"
 #include "platform/test_hooks.h"
 
+const HostFileTable* g_host_files = &kHostNativeFiles;
+
+const HostFileTable* InstallHostFiles(const HostFileTable* table) {
+  const HostFileTable* was = g_host_files;
+  g_host_files = table != nullptr ? table : &kHostNativeFiles;
+  return was;
+}
+
 namespace fileio {
 
 int Failure(int err, HostOp op) {

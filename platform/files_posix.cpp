@@ -188,7 +188,8 @@ bool HostErrorIsNotFound(int err) { return err == ENOENT; }
 bool HostErrorIsAccess(int err) { return err == EACCES; }
 int HostDosError(int err, HostOp op) { return DosErrorFromErrno(err, op); }
 
-int HostOpen(const std::string& path, unsigned flags, HostHandle& handle) {
+static int NativeOpen(const std::string& path, unsigned flags,
+                      HostHandle& handle) {
   handle = kNoHandle;
   int how = (flags & kHostWrite) == 0  ? O_RDONLY
             : (flags & kHostRead) != 0 ? O_RDWR
@@ -205,8 +206,8 @@ int HostOpen(const std::string& path, unsigned flags, HostHandle& handle) {
   return 0;
 }
 
-int HostReadAt(HostHandle handle, void* data, size_t size, int64_t offset,
-               size_t& got) {
+static int NativeReadAt(HostHandle handle, void* data, size_t size,
+                        int64_t offset, size_t& got) {
   got = 0;
   auto* bytes = static_cast<uint8_t*>(data);
   while (got < size) {
@@ -222,8 +223,8 @@ int HostReadAt(HostHandle handle, void* data, size_t size, int64_t offset,
   return 0;
 }
 
-int HostWriteAt(HostHandle handle, const void* data, size_t size,
-                int64_t offset) {
+static int NativeWriteAt(HostHandle handle, const void* data, size_t size,
+                         int64_t offset) {
   const auto* bytes = static_cast<const char*>(data);
   while (size > 0) {
     ssize_t n = offset < 0 ? write(Fd(handle), bytes, size)
@@ -240,37 +241,37 @@ int HostWriteAt(HostHandle handle, const void* data, size_t size,
   return 0;
 }
 
-int HostTruncate(HostHandle handle, int64_t length) {
+static int NativeTruncate(HostHandle handle, int64_t length) {
   return Retrying([&] { return ftruncate(Fd(handle), length); }) == 0 ? 0
                                                                       : errno;
 }
 
-int HostSync(HostHandle handle) {
+static int NativeSync(HostHandle handle) {
   return Retrying([&] { return fsync(Fd(handle)); }) == 0 ? 0 : errno;
 }
 
-int HostSize(HostHandle handle, int64_t& size) {
+static int NativeSize(HostHandle handle, int64_t& size) {
   struct stat st;
   if (fstat(Fd(handle), &st) != 0) return errno;
   size = st.st_size;
   return 0;
 }
 
-bool HostIsDirectoryHandle(HostHandle handle) {
+static bool NativeIsDirectoryHandle(HostHandle handle) {
   struct stat st;
   return fstat(Fd(handle), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int HostCheckHandle(HostHandle handle) {
+static int NativeCheckHandle(HostHandle handle) {
   return fcntl(Fd(handle), F_GETFL) < 0 ? errno : 0;
 }
 
-int HostClose(HostHandle handle) {
+static int NativeClose(HostHandle handle) {
   // After EINTR the descriptor is gone all the same.
   return close(Fd(handle)) != 0 && errno != EINTR ? errno : 0;
 }
 
-int HostSyncFileSystem(HostHandle handle, bool& whole) {
+static int NativeSyncFileSystem(HostHandle handle, bool& whole) {
   whole = true;
 #ifdef __linux__
   // One call for everything on the file system: the files, their
@@ -282,14 +283,15 @@ int HostSyncFileSystem(HostHandle handle, bool& whole) {
 #endif
 }
 
-int HostFileSystemOf(HostHandle handle, uint64_t& fs) {
+static int NativeFileSystemOf(HostHandle handle, uint64_t& fs) {
   struct stat st;
   if (fstat(Fd(handle), &st) != 0) return errno;
   fs = static_cast<uint64_t>(st.st_dev);
   return 0;
 }
 
-int HostRename(const std::string& from, const std::string& to, bool replace) {
+static int NativeRename(const std::string& from, const std::string& to,
+                        bool replace) {
   if (replace) return rename(HostName(from), HostName(to)) == 0 ? 0 : errno;
 #ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, HostName(from), AT_FDCWD, HostName(to),
@@ -303,11 +305,11 @@ int HostRename(const std::string& from, const std::string& to, bool replace) {
   return rename(HostName(from), HostName(to)) == 0 ? 0 : errno;
 }
 
-int HostRemove(const std::string& path) {
+static int NativeRemove(const std::string& path) {
   return unlink(HostName(path)) == 0 ? 0 : errno;
 }
 
-int HostSyncDirectory(const std::string& dir) {
+static int NativeSyncDirectory(const std::string& dir) {
   int dfd = OpenRetrying(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY);
   if (dfd < 0) return errno;
   int err = Retrying([&] { return fsync(dfd); }) == 0 ? 0 : errno;
@@ -315,7 +317,8 @@ int HostSyncDirectory(const std::string& dir) {
   return err;
 }
 
-int HostListDirectory(const std::string& dir, std::vector<std::string>& names) {
+static int NativeListDirectory(const std::string& dir,
+                               std::vector<std::string>& names) {
   names.clear();
   DIR* d = opendir(dir.empty() ? "." : HostName(dir));
   if (d == nullptr) return errno;
@@ -333,7 +336,7 @@ int HostListDirectory(const std::string& dir, std::vector<std::string>& names) {
   return err;
 }
 
-bool HostStat(const std::string& path, bool follow, HostEntry& entry) {
+static bool NativeStat(const std::string& path, bool follow, HostEntry& entry) {
   struct stat st;
   if ((follow ? stat(HostName(path), &st) : lstat(HostName(path), &st)) != 0) {
     return false;
@@ -359,16 +362,16 @@ bool HostTimeIsRacy(int64_t mtime_ns) {
   return age < 2 * tick;
 }
 
-int HostMayWrite(const std::string& path) {
+static int NativeMayWrite(const std::string& path) {
   return faccessat(AT_FDCWD, HostName(path), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-bool HostIsDirectory(const std::string& path) {
+static bool NativeIsDirectory(const std::string& path) {
   struct stat st;
   return stat(HostName(path), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool HostSameDirectory(const std::string& a, const std::string& b) {
+static bool NativeSameDirectory(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return stat(HostName(a), &sa) == 0 && stat(HostName(b), &sb) == 0 &&
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -392,7 +395,7 @@ std::string HostAbsolutePath(const std::string& path) {
   return dir + path;
 }
 
-bool HostPathIsLocal(const std::string& path) {
+static bool NativePathIsLocal(const std::string& path) {
   // The file systems served over a network (NFS, SMB, CIFS, SMB2, 9P, Ceph,
   // AFS, Coda, NCP) and FUSE, by statfs's f_type.
   static constexpr unsigned long kRemote[] = {
@@ -432,15 +435,15 @@ std::string HostBootIdOfSystem() {
   return text;
 }
 
-void HostEnterOwnerRights(const std::string& path) {
+static void NativeEnterOwnerRights(const std::string& path) {
   owner_rights.push_back(std::make_unique<OwnerRights>(path));
 }
 
-void HostLeaveOwnerRights() {
+static void NativeLeaveOwnerRights() {
   if (!owner_rights.empty()) owner_rights.pop_back();
 }
 
-std::string HostLinkTarget(const std::string& path) {
+static std::string NativeLinkTarget(const std::string& path) {
   if (OwnerRights::NoLinks()) return path;
   struct stat st;
   if (lstat(HostName(path), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
@@ -451,7 +454,7 @@ std::string HostLinkTarget(const std::string& path) {
   return target;
 }
 
-void HostTakeModeAndOwner(HostHandle handle, const std::string& path) {
+static void NativeTakeModeAndOwner(HostHandle handle, const std::string& path) {
   struct stat old;
   if (stat(HostName(path), &old) != 0 || !S_ISREG(old.st_mode)) return;
   int fd = Fd(handle);
@@ -470,3 +473,31 @@ void HostTakeModeAndOwner(HostHandle handle, const std::string& path) {
   fchmod(fd, old.st_mode & 07777);  // a chown may clear set-id bits
   errno = saved;
 }
+
+// The host's own primitives, as the file layer reaches them.
+const HostFileTable kHostNativeFiles = {
+    NativeOpen,
+    NativeReadAt,
+    NativeWriteAt,
+    NativeTruncate,
+    NativeSync,
+    NativeSize,
+    NativeIsDirectoryHandle,
+    NativeCheckHandle,
+    NativeClose,
+    NativeSyncFileSystem,
+    NativeFileSystemOf,
+    NativeRename,
+    NativeRemove,
+    NativeSyncDirectory,
+    NativeListDirectory,
+    NativeStat,
+    NativeMayWrite,
+    NativeIsDirectory,
+    NativeSameDirectory,
+    NativePathIsLocal,
+    NativeEnterOwnerRights,
+    NativeLeaveOwnerRights,
+    NativeLinkTarget,
+    NativeTakeModeAndOwner,
+};

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -17,6 +20,7 @@
 
 #include "platform/errors.h"
 #include "platform/test_hooks.h"
+#include "tests/memory_host.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -371,3 +375,173 @@ TEST(FileCheckReplaceable, NeedsTheFileAndItsDirectoryWritable) {
   SetMode(dir.File("SHUT"), 0755);
   EXPECT_EQ(Listing(dir.File("SHUT")), std::vector<std::string>{"CONFIG.DAT"});
 }
+
+// ---- Every fault point of a replace, every kind, in memory and on the host.
+
+namespace {
+
+const std::string kOldConfig = "old config\r\n";
+const std::string kNewConfig = "the new config, longer than the old\r\n";
+
+// What FILE.DAT holds after a replace stopped at the K-th point, for K = 1
+// on up to the first run that meets no point; stop is the fault of point K
+// and gives what the file holds then.
+std::vector<std::string> SweepReplace(
+    const std::string& file,
+    const std::function<std::string(int k, bool& met)>& stop) {
+  std::vector<std::string> held;
+  for (int k = 1; k < 50; ++k) {
+    bool met = true;
+    std::string bytes = stop(k, met);
+    if (!met) {
+      EXPECT_EQ(bytes, kNewConfig) << file;
+      return held;
+    }
+    held.push_back(bytes);
+  }
+  ADD_FAILURE() << "no end to the points";
+  return held;
+}
+
+// A failed replace leaves the old file or, once renamed, the new one, and
+// no temporary; a replace after it works.
+std::vector<std::string> SweepFailures(
+    const std::string& dir, const char* kind,
+    const std::function<std::string()>& read,
+    const std::function<std::vector<std::string>()>& names,
+    const std::function<void()>& reset) {
+  const std::string file = dir + "/FILE.DAT";
+  return SweepReplace(file, [&](int k, bool& met) {
+    reset();
+    int rc;
+    {
+      ScopedFault fault(std::to_string(k) + ":" + kind, "");
+      rc = FileReplace(file, kNewConfig);
+    }
+    met = rc != kDosOk;
+    std::string bytes = read();
+    EXPECT_EQ(names(), std::vector<std::string>{"FILE.DAT"}) << kind << k;
+    if (met) {
+      EXPECT_EQ(FileReplace(file, kNewConfig), kDosOk) << kind << k;
+      EXPECT_EQ(read(), kNewConfig) << kind << k;
+    }
+    return bytes;
+  });
+}
+
+#ifdef _WIN32
+const char* const kMemoryDir = "C:\\MEM";
+#else
+const char* const kMemoryDir = "/mem";
+#endif
+
+const std::vector<std::string> kAtRename = {kOldConfig, kOldConfig, kOldConfig,
+                                            kNewConfig};
+const char* const kFailureKinds[] = {"enospc", "eio", "short"};
+
+TEST(FileReplaceSweep, InMemoryEveryPointEveryKind) {
+  auto start = std::chrono::steady_clock::now();
+  MemoryHost mem;
+  mem.MakeDirectory(kMemoryDir);
+  const std::string dir = kMemoryDir;
+  const std::string file = dir + "/FILE.DAT";
+  auto read = [&] { return mem.Bytes(file).value_or("(none)"); };
+  auto names = [&] { return mem.Names(dir); };
+  auto reset = [&] { mem.PutFile(file, kOldConfig); };
+  for (const char* kind : kFailureKinds) {
+    // The temporary written, synced, renamed over the file, the directory
+    // synced: a failure before the rename keeps the old file.
+    EXPECT_EQ(SweepFailures(dir, kind, read, names, reset), kAtRename) << kind;
+  }
+  // The power goes at each point (the call there not made): the file is
+  // the old one until the directory's sync has made the rename durable.
+  std::vector<std::string> cut = SweepReplace(file, [&](int k, bool& met) {
+    reset();
+    met = false;
+    try {
+      ScopedFault fault(std::to_string(k) + ":throw", "");
+      EXPECT_EQ(FileReplace(file, kNewConfig), kDosOk);
+    } catch (const std::runtime_error&) {
+      met = true;
+    }
+    mem.PowerCut();
+    std::string held = read();
+    if (met) {
+      // What the machine finds as it comes back: the old file, perhaps a
+      // temporary beside it, which the next replace takes over.
+      EXPECT_EQ(FileReplace(file, kNewConfig), kDosOk) << k;
+      EXPECT_EQ(read(), kNewConfig) << k;
+      mem.PowerCut();
+      EXPECT_EQ(read(), kNewConfig) << k;
+      mem.PutFile(file, kOldConfig);
+      EXPECT_EQ(FileReplace(file, kNewConfig), kDosOk) << k;
+      EXPECT_EQ(names(), std::vector<std::string>{"FILE.DAT"}) << k;
+    }
+    return held;
+  });
+  // Until the directory's sync has made the rename durable, a cut loses
+  // it: every cut keeps the old file.
+  EXPECT_EQ(cut, std::vector<std::string>(4, kOldConfig));
+  std::cout << "in memory: "
+            << std::chrono::duration<double, std::milli>(
+                   std::chrono::steady_clock::now() - start)
+                   .count()
+            << " ms\n";
+}
+
+// The same failures on the host's own files give the same outcomes.
+TEST(FileReplaceSweep, TheHostsOwnFilesGiveTheSame) {
+  ScopedTempDir tmp;
+  const std::string file = tmp.File("FILE.DAT");
+  auto read = [&] { return ReadBytes(file); };
+  auto names = [&] { return Listing(tmp.path()); };
+  auto reset = [&] { WriteBytes(file, kOldConfig); };
+  auto start = std::chrono::steady_clock::now();
+  for (const char* kind : kFailureKinds) {
+    EXPECT_EQ(SweepFailures(tmp.path(), kind, read, names, reset), kAtRename)
+        << kind;
+  }
+  std::cout << "host files in process: "
+            << std::chrono::duration<double, std::milli>(
+                   std::chrono::steady_clock::now() - start)
+                   .count()
+            << " ms\n";
+}
+
+// A power cut as a real process meets it at each point: the test builds'
+// cut loses unsynced writes but keeps a rename made, so a cut at the
+// directory's sync keeps the new file (the in-memory host, truer to a
+// POSIX disk, loses the rename there).
+TEST(FileReplaceSweep, APowerCutInARealProcess) {
+  // A death test's child on Windows runs the test again from its start; it
+  // takes the parent's directory, named in the environment.
+  std::optional<ScopedTempDir> own;
+  const char* parent = std::getenv("VGL_TEST_POWER_DIR");
+  if (parent == nullptr || *parent == '\0') own.emplace();
+  const std::string dir = own ? own->path() : std::string(parent);
+  SetEnv("VGL_TEST_POWER_DIR", dir);
+  const std::string file = dir + "/FILE.DAT";
+  auto start = std::chrono::steady_clock::now();
+  std::vector<std::string> held;
+  for (int k = 1; k <= 4; ++k) {
+    WriteBytes(file, kOldConfig);
+    EXPECT_EXIT(
+        {
+          ScopedFault fault(std::to_string(k) + ":power", "");
+          FileReplace(file, kNewConfig);
+          std::_Exit(91);
+        },
+        StoppedAtFault, "")
+        << k;
+    held.push_back(ReadBytes(file));
+  }
+  EXPECT_EQ(held, kAtRename);
+  std::cout << "power cuts as processes: "
+            << std::chrono::duration<double, std::milli>(
+                   std::chrono::steady_clock::now() - start)
+                   .count()
+            << " ms\n";
+  SetEnv("VGL_TEST_POWER_DIR", "");
+}
+
+}  // namespace

@@ -84,7 +84,8 @@ int HostDosError(int err, HostOp op) {
   return DosErrorFromWin32(static_cast<unsigned long>(err), op);
 }
 
-int HostOpen(const std::string& path, unsigned flags, HostHandle& handle) {
+static int NativeOpen(const std::string& path, unsigned flags,
+                      HostHandle& handle) {
   handle = kNoHandle;
   DWORD access = 0;
   if (flags & kHostRead) access |= GENERIC_READ;
@@ -106,8 +107,8 @@ int HostOpen(const std::string& path, unsigned flags, HostHandle& handle) {
   return 0;
 }
 
-int HostReadAt(HostHandle handle, void* data, size_t size, int64_t offset,
-               size_t& got) {
+static int NativeReadAt(HostHandle handle, void* data, size_t size,
+                        int64_t offset, size_t& got) {
   got = 0;
   auto* bytes = static_cast<uint8_t*>(data);
   while (got < size) {
@@ -125,11 +126,13 @@ int HostReadAt(HostHandle handle, void* data, size_t size, int64_t offset,
   return 0;
 }
 
-int HostWriteAt(HostHandle handle, const void* data, size_t size,
-                int64_t offset) {
+static int NativeSize(HostHandle handle, int64_t& size);
+
+static int NativeWriteAt(HostHandle handle, const void* data, size_t size,
+                         int64_t offset) {
   if (offset < 0) {
     int64_t end = 0;
-    if (int err = HostSize(handle, end)) return err;
+    if (int err = NativeSize(handle, end)) return err;
     offset = end;
   }
   const auto* bytes = static_cast<const char*>(data);
@@ -148,7 +151,7 @@ int HostWriteAt(HostHandle handle, const void* data, size_t size,
   return 0;
 }
 
-int HostTruncate(HostHandle handle, int64_t length) {
+static int NativeTruncate(HostHandle handle, int64_t length) {
   LARGE_INTEGER at;
   at.QuadPart = length;
   if (!SetFilePointerEx(AsHandle(handle), at, nullptr, FILE_BEGIN) ||
@@ -158,24 +161,24 @@ int HostTruncate(HostHandle handle, int64_t length) {
   return 0;
 }
 
-int HostSync(HostHandle handle) {
+static int NativeSync(HostHandle handle) {
   return FlushFileBuffers(AsHandle(handle)) ? 0 : LastError();
 }
 
-int HostSize(HostHandle handle, int64_t& size) {
+static int NativeSize(HostHandle handle, int64_t& size) {
   LARGE_INTEGER got;
   if (!GetFileSizeEx(AsHandle(handle), &got)) return LastError();
   size = got.QuadPart;
   return 0;
 }
 
-bool HostIsDirectoryHandle(HostHandle handle) {
+static bool NativeIsDirectoryHandle(HostHandle handle) {
   BY_HANDLE_FILE_INFORMATION info;
   return GetFileInformationByHandle(AsHandle(handle), &info) &&
          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-int HostCheckHandle(HostHandle handle) {
+static int NativeCheckHandle(HostHandle handle) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(AsHandle(handle), &info) &&
       GetLastError() == ERROR_INVALID_HANDLE) {
@@ -184,25 +187,26 @@ int HostCheckHandle(HostHandle handle) {
   return 0;
 }
 
-int HostClose(HostHandle handle) {
+static int NativeClose(HostHandle handle) {
   return CloseHandle(AsHandle(handle)) ? 0 : LastError();
 }
 
-int HostSyncFileSystem(HostHandle handle, bool& whole) {
+static int NativeSyncFileSystem(HostHandle handle, bool& whole) {
   // Windows has no sync of a whole volume for a program without rights
   // over it: the file is flushed.
   whole = false;
-  return HostSync(handle);
+  return NativeSync(handle);
 }
 
-int HostFileSystemOf(HostHandle handle, uint64_t& fs) {
+static int NativeFileSystemOf(HostHandle handle, uint64_t& fs) {
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(AsHandle(handle), &info)) return LastError();
   fs = info.dwVolumeSerialNumber;
   return 0;
 }
 
-int HostRename(const std::string& from, const std::string& to, bool replace) {
+static int NativeRename(const std::string& from, const std::string& to,
+                        bool replace) {
   // Without its replace flag MoveFileExW refuses a taken name, as DOS does.
   DWORD flags =
       MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
@@ -210,15 +214,16 @@ int HostRename(const std::string& from, const std::string& to, bool replace) {
                                                                   : LastError();
 }
 
-int HostRemove(const std::string& path) {
+static int NativeRemove(const std::string& path) {
   return DeleteFileW(Wide(path).c_str()) ? 0 : LastError();
 }
 
 // A rename reaches the disk through its write-through; a program cannot
 // flush a directory here.
-int HostSyncDirectory(const std::string&) { return 0; }
+static int NativeSyncDirectory(const std::string&) { return 0; }
 
-int HostListDirectory(const std::string& dir, std::vector<std::string>& names) {
+static int NativeListDirectory(const std::string& dir,
+                               std::vector<std::string>& names) {
   names.clear();
   std::string pattern = (dir.empty() ? std::string(".") : dir) + "\\*";
   WIN32_FIND_DATAW found;
@@ -234,7 +239,7 @@ int HostListDirectory(const std::string& dir, std::vector<std::string>& names) {
 
 // Names have no case here, so the resolver keeps no listings and asks only
 // whether a name is there and what it is.
-bool HostStat(const std::string& path, bool, HostEntry& entry) {
+static bool NativeStat(const std::string& path, bool, HostEntry& entry) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
     return false;
@@ -251,7 +256,7 @@ bool HostStat(const std::string& path, bool, HostEntry& entry) {
 
 bool HostTimeIsRacy(int64_t) { return true; }
 
-int HostMayWrite(const std::string& path) {
+static int NativeMayWrite(const std::string& path) {
   DWORD attributes = Attributes(path);
   if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
   // A directory's read-only mark does not keep names from being made in it.
@@ -262,13 +267,13 @@ int HostMayWrite(const std::string& path) {
   return 0;
 }
 
-bool HostIsDirectory(const std::string& path) {
+static bool NativeIsDirectory(const std::string& path) {
   DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool HostSameDirectory(const std::string& a, const std::string& b) {
+static bool NativeSameDirectory(const std::string& a, const std::string& b) {
   // Windows names have no case: the two full paths are compared without it.
   auto key = [](std::string full) {
     while (full.size() > 3 && (full.back() == '\\' || full.back() == '/')) {
@@ -305,7 +310,7 @@ std::string HostAbsolutePath(const std::string& path) {
   return Narrow(full);
 }
 
-bool HostPathIsLocal(const std::string& path) {
+static bool NativePathIsLocal(const std::string& path) {
   std::wstring name = Wide(HostAbsolutePath(path));
   if (name.rfind(L"\\\\", 0) == 0 || name.rfind(L"//", 0) == 0) {
     return false;  // a UNC path: \\server\share
@@ -359,7 +364,35 @@ std::string HostBootIdOfSystem() {
 
 // Windows gives a program no other user's rights and its users no links to
 // guard against.
-void HostEnterOwnerRights(const std::string&) {}
-void HostLeaveOwnerRights() {}
-std::string HostLinkTarget(const std::string& path) { return path; }
-void HostTakeModeAndOwner(HostHandle, const std::string&) {}
+static void NativeEnterOwnerRights(const std::string&) {}
+static void NativeLeaveOwnerRights() {}
+static std::string NativeLinkTarget(const std::string& path) { return path; }
+static void NativeTakeModeAndOwner(HostHandle, const std::string&) {}
+
+// The host's own primitives, as the file layer reaches them.
+const HostFileTable kHostNativeFiles = {
+    NativeOpen,
+    NativeReadAt,
+    NativeWriteAt,
+    NativeTruncate,
+    NativeSync,
+    NativeSize,
+    NativeIsDirectoryHandle,
+    NativeCheckHandle,
+    NativeClose,
+    NativeSyncFileSystem,
+    NativeFileSystemOf,
+    NativeRename,
+    NativeRemove,
+    NativeSyncDirectory,
+    NativeListDirectory,
+    NativeStat,
+    NativeMayWrite,
+    NativeIsDirectory,
+    NativeSameDirectory,
+    NativePathIsLocal,
+    NativeEnterOwnerRights,
+    NativeLeaveOwnerRights,
+    NativeLinkTarget,
+    NativeTakeModeAndOwner,
+};
