@@ -52,19 +52,6 @@ void MakeNight(const NightlyDirs& d) {
   WriteBytes(d.System("VIGILORN.LOG"), LogEntryText({"An earlier night"}));
 }
 
-PlayerRecord RecordOf(const std::string& players, int index) {
-  PlayerRecord r;
-  std::copy_n(players.begin() + index * kPlayerRecordSize, kPlayerRecordSize,
-              r.Bytes.begin());
-  return r;
-}
-
-void PutRecordOf(const NightlyDirs& d, int index, const PlayerRecord& r) {
-  std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
-  players.replace(index * kPlayerRecordSize, kPlayerRecordSize, RecordBytes(r));
-  WriteBytes(d.Lord("PLAYER.DAT"), players);
-}
-
 // The files of both directories by their names below the root, but for
 // CONFIG.DAT, which names the root and which no night writes.
 Files NightFiles(const NightlyDirs& d) {

@@ -51,19 +51,6 @@ void MakeNight(const NightlyDirs& d, const std::string& penalties) {
   WriteBytes(d.System("VIGILORN.LOG"), LogEntryText({"An earlier night"}));
 }
 
-PlayerRecord RecordOf(const std::string& players, int index) {
-  PlayerRecord r;
-  std::copy_n(players.begin() + index * kPlayerRecordSize, kPlayerRecordSize,
-              r.Bytes.begin());
-  return r;
-}
-
-void PutRecordOf(const NightlyDirs& d, int index, const PlayerRecord& r) {
-  std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
-  players.replace(index * kPlayerRecordSize, kPlayerRecordSize, RecordBytes(r));
-  WriteBytes(d.Lord("PLAYER.DAT"), players);
-}
-
 // What LORD does between two nights, as LORD does it: a whole record read
 // and written back, a mail file read and emptied, the news rotated.
 struct LordPlay {

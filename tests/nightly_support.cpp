@@ -204,3 +204,16 @@ std::string NewsEntry(const std::string& story) {
   lines.push_back("`.                                `2-`0=`2-`0=`2-`0=`2-");
   return DosLines(lines);
 }
+
+PlayerRecord RecordOf(const std::string& players, int index) {
+  PlayerRecord r;
+  std::copy_n(players.begin() + index * kPlayerRecordSize, kPlayerRecordSize,
+              r.Bytes.begin());
+  return r;
+}
+
+void PutRecordOf(const NightlyDirs& d, int index, const PlayerRecord& r) {
+  std::string players = ReadBytes(d.Lord("PLAYER.DAT"));
+  players.replace(index * kPlayerRecordSize, kPlayerRecordSize, RecordBytes(r));
+  WriteBytes(d.Lord("PLAYER.DAT"), players);
+}

@@ -109,3 +109,7 @@ std::string PenaltyMail(const std::vector<std::string>& notice_lines,
 std::string NewsEntry(const std::string& story);
 // The word wrap of the news: two blanks in front of every line.
 std::vector<std::string> WrapLines(std::string text, size_t width);
+// Record index of the whole bytes of a PLAYER.DAT.
+PlayerRecord RecordOf(const std::string& players, int index);
+// Writes record index of the sample's PLAYER.DAT.
+void PutRecordOf(const NightlyDirs& d, int index, const PlayerRecord& r);
