@@ -333,8 +333,15 @@ static int RefuseSettings(NightlyState& night,
   return 1;
 }
 
+// Lets the directory go where the night ends, however it ends.
+struct LockRelease {
+  ProgramLock& lock;
+  ~LockRelease() { UnlockProgramDir(lock); }
+};
+
 int RunNightly(bool dry_run) {
   NightlyState night;
+  LockRelease release{night.Lock};
   title_shown = false;
   if (dry_run) {
     // The night is planned as a real run plans it, and shown instead of
@@ -374,14 +381,13 @@ static void ShowLockWait(LockResult holder, int wait) {
 }
 
 static int RunNight(NightlyState& night, bool& finishing_shown) {
-  static ProgramLock lock;  // held to the end of the program
   int wait = LockWaitSeconds();
-  LockResult locked = LockProgramDir(lock, true, 0);
+  LockResult locked = LockProgramDir(night.Lock, true, 0);
   if ((locked == LockResult::kHeldByNightly ||
        locked == LockResult::kHeldByOther) &&
       wait > 0) {
     ShowLockWait(locked, wait);
-    locked = LockProgramDir(lock, true, wait);
+    locked = LockProgramDir(night.Lock, true, wait);
   }
   if (locked != LockResult::kTaken) return SkipNight(night, locked, wait);
   if (!night.Plan.Shown) {

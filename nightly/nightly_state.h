@@ -16,6 +16,7 @@
 #include "nightly/dry_run.h"
 #include "nightly/name_index.h"
 #include "platform/files.h"
+#include "platform/lock.h"
 
 // Settings from CONFIG.DAT, the lines up to PenalizeLowLevels
 // (lib/config_lines.h); BbsName, SysopName and the reserved line are read
@@ -151,4 +152,5 @@ struct NightlyState {
   RunLog Log;
   NightPlan Plan;  // VIGILORN.JNL while the night is planned and applied
   WarnListCache WarnList;
+  ProgramLock Lock;  // the Vigilorn directory's, held to the night's end
 };

@@ -291,6 +291,11 @@ void ForgetListingOf(const std::string& path) {
   listings.erase(dir);
 }
 
+void ForgetAllListings() {
+  listings.clear();
+  resolved_dirs.clear();
+}
+
 DosName ResolveDosName(std::string_view dos_name) {
   if (HostNamesHaveCase()) return ResolveCased(dos_name);
   // The host finds a name whatever its case, and takes it as it is, drive

@@ -1,6 +1,7 @@
 // The last host failure, and the stops of a program with their reports.
 // What a host's error numbers mean is in errors_<host>.cpp.
 #include "platform/errors.h"
+#include "platform/test_hooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +59,8 @@ void CheckIo(int error, std::string_view routine, std::string_view file) {
   if (error != 0) RunError(error, ErrorPlace(routine, file));
 }
 
+void ForgetWorkInHand() { work_in_hand[0] = '\0'; }
+
 std::string WorkInHand() {
   return work_in_hand[0] != '\0' ? std::string(work_in_hand)
                                  : ProblemProgramName();
@@ -98,6 +101,9 @@ int RunToEnd(const std::function<int()>& work) {
     return code;
   } catch (const ProgramStop& stop) {
     return ReportStop(stop);
+  } catch (const FaultStop&) {
+    // A test's kill at a fault point: no handler of the program sees it.
+    throw;
   } catch (const std::bad_alloc&) {
     return ReportUnexpected(kRunHeapOverflow);
   } catch (...) {

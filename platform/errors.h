@@ -94,6 +94,8 @@ void CheckIo(int error, std::string_view routine, std::string_view file);
 // program's name (SetProblemProgramName) before the first. A failure that
 // belongs to no file (the memory ran out) is reported at it.
 std::string WorkInHand();
+// No work in hand, as a new process starts.
+void ForgetWorkInHand();
 
 // Stops the program because no key can ever come: the report is one line on
 // standard error, exit code 1.

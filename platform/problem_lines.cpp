@@ -39,6 +39,8 @@ void TellProblem(std::string_view text) {
   std::fflush(stderr);
 }
 
+void ForgetProblems() { waiting.clear(); }
+
 void FlushProblems() {
   if (waiting.empty()) return;
   ConShutdown();  // the screen is restored first

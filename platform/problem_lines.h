@@ -20,3 +20,5 @@ void TellProblem(std::string_view text);
 
 // Writes the lines that wait; the end of the program does it too.
 void FlushProblems();
+// The lines waiting dropped, as a new process starts.
+void ForgetProblems();

@@ -80,6 +80,16 @@ struct Console {
 
 Console con;
 
+}  // namespace
+
+void ConStartAgain() {
+  bool handlers = con.handlers_installed;
+  con = Console{};
+  con.handlers_installed = handlers;
+}
+
+namespace {
+
 bool OutTty() {
   if (!con.out_checked) {
     // TERM=dumb is a terminal that understands no sequences: plain text, as

@@ -132,6 +132,10 @@ void ConShutdown();
 // SIGINT, SIGTERM and SIGHUP and then end the program by the same signal.
 // Done once; the console also does it itself on first use.
 void ConInstallExitHandlers();
+// The console as a new process finds it: nothing waiting to be sent or
+// read, standard output and input looked at again, no recording; the exit
+// handlers stay.
+void ConStartAgain();
 
 // The key decoder, alone, for tests: turns the raw bytes of a terminal into
 // the keys the programs see (see the header comment). A lone ESC at the end

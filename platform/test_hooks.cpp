@@ -68,6 +68,12 @@
 // Test code in the same process may set them too (FaultsReset rereads).
 #include "platform/test_hooks.h"
 
+#include "platform/dos_names.h"
+#include "platform/errors.h"
+#include "platform/files_host.h"
+#include "platform/problem_lines.h"
+#include "platform/terminal.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -118,6 +124,8 @@ struct FaultPlan {
 };
 
 FaultPlan plan;
+void (*in_process_stop)() = nullptr;
+bool run_ended = false;
 
 // ---- The power cut's model: what each file held at its last sync and the
 // changes made to it since, in order.
@@ -158,17 +166,35 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The files are read and written through the host's primitives in use
+// (the in-memory host's, in a test that put one in place), past the fault
+// points: what the power cut and LORD do is no change of the program's.
 bool ReadFile(const std::string& path, std::string& contents) {
   contents.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
+  HostHandle handle;
+  if (HostOpen(path, kHostRead, handle) != 0) return false;
   char block[65536];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
-    contents.append(block, n);
+  size_t got = 0;
+  bool ok = true;
+  for (int64_t at = 0;; at += static_cast<int64_t>(got)) {
+    if (HostReadAt(handle, block, sizeof block, at, got) != 0) ok = false;
+    if (!ok || got == 0) break;
+    contents.append(block, got);
   }
-  std::fclose(f);
-  return true;
+  HostClose(handle);
+  return ok;
+}
+
+// Writes bytes at offset of the file at path (made when missing), or with
+// truncate empties it first.
+void WriteFile(const std::string& path, const std::string& bytes,
+               int64_t offset, bool truncate) {
+  HostHandle handle;
+  unsigned flags = kHostWrite | kHostCreate;
+  if (truncate) flags |= kHostTruncate;
+  if (HostOpen(path, flags, handle) != 0) return;
+  if (!bytes.empty()) HostWriteAt(handle, bytes.data(), bytes.size(), offset);
+  HostClose(handle);
 }
 
 bool Tracking() { return plan.power != PowerCut::kNone; }
@@ -295,16 +321,18 @@ void CutThePower() {
     if (kept) Apply(contents[c.key], c, as_zeros);
   }
   for (const auto& [key, bytes] : contents) {
-    std::FILE* f = std::fopen(tracked[key].path.c_str(), "wb");
-    if (f == nullptr) continue;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    WriteFile(tracked[key].path, bytes, 0, true);
   }
 }
 
 // The program dies on the spot, as from SIGKILL: no exit handlers, no
-// buffers flushed.
+// buffers flushed. In a test's own process its files stop changing and
+// the stop unwinds to the test.
 [[noreturn]] void StopHere() {
+  if (in_process_stop != nullptr) {
+    in_process_stop();
+    throw FaultStop{};
+  }
 #ifdef _WIN32
   TerminateProcess(GetCurrentProcess(), 137);
 #else
@@ -354,26 +382,19 @@ void LordWrites(long after) {
     if (told != nullptr) {
       std::fprintf(told, "%ld %lld %s\n", after, size, w.path.c_str());
     }
-    std::FILE* f = nullptr;
-    int64_t offset = 0;
     if (w.at == "empty") {
-      f = std::fopen(w.path.c_str(), "wb");
+      WriteFile(w.path, "", 0, true);
       if (Tracking() && tracked.count(KeyOf(w.path)) != 0) {
         AddTruncate(w.path, 0, true);
       }
     } else {
-      offset = w.at == "end" ? (size < 0 ? 0 : size) : std::atoll(w.at.c_str());
-      f = std::fopen(w.path.c_str(), "r+b");
-      if (f == nullptr) f = std::fopen(w.path.c_str(), "w+b");
-      if (f != nullptr) {
-        std::fseek(f, static_cast<long>(offset), SEEK_SET);
-        std::fwrite(w.bytes.data(), 1, w.bytes.size(), f);
-      }
+      int64_t offset =
+          w.at == "end" ? (size < 0 ? 0 : size) : std::atoll(w.at.c_str());
+      WriteFile(w.path, w.bytes, offset, false);
       if (Tracking() && tracked.count(KeyOf(w.path)) != 0) {
         AddWrite(w.path, w.bytes.data(), w.bytes.size(), offset, true);
       }
     }
-    if (f != nullptr) std::fclose(f);
   }
   if (told != nullptr) std::fclose(told);
 }
@@ -406,7 +427,9 @@ const char* OpName(FaultOp op) {
   return "";
 }
 
-void AtExit() {
+void AtExit() { FaultsEndRun(); }
+
+void EndRun() {
   // LORD writes after a program whose last change was his point.
   if (plan.lord_after > 0 && !plan.lord_done &&
       plan.changes >= plan.lord_after) {
@@ -586,4 +609,24 @@ int LockWaitSeconds() {
 
 // Lets a test in the same process start counting afresh after changing the
 // environment.
-void FaultsReset() { plan.read = false; }
+void FaultsReset() {
+  plan.read = false;
+  run_ended = false;
+}
+
+void StartAsNewProcess() {
+  ForgetAllListings();
+  ConStartAgain();
+  ForgetProblems();
+  ForgetWorkInHand();
+  FaultsReset();
+}
+
+void StopInProcess(void (*at_stop)()) { in_process_stop = at_stop; }
+
+void FaultsEndRun() {
+  if (run_ended) return;
+  run_ended = true;
+  if (!plan.read) ReadPlan();
+  EndRun();
+}

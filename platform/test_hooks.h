@@ -48,3 +48,25 @@ int LockWaitSeconds();
 
 // Test builds only: rereads the environment and counts from zero again.
 void FaultsReset();
+
+// ---- A program run inside the test's own process (tests/fault_support's
+// RunInProcess), on the in-memory host.
+
+// What a kill or a power cut throws in place of ending the process, once
+// a test has asked for it (StopInProcess): RunToEnd lets it pass, as a
+// kill passes every handler.
+struct FaultStop {};
+// Test builds: with at_stop given, a kill or a power cut at a fault point
+// calls at_stop (which stops every file from changing from then on, as
+// nothing of a killed process reaches its files) and throws FaultStop;
+// nullptr ends the process again, as in the fault builds of the programs.
+void StopInProcess(void (*at_stop)());
+// Test builds: what the end of a process does in them (LORD's writes due
+// after the last change, VGL_FAULT_COUNT), for a run that ended without a
+// stop; the exit handler does it otherwise. Once a run.
+void FaultsEndRun();
+// Test builds: what a new process starts with, before a program runs again
+// in the test's own process: no DOS names known, nothing of the console's
+// waiting, no problem lines waiting, no work in hand, the fault plan read
+// again from the environment.
+void StartAsNewProcess();

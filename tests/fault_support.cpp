@@ -3,12 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <io.h>
+#define dup _dup
+#define dup2 _dup2
+#define fileno _fileno
+#define close _close
+#else
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 
+#include "platform/errors.h"
+#include "platform/problem_lines.h"
+#include "platform/test_hooks.h"
+#include "tests/memory_host.h"
 #include "tests/test_support.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +50,187 @@ void ResetFiles(const std::string& dir, const Files& files) {
     fs::create_directories(fs::path(dir + "/" + name).parent_path());
     WriteBytes(dir + "/" + name, bytes);
   }
+}
+
+namespace {
+
+// ---- Runs in this process.
+
+// The host's environment variable name set to value, or removed (nullopt).
+void SetEnvironment(const std::string& name,
+                    const std::optional<std::string>& value) {
+#ifdef _WIN32
+  _putenv_s(name.c_str(), value ? value->c_str() : "");
+#else
+  if (value) {
+    setenv(name.c_str(), value->c_str(), 1);
+  } else {
+    unsetenv(name.c_str());
+  }
+#endif
+}
+
+// Standard output or error sent to a temporary file while the value lives.
+class CapturedStream {
+ public:
+  CapturedStream(std::FILE* stream) : stream_(stream) {
+    std::fflush(stream_);
+    file_ = std::tmpfile();
+    saved_ = dup(fileno(stream_));
+    dup2(fileno(file_), fileno(stream_));
+  }
+  // What was written, the stream given back.
+  std::string Take() {
+    std::fflush(stream_);
+    dup2(saved_, fileno(stream_));
+    close(saved_);
+    std::string text;
+    std::rewind(file_);
+    char block[4096];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file_)) > 0) {
+      text.append(block, n);
+    }
+    std::fclose(file_);
+    return text;
+  }
+
+ private:
+  std::FILE* stream_;
+  std::FILE* file_;
+  int saved_;
+};
+
+// Every file (with its bytes) and directory under the real directory dir,
+// by its host path.
+struct Tree {
+  std::map<std::string, std::string> files;
+  std::vector<std::string> dirs;
+};
+
+void MakeDirectories(MemoryHost& host, const fs::path& dir) {
+  if (!dir.has_relative_path()) return;
+  if (dir.has_parent_path() && dir.parent_path() != dir) {
+    MakeDirectories(host, dir.parent_path());
+  }
+  if (host.Find(MemoryHost::Key(dir.string())) == nullptr) {
+    host.MakeDirectory(dir.string());
+  }
+}
+
+// The host path of the in-memory entry at key, from the names it was given
+// (the key may fold their case).
+std::string PathOf(const MemoryHost& host, const std::string& key,
+                   const std::string& dir, const std::string& dir_key) {
+  if (key == dir_key) return dir;
+  const MemoryHost::Entry& entry = host.entries.at(key);
+  return PathOf(host, entry.parent, dir, dir_key) + "/" + entry.name;
+}
+
+// What the in-memory host holds under the real directories dirs.
+Tree TreeOf(const MemoryHost& host, const std::vector<std::string>& dirs) {
+  Tree tree;
+  for (const std::string& dir : dirs) {
+    std::string dir_key = MemoryHost::Key(dir);
+    for (const auto& [key, entry] : host.entries) {
+      if (key.rfind(dir_key + "/", 0) != 0) continue;
+      std::string path = PathOf(host, key, dir, dir_key);
+      if (entry.node->directory) {
+        tree.dirs.push_back(path);
+      } else {
+        tree.files[path] = entry.node->bytes;
+      }
+    }
+  }
+  return tree;
+}
+
+struct InProcessRun {
+  MemoryHost* host = nullptr;
+  const std::vector<std::string>* dirs = nullptr;
+  std::optional<Tree> stopped;  // the files as a kill or power cut left them
+};
+InProcessRun* run_in_hand = nullptr;
+
+void AtStopInProcess() {
+  if (run_in_hand != nullptr && !run_in_hand->stopped) {
+    run_in_hand->stopped = TreeOf(*run_in_hand->host, *run_in_hand->dirs);
+  }
+}
+
+}  // namespace
+
+ProgramResult RunInProcess(const char* program_name,
+                           const std::function<int()>& work,
+                           const std::string& cwd,
+                           const std::vector<std::string>& dirs,
+                           const Env& env) {
+  std::map<std::string, std::optional<std::string>> saved_env;
+  for (const auto& [name, value] : env) {
+    const char* was = std::getenv(name.c_str());
+    saved_env[name] = was != nullptr ? std::optional<std::string>(was)
+                                     : std::nullopt;
+    SetEnvironment(name, value);
+  }
+  fs::path saved_cwd = fs::current_path();
+  fs::current_path(cwd);
+  ProgramResult result;
+  {
+    MemoryHost host;
+    Tree loaded;
+    for (const std::string& dir : dirs) {
+      MakeDirectories(host, fs::path(dir));
+      for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        std::string path = e.path().string();
+        if (e.is_directory()) {
+          host.MakeDirectory(path);
+          loaded.dirs.push_back(path);
+        } else if (e.is_regular_file()) {
+          loaded.files[path] = ReadBytes(path);
+          host.PutFile(path, loaded.files[path]);
+        }
+      }
+    }
+    InProcessRun run{&host, &dirs, std::nullopt};
+    run_in_hand = &run;
+    StartAsNewProcess();
+    SetProblemProgramName(program_name);
+    StopInProcess(AtStopInProcess);
+    CapturedStream out(stdout), err(stderr);
+    try {
+      result.exit_code = RunToEnd(work);
+      FaultsEndRun();
+    } catch (const FaultStop&) {
+      result.exit_code = kKilledAtFault;
+    }
+    result.out = out.Take();
+    result.err = err.Take();
+    StopInProcess(nullptr);
+    run_in_hand = nullptr;
+    // The real directories get what the run left: only what changed is
+    // written again.
+    Tree left = run.stopped ? *run.stopped : TreeOf(host, dirs);
+    for (const auto& [path, bytes] : loaded.files) {
+      if (left.files.count(path) == 0) fs::remove(path);
+    }
+    for (auto d = loaded.dirs.rbegin(); d != loaded.dirs.rend(); ++d) {
+      if (std::find(left.dirs.begin(), left.dirs.end(), *d) ==
+          left.dirs.end()) {
+        fs::remove_all(*d);
+      }
+    }
+    for (const std::string& dir : left.dirs) fs::create_directories(dir);
+    for (const auto& [path, bytes] : left.files) {
+      auto was = loaded.files.find(path);
+      if (was == loaded.files.end() || was->second != bytes) {
+        WriteBytes(path, bytes);
+      }
+    }
+  }
+  fs::current_path(saved_cwd);
+  for (const auto& [name, value] : saved_env) SetEnvironment(name, value);
+  FaultsReset();
+  return result;
 }
 
 namespace {

@@ -154,6 +154,24 @@ struct FaultCase {
 // the case in what the sweep prints.
 FaultTally RunEveryFault(const FaultCase& c, const std::string& label);
 
+// A program's work (what its main hands RunToEnd) run in this process as
+// the fault builds run as processes: on an in-memory host (MemoryHost)
+// that holds, for the run, every file and directory under dirs (real
+// directories; what the run leaves there is written back to them after
+// it), in the current directory cwd (a real one, for the program lock),
+// with env set for the run and standard output and error captured. The
+// run starts as a new process does (StartAsNewProcess) with program_name
+// as its name in problem lines. A kill or a power cut at a fault point
+// ends it with kKilledAtFault and the files as the stop left them (after a
+// power cut, what the cut kept): nothing the unwinding does reaches them.
+// Otherwise its exit code is what the work gave, after the process's end
+// in the fault builds (FaultsEndRun: LORD's last writes, VGL_FAULT_COUNT).
+ProgramResult RunInProcess(const char* program_name,
+                           const std::function<int()>& work,
+                           const std::string& cwd,
+                           const std::vector<std::string>& dirs,
+                           const Env& env);
+
 // The Vigilorn lock on dir, taken in this process as another Vigilorn
 // program (or, with nightly, the nightly run) takes it, and held while the
 // value lives.

@@ -51,7 +51,7 @@ if(NOT WIN32)
        nightly_redo_test.cpp nightly_live_test.cpp nightly_dry_run_test.cpp)
 endif()
 vgl_fault_tests(nightly_fault_tests ${nightly_fault_sources}
-                LIBRARIES vgl_lib DEPENDS vigilorn vigilorn_fault_build vgledit vglinst)
+                LIBRARIES vgl_nightly DEPENDS vigilorn vigilorn_fault_build vgledit vglinst)
 
 # vglsetup, vgledit and vglconv when they cannot have their way: a held
 # lock, files they may not read or write, and a fault at every change of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "platform/files.h"
 
@@ -269,7 +270,12 @@ const HostFileTable kMemoryFiles = {
 // Separators alike, and letters alike where the host's names have no case;
 // no separator at the end.
 std::string MemoryHost::Key(const std::string& path) {
+  // A name relative to the current directory is the one under it.
   std::string key = path;
+  if (!path.empty() && g_memory != nullptr &&
+      std::filesystem::path(path).is_relative()) {
+    key = (g_memory->current_dir / path).lexically_normal().string();
+  }
   for (char& c : key) {
     if (c == '\\') c = '/';
     if (!HostNamesHaveCase()) {
@@ -306,7 +312,9 @@ void MemoryHost::Touch(const std::string& dir_key) {
   if (Node* dir = Find(dir_key)) dir->mtime_ns = ++clock_ns;
 }
 
-MemoryHost::MemoryHost() : root_(std::make_shared<Node>()) {
+MemoryHost::MemoryHost()
+    : current_dir(std::filesystem::current_path()),
+      root_(std::make_shared<Node>()) {
   root_->directory = true;
   root_->inode = next_inode++;
   g_memory = this;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,7 +20,8 @@
 
 class MemoryHost {
  public:
-  // Takes the place of the table in use; the destructor puts it back.
+  // Takes the place of the table in use; the destructor puts it back. A
+  // relative name is taken under the current directory of this moment.
   MemoryHost();
   ~MemoryHost();
   MemoryHost(const MemoryHost&) = delete;
@@ -57,6 +59,7 @@ class MemoryHost {
   std::map<std::string, Entry> entries;          // by key
   std::map<std::string, Entry> durable_entries;  // as the disk has them
   std::map<HostHandle, Open> handles;
+  std::filesystem::path current_dir;
   HostHandle next_handle = 3;
   uint64_t next_inode = 1;
   int64_t clock_ns = 1000000000;

@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "lib/night_journal.h"
+#include "nightly/nightly_run.h"
+#include "platform/clock.h"
 #include "tests/fault_support.h"
 #include "tests/nightly_support.h"
 
@@ -19,16 +21,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FaultyVigilorn() { return FaultProgram("vigilorn"); }
-
-// Every run of a sweep at the same frozen moment, so the log's dates and the
-// re-roll's seeds agree between the nights compared.
+// Every night of a sweep runs in this process, on the in-memory host, and
+// at the same frozen moment, so the log's dates and the re-roll's seeds
+// agree between the nights compared.
 ProgramResult RunNight(const NightlyDirs& d,
                        std::map<std::string, std::string> env = {}) {
-  for (const auto& [k, v] : FakeTimeEnv()) env[k] = v;
   if (env.count("VGL_BOOT_ID") == 0) env["VGL_BOOT_ID"] = "boot-1";
-  return RunProgram(kFakeTime, FakeTimeArgs(kRunTime, FaultyVigilorn()),
-                    d.system, "", env, 60);
+  const ClockTime time = {13, 45, 0, 0};
+  const CalendarDate date = {2026, 3, 7};
+  SetFixedClock(&time, &date);
+  ProgramResult r =
+      RunInProcess("vigilorn", [] { return RunNightly(false); }, d.system,
+                   {d.root.path()}, env);
+  SetFixedClock(nullptr, nullptr);
+  return r;
 }
 
 constexpr int kPenalised = 1;  // the player whose penalty is due
