@@ -243,15 +243,9 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
   std::vector<FaultKind> stops = {{"kill"}, {"enospc"}};
   if (kPowerCutFaults) {
     stops.push_back({"power"});
-    // Under an emulator, where this sweep is most of the cross builds'
-    // time, a cut of one file's writes is tried at every other change, the
-    // LORD plays taking turns: each change is still cut for each file under
-    // some of every penalty's plays. The plain build tries every one.
-    const int stride = UnderEmulator() ? 2 : 1;
-    const int first = 1 + GetParam().lord % stride;
     for (const char* file : {"PLAYER.DAT", "VIGILORN.DAT", "VIGILORN.JNL",
                              "Mail1.DAT", "LOGNOW.TXT", "VIGILORN.LOG"}) {
-      stops.push_back({std::string("power=") + file, "", first, stride});
+      stops.push_back({std::string("power=") + file});
     }
     // Every state a cut may leave (each write not synced alone lost, alone
     // kept, an append left as zeros, random subsets), in the plain build,
@@ -262,17 +256,7 @@ TEST_P(NightlyRedo, EveryStopThenLordThenTheRerunKeepsEveryPromise) {
       stops.push_back({"power", "", 1 + GetParam().lord, plays, true});
     }
   }
-  // Likewise a failed read or open: under an emulator each is tried at one
-  // point in five, the five LORD plays taking turns, so that every point is
-  // still tried under one of every penalty's plays.
-  const int plays = static_cast<int>(std::size(kLordPlays));
-  for (FaultKind kind : ReadOpenFaults()) {
-    if (UnderEmulator()) {
-      kind.stride = plays;
-      kind.first = 1 + GetParam().lord % plays;
-    }
-    stops.push_back(kind);
-  }
+  for (const FaultKind& kind : ReadOpenFaults()) stops.push_back(kind);
   int told_cases = 0;
   std::unique_ptr<NightlyDirs> stopped_dirs;
   auto fresh_night = [&](const Env& env) {
