@@ -270,10 +270,10 @@ const HostFileTable kMemoryFiles = {
 // Separators alike, and letters alike where the host's names have no case;
 // no separator at the end.
 std::string MemoryHost::Key(const std::string& path) {
-  // A name relative to the current directory is the one under it.
+  // A name relative to the current directory is the one under it, and no
+  // name at all the current directory itself, as the host's own take them.
   std::string key = path;
-  if (!path.empty() && g_memory != nullptr &&
-      std::filesystem::path(path).is_relative()) {
+  if (g_memory != nullptr && std::filesystem::path(path).is_relative()) {
     key = (g_memory->current_dir / path).lexically_normal().string();
   }
   for (char& c : key) {
