@@ -124,7 +124,7 @@ struct FaultPlan {
 };
 
 FaultPlan plan;
-void (*in_process_stop)() = nullptr;
+void (*in_process_stop)(bool power_cut) = nullptr;
 bool run_ended = false;
 
 // ---- The power cut's model: what each file held at its last sync and the
@@ -328,9 +328,9 @@ void CutThePower() {
 // The program dies on the spot, as from SIGKILL: no exit handlers, no
 // buffers flushed. In a test's own process its files stop changing and
 // the stop unwinds to the test.
-[[noreturn]] void StopHere() {
+[[noreturn]] void StopHere(bool power_cut) {
   if (in_process_stop != nullptr) {
-    in_process_stop();
+    in_process_stop(power_cut);
     throw FaultStop{};
   }
 #ifdef _WIN32
@@ -523,10 +523,10 @@ int FaultPoint(FaultOp op, const std::string& path, size_t* size) {
   bool named = plan.ops.find(OpName(op)) != std::string::npos;
   bool counted = !IsChange(op) ? named : plan.ops.empty() || named;
   if (counted && ++plan.count == plan.target) {
-    if (plan.action == "kill") StopHere();
+    if (plan.action == "kill") StopHere(false);
     if (plan.power != PowerCut::kNone) {
       CutThePower();
-      StopHere();
+      StopHere(true);
     }
     if (plan.action == "nomem") throw std::bad_alloc();
     if (plan.action == "throw") throw std::runtime_error("fault point");
@@ -622,7 +622,7 @@ void StartAsNewProcess() {
   FaultsReset();
 }
 
-void StopInProcess(void (*at_stop)()) { in_process_stop = at_stop; }
+void StopInProcess(void (*at_stop)(bool power_cut)) { in_process_stop = at_stop; }
 
 void FaultsEndRun() {
   if (run_ended) return;

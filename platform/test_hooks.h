@@ -58,9 +58,10 @@ void FaultsReset();
 struct FaultStop {};
 // Test builds: with at_stop given, a kill or a power cut at a fault point
 // calls at_stop (which stops every file from changing from then on, as
-// nothing of a killed process reaches its files) and throws FaultStop;
-// nullptr ends the process again, as in the fault builds of the programs.
-void StopInProcess(void (*at_stop)());
+// nothing of a killed process reaches its files; power_cut after the cut's
+// writes are lost) and throws FaultStop; nullptr ends the process again,
+// as in the fault builds of the programs.
+void StopInProcess(void (*at_stop)(bool power_cut));
 // Test builds: what the end of a process does in them (LORD's writes due
 // after the last change, VGL_FAULT_COUNT), for a run that ended without a
 // stop; the exit handler does it otherwise. Once a run.

@@ -152,8 +152,11 @@ struct InProcessRun {
 };
 InProcessRun* run_in_hand = nullptr;
 
-void AtStopInProcess() {
+void AtStopInProcess(bool power_cut) {
   if (run_in_hand != nullptr && !run_in_hand->stopped) {
+    // A directory keeps the entries of its last sync: a name made, renamed
+    // or removed since is as it was then.
+    if (power_cut) run_in_hand->host->entries = run_in_hand->host->durable_entries;
     run_in_hand->stopped = TreeOf(*run_in_hand->host, *run_in_hand->dirs);
   }
 }

@@ -163,7 +163,9 @@ FaultTally RunEveryFault(const FaultCase& c, const std::string& label);
 // run starts as a new process does (StartAsNewProcess) with program_name
 // as its name in problem lines. A kill or a power cut at a fault point
 // ends it with kKilledAtFault and the files as the stop left them (after a
-// power cut, what the cut kept): nothing the unwinding does reaches them.
+// power cut, what the cut kept of their bytes, and each directory's
+// entries as of its last sync: a name made, renamed or removed since then
+// is as it was): nothing the unwinding does reaches them.
 // Otherwise its exit code is what the work gave, after the process's end
 // in the fault builds (FaultsEndRun: LORD's last writes, VGL_FAULT_COUNT).
 ProgramResult RunInProcess(const char* program_name,
