@@ -217,9 +217,11 @@ int RecClose(RecordFile& file) {
 
 // ---- Whole files.
 
-int FileDelete(std::string_view dos_name) {
-  std::string path = ResolvePath(dos_name);
-  OwnerRights as_owner(path);
+namespace {
+
+// Removes the file at host path and syncs its directory, the listing of
+// DOS names kept up.
+int RemoveAndSync(const std::string& path) {
   HostEntry before;
   bool listed = StateBeforeChange(path, before);
   int err = Remove(path);
@@ -227,6 +229,14 @@ int FileDelete(std::string_view dos_name) {
   if (listed) NoteOwnChange(path, &before, false);
   err = SyncDirectoryOf(path);
   return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+}
+
+}  // namespace
+
+int FileDelete(std::string_view dos_name) {
+  std::string path = ResolvePath(dos_name);
+  OwnerRights as_owner(path);
+  return RemoveAndSync(path);
 }
 
 int FileRename(std::string_view from_dos_name, std::string_view to_dos_name) {
@@ -301,13 +311,7 @@ int FileRenameOver(std::string_view from_dos_name,
     int rc = FileReadAll(from, contents);
     if (rc == kDosOk) rc = FileReplace(target, contents);
     if (rc != kDosOk) return rc;
-    HostEntry before;
-    bool listed = StateBeforeChange(from, before);
-    int err = Remove(from);
-    if (err != 0) return OpenFailure(err, from);
-    if (listed) NoteOwnChange(from, &before, false);
-    err = SyncDirectoryOf(from);
-    return err == 0 ? kDosOk : Failure(err, HostOp::kWrite);
+    return RemoveAndSync(from);
   }
   if (int denied = RefuseWriteProtected(to)) {
     return Failure(denied, HostOp::kOpen);
