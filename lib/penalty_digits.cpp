@@ -340,13 +340,6 @@ const Penalty* PenaltyOfDigit(char digit) {
   return nullptr;
 }
 
-const Penalty* PenaltyOfMenuLetter(char letter) {
-  for (const Penalty& penalty : kPenalties) {
-    if (penalty.MenuLetter == letter) return &penalty;
-  }
-  return nullptr;
-}
-
 std::string PenaltyNotice(const Penalty& penalty, bool and_flag) {
   return and_flag && penalty.AndNotice ? penalty.AndNotice : penalty.Notice;
 }

@@ -69,8 +69,6 @@ const Penalty& PenaltyOfSelection(int selection);
 // The penalty of a digit '1' to '9'; nullptr for any other character (a 0,
 // a minus sign), which selects nothing.
 const Penalty* PenaltyOfDigit(char digit);
-// The penalty shown with that letter of the settings menu; nullptr for none.
-const Penalty* PenaltyOfMenuLetter(char letter);
 
 // Its line in the penalty mail, with the And flag as it stands before it.
 std::string PenaltyNotice(const Penalty& penalty, bool and_flag);

@@ -1,6 +1,7 @@
 // The settings menu, drawn anew from settings every time it is shown.
 #include "setup/settings_menu.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,47 +34,80 @@ void ShowMenuRow(char letter, const std::string& label,
   ColorWriteLn(padded + value, colour);
 }
 
-// An empty selection is not set, and shows as "N".
-std::string SelectionShown(ConfigSettings& settings, int number) {
-  const std::string& value = PenaltySelection(settings, number);
-  return value.empty() ? "N" : value;
+// The maintenance option as it takes effect: off without MAINT.BAT, and
+// where MAINT.BAT could not change back to LORD's directory.
+std::string RunInMaintenanceShown(ConfigSettings& settings) {
+  return LordHasMaintBatch(settings) &&
+                 LordDirForBlock(settings.LordPath) == LordDirIs::kReachable
+             ? settings.RunInMaintenance
+             : "N";
 }
 
-// One row of the menu: its letter, label, value as shown, and colour.
+// One row of the menu: its letter, label and colour, its value as shown
+// for the settings as they stand, and the question that changes it.
 struct MenuRow {
   char Letter;
-  std::string Label;
-  std::string Value;
+  const char* Label;
   int Colour;
+  std::function<std::string(ConfigSettings&)> Shown;
+  std::function<void(ConfigSettings&)> Ask;
 };
 
-// The menu's rows for settings as they stand. Without MAINT.BAT this LORD
-// cannot run Vigilorn from its maintenance, nor where MAINT.BAT could not
-// change back to LORD's directory, and the option shows as off.
-std::vector<MenuRow> MenuRows(ConfigSettings& settings) {
-  bool maint = LordHasMaintBatch(settings);
-  std::string run_in_maint =
-      maint && LordDirForBlock(settings.LordPath) == LordDirIs::kReachable
-          ? settings.RunInMaintenance
-          : "N";
-  std::vector<MenuRow> rows = {
-      {'A', "Path to LORD:", PathAsStored(settings.LordPath), 11},
-      {'B', "Your Name:", settings.SysopName, 9},
-      {'C', "BBS Name:", settings.BbsName, 1},
-      {'D', "7-Day Grace Period:", settings.GracePeriod, 10},
-      {'E', "Exp. Before VGL Takes Effect:", settings.WarnThreshold, 15},
-  };
-  for (int number = 1; number <= kPenaltySelections; ++number) {
-    const Penalty& penalty = PenaltyOfSelection(number);
-    rows.push_back({penalty.MenuLetter, penalty.MenuLabel,
-                    SelectionShown(settings, number), penalty.MenuColour});
-  }
-  rows.push_back(
-      {'O', "Penalize Below Level 7:", settings.PenalizeLowLevels, 11});
-  rows.push_back({'P', "Run VGL In LORD'S Maintenance",
-                  maint ? run_in_maint : "Only In LORD 3.55+", 9});
-  rows.push_back({'T', "Path To Vigilorn",
-                  run_in_maint == "Y" ? settings.ProgramDir : "Not Needed", 1});
+// The row of penalty selection number, as the penalty's entry gives it. An
+// empty selection is not set, and shows as "N".
+MenuRow PenaltyRow(int number) {
+  const Penalty& penalty = PenaltyOfSelection(number);
+  return {penalty.MenuLetter, penalty.MenuLabel, penalty.MenuColour,
+          [number](ConfigSettings& settings) {
+            const std::string& value = PenaltySelection(settings, number);
+            return value.empty() ? "N" : value;
+          },
+          [number](ConfigSettings& settings) {
+            AskPenalty(settings, number, true);
+          }};
+}
+
+// Without MAINT.BAT this LORD cannot run Vigilorn from its maintenance.
+std::string MaintenanceShown(ConfigSettings& settings) {
+  return LordHasMaintBatch(settings) ? RunInMaintenanceShown(settings)
+                                     : "Only In LORD 3.55+";
+}
+
+// Vigilorn's directory matters only to the maintenance option.
+std::string ProgramDirShown(ConfigSettings& settings) {
+  return RunInMaintenanceShown(settings) == "Y" ? settings.ProgramDir
+                                                : "Not Needed";
+}
+
+// The menu's rows in its order, the penalties' at their selections' places
+// after E.
+const std::vector<MenuRow>& MenuRows() {
+  static const std::vector<MenuRow> rows = [] {
+    std::vector<MenuRow> table = {
+        {'A', "Path to LORD:", 11,
+         [](ConfigSettings& s) { return PathAsStored(s.LordPath); },
+         AskLordPath},
+        {'B', "Your Name:", 9, [](ConfigSettings& s) { return s.SysopName; },
+         AskSysopName},
+        {'C', "BBS Name:", 1, [](ConfigSettings& s) { return s.BbsName; },
+         AskBbsName},
+        {'D', "7-Day Grace Period:", 10,
+         [](ConfigSettings& s) { return s.GracePeriod; }, AskGracePeriod},
+        {'E', "Exp. Before VGL Takes Effect:", 15,
+         [](ConfigSettings& s) { return s.WarnThreshold; }, AskWarnThreshold},
+    };
+    for (int number = 1; number <= kPenaltySelections; ++number)
+      table.push_back(PenaltyRow(number));
+    table.insert(
+        table.end(),
+        {{'O', "Penalize Below Level 7:", 11,
+          [](ConfigSettings& s) { return s.PenalizeLowLevels; },
+          AskPenalizeLowLevels},
+         {'P', "Run VGL In LORD'S Maintenance", 9, MaintenanceShown,
+          [](ConfigSettings& s) { AskRunInMaintenance(s, true); }},
+         {'T', "Path To Vigilorn", 1, ProgramDirShown, AskProgramDir}});
+    return table;
+  }();
   return rows;
 }
 
@@ -81,15 +115,12 @@ void ShowMenu(ConfigSettings& settings) {
   // The option is switched off here, before T and any save look at it:
   // without MAINT.BAT, and for a LORD directory that the block could not
   // change back to (option P tells why).
-  if (!LordHasMaintBatch(settings) ||
-      LordDirForBlock(settings.LordPath) != LordDirIs::kReachable) {
-    settings.RunInMaintenance = std::string("N");
-  }
+  settings.RunInMaintenance = RunInMaintenanceShown(settings);
   ConClearScreen();
   BandWriteLn("These are your current settings: ", 13);
   ConEndLine();
-  for (const MenuRow& row : MenuRows(settings)) {
-    ShowMenuRow(row.Letter, row.Label, row.Value, row.Colour);
+  for (const MenuRow& row : MenuRows()) {
+    ShowMenuRow(row.Letter, row.Label, row.Shown(settings), row.Colour);
   }
   ConEndLine();
   // A wrong LORD path is marked where the rows leave room: every night
@@ -104,46 +135,19 @@ void ShowMenu(ConfigSettings& settings) {
 }
 
 void ChangeEntry(ConfigSettings& settings, char key) {
-  if (const Penalty* penalty = PenaltyOfMenuLetter(key)) {
-    AskPenalty(settings, penalty->Selection, true);
-    return;
-  }
-  switch (key) {
-    case 'A':
-      AskLordPath(settings);
-      break;
-    case 'B':
-      AskSysopName(settings);
-      break;
-    case 'C':
-      AskBbsName(settings);
-      break;
-    case 'D':
-      AskGracePeriod(settings);
-      break;
-    case 'E':
-      AskWarnThreshold(settings);
-      break;
-    case 'O':
-      AskPenalizeLowLevels(settings);
-      break;
-    case 'P':
-      AskRunInMaintenance(settings, true);
-      break;
-    case 'T':
-      AskProgramDir(settings);
-      break;
-    default:
-      break;
+  for (const MenuRow& row : MenuRows()) {
+    if (row.Letter == key) {
+      row.Ask(settings);
+      return;
+    }
   }
 }
 
-// The letters of the rows, then save and abort.
+// The letters of the rows, then abort and save.
 std::string MenuKeys() {
-  std::string keys = "ABCDE";
-  for (int number = 1; number <= kPenaltySelections; ++number)
-    keys += PenaltyOfSelection(number).MenuLetter;
-  return keys + "OPTQS";
+  std::string keys;
+  for (const MenuRow& row : MenuRows()) keys += row.Letter;
+  return keys + "QS";
 }
 
 bool ConfirmAbort() {
@@ -178,11 +182,12 @@ MenuExit SettingsMenu(ConfigSettings& settings) {
 
 std::string SettingsListing(ConfigSettings& settings) {
   std::string text;
-  for (const MenuRow& row : MenuRows(settings)) {
+  for (const MenuRow& row : MenuRows()) {
     std::string label = row.Label;
     if (label.back() != ':') label += ':';
     text += label + " ";
-    for (char c : row.Value) text += Cp437ToUtf8(static_cast<uint8_t>(c));
+    for (char c : row.Shown(settings))
+      text += Cp437ToUtf8(static_cast<uint8_t>(c));
     text += "\n";
   }
   return text;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -383,6 +384,26 @@ TEST_F(SettingsMenuTest, KeysOutsideTheSetDoNothing) {
   EXPECT_EQ(rec_.next_key, rec_.keys.size());
   EXPECT_EQ(rec_.clears, 1);
   EXPECT_FALSE(ConfigWritten());
+}
+
+TEST_F(SettingsMenuTest, EachLetterShownIsOneRowsAndNeitherSaveNorAbort) {
+  MakeLordWithMaint();
+  Fill();
+  Script("QY");
+  SettingsMenu(settings_);
+  // A second row under a letter, or a row under S or Q, could never be
+  // changed: its letter would ask the first row's question, save or abort.
+  std::string letters;
+  for (size_t at = rec_.text.find("\r\n<"); at != std::string::npos;
+       at = rec_.text.find("\r\n<", at + 1)) {
+    letters += rec_.text[at + 3];
+  }
+  EXPECT_EQ(letters.size(), kFilledMenu.size());
+  EXPECT_EQ(letters.find_first_of("QS"), std::string::npos) << letters;
+  std::string distinct = letters;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_EQ(distinct.size(), letters.size()) << letters;
 }
 
 TEST_F(SettingsMenuTest, LowerCaseSSaves) {
