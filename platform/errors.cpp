@@ -1,7 +1,6 @@
 // The last host failure, and the stops of a program with their reports.
 // What a host's error numbers mean is in errors_<host>.cpp.
 #include "platform/errors.h"
-#include "platform/test_hooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "platform/problem_lines.h"
 #include "platform/terminal.h"
+#include "platform/test_hooks.h"
 
 namespace {
 int last_host_error = 0;  // the host's number for the last failed call

@@ -622,7 +622,9 @@ void StartAsNewProcess() {
   FaultsReset();
 }
 
-void StopInProcess(void (*at_stop)(bool power_cut)) { in_process_stop = at_stop; }
+void StopInProcess(void (*at_stop)(bool power_cut)) {
+  in_process_stop = at_stop;
+}
 
 void FaultsEndRun() {
   if (run_ended) return;

@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "platform/errors.h"
@@ -156,7 +156,8 @@ void AtStopInProcess(bool power_cut) {
   if (run_in_hand != nullptr && !run_in_hand->stopped) {
     // A directory keeps the entries of its last sync: a name made, renamed
     // or removed since is as it was then.
-    if (power_cut) run_in_hand->host->entries = run_in_hand->host->durable_entries;
+    if (power_cut)
+      run_in_hand->host->entries = run_in_hand->host->durable_entries;
     run_in_hand->stopped = TreeOf(*run_in_hand->host, *run_in_hand->dirs);
   }
 }
@@ -171,8 +172,8 @@ ProgramResult RunInProcess(const char* program_name,
   std::map<std::string, std::optional<std::string>> saved_env;
   for (const auto& [name, value] : env) {
     const char* was = std::getenv(name.c_str());
-    saved_env[name] = was != nullptr ? std::optional<std::string>(was)
-                                     : std::nullopt;
+    saved_env[name] =
+        was != nullptr ? std::optional<std::string>(was) : std::nullopt;
     SetEnvironment(name, value);
   }
   fs::path saved_cwd = fs::current_path();

@@ -30,9 +30,9 @@ ProgramResult RunNight(const NightlyDirs& d,
   const ClockTime time = {13, 45, 0, 0};
   const CalendarDate date = {2026, 3, 7};
   SetFixedClock(&time, &date);
-  ProgramResult r =
-      RunInProcess("vigilorn", [] { return RunNightly(false); }, d.system,
-                   {d.root.path()}, env);
+  ProgramResult r = RunInProcess(
+      "vigilorn", [] { return RunNightly(false); }, d.system, {d.root.path()},
+      env);
   SetFixedClock(nullptr, nullptr);
   return r;
 }
