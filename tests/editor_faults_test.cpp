@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "editor/vgledit_run.h"
 #include "tests/editor_support.h"
 #include "tests/fault_support.h"
 #include "tests/test_support.h"
@@ -57,12 +58,12 @@ TEST(EditorUnreadable, AFileThatCannotBeReadIsToldAsSuch) {
 
 // Three entries and a fragment that is no entry: the second entry's flag
 // is changed, the second one is deleted, ESC.
-TEST(EditorFaults, MainPathLeavesEveryFileWholeWhateverFails) {
-  ScopedTempDir root;
+FaultCase MainPath(const ScopedTempDir& root) {
   TestEntry changed = Shown("One");
   changed.tried_dragon = 1;
   FaultCase c;
   c.program = FaultProgram("vgledit");
+  c.work = RunVgledit;
   c.sandbox = root.File("box");
   c.keys = "D>XY\x1b";
   c.rerun_keys = "\x1b";
@@ -76,7 +77,19 @@ TEST(EditorFaults, MainPathLeavesEveryFileWholeWhateverFails) {
              {{"CONFIG.DAT", kConfig},
               {"VIGILORN.DAT", ListBytes({changed, Shown("Three")}) + "frag"}}};
   c.reported_files = {"VIGILORN.DAT"};
-  RunEveryFault(c, "vgledit");
+  return c;
+}
+
+TEST(EditorFaults, MainPathLeavesEveryFileWholeWhateverFails) {
+  ScopedTempDir root;
+  RunEveryFault(MainPath(root), "vgledit");
+}
+
+// Killed as a process, where nothing unwinds and the host drops the lock:
+// every third point.
+TEST(EditorFaults, MainPathKilledAsAProcessLeavesEveryFileWhole) {
+  ScopedTempDir root;
+  RunKillsAsProcesses(MainPath(root), 3, "vgledit");
 }
 
 }  // namespace

@@ -193,7 +193,8 @@ int MemSyncDirectory(const std::string& dir) {
 
 int MemListDirectory(const std::string& dir, std::vector<std::string>& names) {
   names.clear();
-  std::string key = MemoryHost::Key(dir);
+  // No name is the current directory, as the host's own listing takes it.
+  std::string key = MemoryHost::Key(dir.empty() ? "." : dir);
   MemoryHost::Node* node = g_memory->Find(key);
   if (node == nullptr) {
     return ParentThere(key) != 0 ? Err(HostErrorKind::kPathNotFound)
