@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "editor/vgledit_run.h"
 #include "tests/editor_support.h"
@@ -53,6 +54,41 @@ TEST(EditorUnreadable, AFileThatCannotBeReadIsToldAsSuch) {
                          " exists but cannot be read: Permission denied (DOS "
                          "error 5); nothing was changed\n");
     EXPECT_EQ(ReadFiles(dir.path()), files);
+  }
+}
+
+// The editor run in the test's process gives what the program gives as a
+// process: the same screen and errors, exit code and files, from the same
+// keys and options; so the sweeps in process hold it to what it does.
+TEST(EditorInProcess, RunsAsTheProgramRuns) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string keys;
+  } const cases[] = {
+      {"the main path", {}, "D>XY\x1b"},
+      {"input that ends", {}, "D>"},
+      {"the listing", {"--list"}, ""},
+      {"the plain listing", {"--list", "--plain"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir root;
+    const Files files = {
+        {"CONFIG.DAT", kConfig},
+        {"VIGILORN.DAT", ListBytes({Shown("One"), Shown("Two")}) + "frag"}};
+    ResetFiles(root.File("process"), files);
+    ResetFiles(root.File("here"), files);
+    ProgramResult process =
+        RunProgram(Editor(), c.options, root.File("process"), c.keys);
+    ProgramResult here = RunInProcess(
+        "vgledit", [&] { return RunVgledit(c.options); }, root.File("here"),
+        {root.File("here")}, {}, c.keys);
+    EXPECT_EQ(here.exit_code, process.exit_code);
+    EXPECT_EQ(here.out, process.out);
+    EXPECT_EQ(here.err, process.err);
+    EXPECT_EQ(ReadFiles(root.File("here")), ReadFiles(root.File("process")));
+    EXPECT_NE(process.out, "");
   }
 }
 

@@ -81,7 +81,18 @@ class RedirectedStream {
   RedirectedStream(int fd, const std::string& input = "") : fd_(fd) {
     if (fd_ == 1) std::fflush(stdout);
     if (fd_ == 2) std::fflush(stderr);
+#ifdef _WIN32
+    // The C library's temporary lies at the root of the drive, which a
+    // user may not write: one in the temporary directory instead.
+    static int made = 0;
+    path_ = (fs::temp_directory_path() /
+             ("vgl-stream-" + std::to_string(GetCurrentProcessId()) + "-" +
+              std::to_string(++made)))
+                .string();
+    file_ = std::fopen(path_.c_str(), "w+b");
+#else
     file_ = std::tmpfile();
+#endif
     if (!input.empty()) std::fwrite(input.data(), 1, input.size(), file_);
     std::fflush(file_);
     std::rewind(file_);
@@ -116,6 +127,7 @@ class RedirectedStream {
     }
     std::fclose(file_);
     file_ = nullptr;
+    if (!path_.empty()) std::remove(path_.c_str());
     return fd_ == 0 ? "" : WithHostLinesAsLf(text);
   }
 
@@ -150,6 +162,7 @@ class RedirectedStream {
 
   int fd_;
   std::FILE* file_;
+  std::string path_;  // the temporary's name, where it has one
   int saved_;
 };
 
@@ -509,7 +522,7 @@ FaultTally RunEveryFault(const FaultCase& c, const std::string& label) {
   // A power cut leaves what a kill leaves, less what was not synced.
   if (kPowerCutFaults) kinds.push_back({"power"});
   for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
-  FaultTally tally = SweepCase(c, kinds, true, label);
+  FaultTally tally = SweepCase(c, kinds, c.work != nullptr, label);
   EXPECT_GT(tally.Points("write"), 0);
   EXPECT_GE(tally.Points(), tally.Points("write"));
   return tally;

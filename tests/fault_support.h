@@ -133,7 +133,7 @@ using ProgramWork = std::function<int(const std::vector<std::string>& options)>;
 struct FaultCase {
   std::string program;  // a FaultProgram
   // The program's work, for runs in this process (RunInProcess, named as
-  // program), with its options.
+  // program), and the options given to it or to program.
   ProgramWork work;
   std::vector<std::string> options;
   std::string sandbox;         // a directory the runs may empty and refill
@@ -161,7 +161,8 @@ struct FaultCase {
 // the run-time error naming one of reported_files with its number as exit
 // code, and after a kill the next start clears what the killed run left.
 // Each run, and the start after a kill, is the case's work in this process
-// (RunInProcess). label tells the case in what the sweep prints.
+// (RunInProcess), or for a case without work its program as a process.
+// label tells the case in what the sweep prints.
 FaultTally RunEveryFault(const FaultCase& c, const std::string& label);
 
 // The same oracle for kills alone, at the first point and every stride-th
