@@ -246,7 +246,10 @@ ProgramResult RunInProcess(const char* program_name,
     for (const std::string& dir : dirs) {
       MakeDirectories(host, fs::path(dir));
       for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        std::string path = e.path().string();
+        // Spelt as the in-memory host's names are put together (PathOf),
+        // so that what the run left can be told from what it was given.
+        std::string path =
+            dir + "/" + fs::relative(e.path(), dir).generic_string();
         if (e.is_directory()) {
           host.MakeDirectory(path);
           loaded.dirs.push_back(path);
@@ -275,6 +278,8 @@ ProgramResult RunInProcess(const char* program_name,
     result.err = err.Take();
     StopInProcess(nullptr);
     run_in_hand = nullptr;
+    // Out of the run's directory, which the run may have taken away.
+    fs::current_path(saved_cwd);
     // The real directories get what the run left: only what changed is
     // written again.
     Tree left = run.stopped ? *run.stopped : TreeOf(host, dirs);
@@ -295,7 +300,6 @@ ProgramResult RunInProcess(const char* program_name,
       }
     }
   }
-  fs::current_path(saved_cwd);
   for (const auto& [name, value] : saved_env) SetEnvironment(name, value);
   FaultsReset();
   return result;

@@ -154,9 +154,14 @@ int MemRename(const std::string& from, const std::string& to, bool replace) {
     if (!replace) return Err(HostErrorKind::kExists);
     if (there->second.node->directory) return Err(HostErrorKind::kIsDirectory);
   }
+  // Where names have no case, a name replaced keeps its spelling, as the
+  // tests' Windows host (wine, on a POSIX file system) keeps it.
+  std::string name = there != g_memory->entries.end()
+                         ? there->second.name
+                         : to.substr(to.find_last_of("/\\") + 1);
   MemoryHost::Entry moved = it->second;
   g_memory->entries.erase(it);
-  moved.name = to.substr(to.find_last_of("/\\") + 1);
+  moved.name = name;
   moved.parent = MemoryHost::ParentKey(to_key);
   g_memory->entries[to_key] = moved;
   g_memory->Touch(MemoryHost::ParentKey(from_key));
