@@ -621,6 +621,7 @@ void StartAsNewProcess() {
   ConStartAgain();
   ForgetProblems();
   ForgetWorkInHand();
+  SetLastHostError(0);
   FaultsReset();
 }
 
