@@ -7,16 +7,13 @@
 #include "lib/console.h"
 #include "lib/stopped_night.h"
 #include "platform/errors.h"
-#include "platform/lock.h"
 #include "platform/problem_lines.h"
 #include "platform/terminal.h"
 
-namespace {
-ProgramLock session_lock;  // held to the end of the program
-}  // namespace
+SessionLock::~SessionLock() { UnlockProgramDir(lock_); }
 
-bool TakeProgramLock(const char* program_name) {
-  LockResult result = LockProgramDir(session_lock, false, 0);
+bool SessionLock::Take(const char* program_name) {
+  LockResult result = LockProgramDir(lock_, false, 0);
   if (result == LockResult::kTaken) return true;
   LetterClassWriteLn(DirectoryTakenScreen(result), 12);
   (void)program_name;  // the line's name is the program's own

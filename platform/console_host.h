@@ -36,6 +36,10 @@ int HostReadInputByte();
 
 // Puts the terminal's modes back as they were before the first key read.
 void HostRestoreTerminal();
+// The host part as a new process finds it (ConStartAgain): the terminal
+// put back, standard output and input looked at again, no byte read and
+// waiting.
+void HostConsoleStartAgain();
 
 // Handlers that put the terminal back when the program is interrupted
 // (SIGINT, SIGTERM and SIGHUP; on Windows Ctrl-C and closing the window)

@@ -294,6 +294,7 @@ void ForgetListingOf(const std::string& path) {
 void ForgetAllListings() {
   listings.clear();
   resolved_dirs.clear();
+  scan_failure = {};
 }
 
 DosName ResolveDosName(std::string_view dos_name) {

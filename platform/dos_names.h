@@ -40,7 +40,8 @@ void NoteOwnRename(const std::string& from, const HostEntry* before_from,
 // The listing of path's directory is dropped: the next lookup there reads
 // the directory again. For changes that pass through a temporary.
 void ForgetListingOf(const std::string& path);
-// Every listing and resolved directory dropped, as a new process starts.
+// Every listing and resolved directory, and the last directory that could
+// not be read, dropped, as a new process starts.
 void ForgetAllListings();
 // A not-found error for path, when path lies in the directory a search
 // last failed to read, is told as that read's error; other errors pass.

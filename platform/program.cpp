@@ -189,6 +189,8 @@ bool WriteStandardOutput(std::string_view text) {
   return false;
 }
 
+void ForgetAnswerWriteError() { answer_write_error = 0; }
+
 int EndAnswer(int exit_code) {
   errno = 0;
   if (answer_write_error == 0 &&

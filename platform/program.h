@@ -73,6 +73,8 @@ bool WriteStandardOutput(std::string_view text);
 // that was written to it; when it did not, tells "PROG: write error:
 // REASON" (the C library's words) on standard error and gives 1.
 int EndAnswer(int exit_code);
+// A write error of the answer forgotten, as a new process starts.
+void ForgetAnswerWriteError();
 
 // The host the program was built for, for texts that speak of it (the help
 // tells of MAINT.BAT and Task Scheduler on Windows, of cron and systemd on

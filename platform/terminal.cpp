@@ -83,6 +83,7 @@ Console con;
 }  // namespace
 
 void ConStartAgain() {
+  HostConsoleStartAgain();
   bool handlers = con.handlers_installed;
   con = Console{};
   con.handlers_installed = handlers;

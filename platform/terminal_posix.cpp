@@ -140,6 +140,11 @@ void HostRestoreTerminal() {
   }
 }
 
+void HostConsoleStartAgain() {
+  HostRestoreTerminal();
+  term = TerminalModes{};
+}
+
 void HostInstallSignalHandlers() {
   // A file at the host's size limit must be an ordinary failed write, told
   // and handled, not a signal that ends the program without a word. An

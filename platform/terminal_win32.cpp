@@ -248,6 +248,11 @@ void HostRestoreTerminal() {
   }
 }
 
+void HostConsoleStartAgain() {
+  HostRestoreTerminal();
+  win = WinConsole{};
+}
+
 void HostInstallSignalHandlers() {
   SetConsoleCtrlHandler(OnBreak, TRUE);
   signal(SIGABRT, OnAbort);

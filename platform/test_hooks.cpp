@@ -72,6 +72,7 @@
 #include "platform/errors.h"
 #include "platform/files_host.h"
 #include "platform/problem_lines.h"
+#include "platform/program.h"
 #include "platform/terminal.h"
 
 #ifdef _WIN32
@@ -616,9 +617,11 @@ void FaultsReset() {
 
 void StartAsNewProcess() {
   ForgetAllListings();
+  ForgetAnswerWriteError();
   ConStartAgain();
   ForgetProblems();
   ForgetWorkInHand();
+  SetLastHostError(0);
   FaultsReset();
 }
 

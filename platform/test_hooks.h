@@ -68,6 +68,7 @@ void StopInProcess(void (*at_stop)(bool power_cut));
 void FaultsEndRun();
 // Test builds: what a new process starts with, before a program runs again
 // in the test's own process: no DOS names known, nothing of the console's
-// waiting, no problem lines waiting, no work in hand, the fault plan read
-// again from the environment.
+// waiting, no problem lines waiting, no work in hand, no host error, no
+// failed write of an answer, no directory that could not be read, the
+// fault plan read again from the environment.
 void StartAsNewProcess();

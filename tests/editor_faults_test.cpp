@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "editor/vgledit_run.h"
 #include "tests/editor_support.h"
 #include "tests/fault_support.h"
 #include "tests/test_support.h"
@@ -55,14 +57,49 @@ TEST(EditorUnreadable, AFileThatCannotBeReadIsToldAsSuch) {
   }
 }
 
+// The editor run in the test's process gives what the program gives as a
+// process: the same screen and errors, exit code and files, from the same
+// keys and options; so the sweeps in process hold it to what it does.
+TEST(EditorInProcess, RunsAsTheProgramRuns) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    std::string keys;
+  } const cases[] = {
+      {"the main path", {}, "D>XY\x1b"},
+      {"input that ends", {}, "D>"},
+      {"the listing", {"--list"}, ""},
+      {"the plain listing", {"--list", "--plain"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir root;
+    const Files files = {
+        {"CONFIG.DAT", kConfig},
+        {"VIGILORN.DAT", ListBytes({Shown("One"), Shown("Two")}) + "frag"}};
+    ResetFiles(root.File("process"), files);
+    ResetFiles(root.File("here"), files);
+    ProgramResult process =
+        RunProgram(Editor(), c.options, root.File("process"), c.keys);
+    ProgramResult here = RunInProcess(
+        "vgledit", [&] { return RunVgledit(c.options); }, root.File("here"),
+        {root.File("here")}, {}, c.keys);
+    EXPECT_EQ(here.exit_code, process.exit_code);
+    EXPECT_EQ(here.out, process.out);
+    EXPECT_EQ(here.err, process.err);
+    EXPECT_EQ(ReadFiles(root.File("here")), ReadFiles(root.File("process")));
+    EXPECT_NE(process.out, "");
+  }
+}
+
 // Three entries and a fragment that is no entry: the second entry's flag
 // is changed, the second one is deleted, ESC.
-TEST(EditorFaults, MainPathLeavesEveryFileWholeWhateverFails) {
-  ScopedTempDir root;
+FaultCase MainPath(const ScopedTempDir& root) {
   TestEntry changed = Shown("One");
   changed.tried_dragon = 1;
   FaultCase c;
   c.program = FaultProgram("vgledit");
+  c.work = RunVgledit;
   c.sandbox = root.File("box");
   c.keys = "D>XY\x1b";
   c.rerun_keys = "\x1b";
@@ -76,7 +113,19 @@ TEST(EditorFaults, MainPathLeavesEveryFileWholeWhateverFails) {
              {{"CONFIG.DAT", kConfig},
               {"VIGILORN.DAT", ListBytes({changed, Shown("Three")}) + "frag"}}};
   c.reported_files = {"VIGILORN.DAT"};
-  RunEveryFault(c, "vgledit");
+  return c;
+}
+
+TEST(EditorFaults, MainPathLeavesEveryFileWholeWhateverFails) {
+  ScopedTempDir root;
+  RunEveryFault(MainPath(root), "vgledit");
+}
+
+// Killed as a process, where nothing unwinds and the host drops the lock:
+// every third point.
+TEST(EditorFaults, MainPathKilledAsAProcessLeavesEveryFileWhole) {
+  ScopedTempDir root;
+  RunKillsAsProcesses(MainPath(root), 3, "vgledit");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #define dup _dup
 #define dup2 _dup2
 #define fileno _fileno
@@ -23,6 +25,7 @@
 
 #include "platform/errors.h"
 #include "platform/problem_lines.h"
+#include "platform/terminal.h"
 #include "platform/test_hooks.h"
 #include "tests/memory_host.h"
 #include "tests/test_support.h"
@@ -70,20 +73,51 @@ void SetEnvironment(const std::string& name,
 #endif
 }
 
-// Standard output or error sent to a temporary file while the value lives.
-class CapturedStream {
+// A standard stream (0, 1 or 2) on a temporary file while the value lives:
+// standard input reading input from its start, standard output or error
+// written to it.
+class RedirectedStream {
  public:
-  CapturedStream(std::FILE* stream) : stream_(stream) {
-    std::fflush(stream_);
+  RedirectedStream(int fd, const std::string& input = "") : fd_(fd) {
+    if (fd_ == 1) std::fflush(stdout);
+    if (fd_ == 2) std::fflush(stderr);
+#ifdef _WIN32
+    // The C library's temporary lies at the root of the drive, which a
+    // user may not write: one in the temporary directory instead.
+    static int made = 0;
+    path_ = (fs::temp_directory_path() /
+             ("vgl-stream-" + std::to_string(GetCurrentProcessId()) + "-" +
+              std::to_string(++made)))
+                .string();
+    file_ = std::fopen(path_.c_str(), "w+b");
+#else
     file_ = std::tmpfile();
-    saved_ = dup(fileno(stream_));
-    dup2(fileno(file_), fileno(stream_));
+#endif
+    if (!input.empty()) std::fwrite(input.data(), 1, input.size(), file_);
+    std::fflush(file_);
+    std::rewind(file_);
+    saved_ = dup(fd_);
+    dup2(fileno(file_), fd_);
+    SetHostHandle();
   }
-  // What was written, the stream given back.
+  RedirectedStream(const RedirectedStream&) = delete;
+  RedirectedStream& operator=(const RedirectedStream&) = delete;
+  ~RedirectedStream() { Take(); }
+
+  // What was written, the stream given back (once).
   std::string Take() {
-    std::fflush(stream_);
-    dup2(saved_, fileno(stream_));
-    close(saved_);
+    if (file_ == nullptr) return "";
+    if (fd_ == 1) std::fflush(stdout);
+    if (fd_ == 2) std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, fd_);
+      close(saved_);
+    } else {
+      close(fd_);
+    }
+    SetHostHandle();
+    if (fd_ == 1) std::clearerr(stdout);
+    if (fd_ == 2) std::clearerr(stderr);
     std::string text;
     std::rewind(file_);
     char block[4096];
@@ -92,12 +126,43 @@ class CapturedStream {
       text.append(block, n);
     }
     std::fclose(file_);
-    return text;
+    file_ = nullptr;
+    if (!path_.empty()) std::remove(path_.c_str());
+    return fd_ == 0 ? "" : WithHostLinesAsLf(text);
   }
 
  private:
-  std::FILE* stream_;
+  // On Windows the host's standard handle follows the C library's
+  // descriptor (the console writes and reads through the handle), and the
+  // descriptor is in text mode, as a process's are.
+  void SetHostHandle() {
+#ifdef _WIN32
+    const DWORD which[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE,
+                           STD_ERROR_HANDLE};
+    SetStdHandle(which[fd_], reinterpret_cast<HANDLE>(_get_osfhandle(fd_)));
+    _setmode(fd_, _O_TEXT);
+#endif
+  }
+
+  // What RunProgram gives: on Windows a program's CR LF is LF.
+  static std::string WithHostLinesAsLf(const std::string& text) {
+#ifdef _WIN32
+    std::string lf;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        continue;
+      }
+      lf += text[i];
+    }
+    return lf;
+#else
+    return text;
+#endif
+  }
+
+  int fd_;
   std::FILE* file_;
+  std::string path_;  // the temporary's name, where it has one
   int saved_;
 };
 
@@ -167,8 +232,8 @@ void AtStopInProcess(bool power_cut) {
 ProgramResult RunInProcess(const char* program_name,
                            const std::function<int()>& work,
                            const std::string& cwd,
-                           const std::vector<std::string>& dirs,
-                           const Env& env) {
+                           const std::vector<std::string>& dirs, const Env& env,
+                           const std::string& input) {
   std::map<std::string, std::optional<std::string>> saved_env;
   for (const auto& [name, value] : env) {
     const char* was = std::getenv(name.c_str());
@@ -185,7 +250,10 @@ ProgramResult RunInProcess(const char* program_name,
     for (const std::string& dir : dirs) {
       MakeDirectories(host, fs::path(dir));
       for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        std::string path = e.path().string();
+        // Spelt as the in-memory host's names are put together (PathOf),
+        // so that what the run left can be told from what it was given.
+        std::string path =
+            dir + "/" + fs::relative(e.path(), dir).generic_string();
         if (e.is_directory()) {
           host.MakeDirectory(path);
           loaded.dirs.push_back(path);
@@ -200,17 +268,22 @@ ProgramResult RunInProcess(const char* program_name,
     StartAsNewProcess();
     SetProblemProgramName(program_name);
     StopInProcess(AtStopInProcess);
-    CapturedStream out(stdout), err(stderr);
+    RedirectedStream in(0, input), out(1), err(2);
     try {
       result.exit_code = RunToEnd(work);
+      // The end of the process: the console sent and put back.
+      ConShutdown();
       FaultsEndRun();
     } catch (const FaultStop&) {
       result.exit_code = kKilledAtFault;
     }
+    in.Take();
     result.out = out.Take();
     result.err = err.Take();
     StopInProcess(nullptr);
     run_in_hand = nullptr;
+    // Out of the run's directory, which the run may have taken away.
+    fs::current_path(saved_cwd);
     // The real directories get what the run left: only what changed is
     // written again.
     Tree left = run.stopped ? *run.stopped : TreeOf(host, dirs);
@@ -231,7 +304,6 @@ ProgramResult RunInProcess(const char* program_name,
       }
     }
   }
-  fs::current_path(saved_cwd);
   for (const auto& [name, value] : saved_env) SetEnvironment(name, value);
   FaultsReset();
   return result;
@@ -392,11 +464,23 @@ FaultTally SweepFaults(
   return tally;
 }
 
-FaultTally RunEveryFault(const FaultCase& c, const std::string& label) {
+namespace {
+
+// The sweep of c's main path with kinds, each run (and each start after a
+// kill) in this process or as a process of the fault build.
+FaultTally SweepCase(const FaultCase& c, const std::vector<FaultKind>& kinds,
+                     bool in_process, const std::string& label) {
   const std::string cwd = c.sandbox + "/" + c.cwd;
+  const std::string name = fs::path(c.program).stem().string();
+  auto start = [&](const std::string& keys, const Env& env) {
+    if (!in_process) return RunProgram(c.program, c.options, cwd, keys, env);
+    return RunInProcess(
+        name.c_str(), [&] { return c.work(c.options); }, cwd, {c.sandbox}, env,
+        keys);
+  };
   auto run = [&](const Env& env) {
     ResetFiles(c.sandbox, c.before);
-    return RunProgram(c.program, {}, cwd, c.keys, env);
+    return start(c.keys, env);
   };
   auto oracle = [&](const FaultShot& shot, const ProgramResult& r) {
     Files after = ReadFiles(c.sandbox);
@@ -421,7 +505,7 @@ FaultTally RunEveryFault(const FaultCase& c, const std::string& label) {
     Files kept = WithoutStrangers(after, c);
     EXPECT_TRUE(IsAState(kept, c)) << Names(after);
     // The next start clears what the killed run left behind.
-    ProgramResult next = RunProgram(c.program, {}, cwd, c.rerun_keys);
+    ProgramResult next = start(c.rerun_keys, {});
     const bool done = !c.steps.empty() && kept == c.steps.back();
     EXPECT_EQ(next.exit_code, c.rerun_refuses_done && done ? 1 : 0) << next.err;
     Files cleared = ReadFiles(c.sandbox);
@@ -431,18 +515,31 @@ FaultTally RunEveryFault(const FaultCase& c, const std::string& label) {
       EXPECT_EQ(cleared, kept) << Names(cleared);
     }
   };
-  std::vector<FaultKind> kinds = {{"enospc"}, {"kill"}, {"short", "write"}};
-  // A power cut leaves what a kill leaves, less what was not synced.
-  if (kPowerCutFaults) kinds.push_back({"power"});
-  for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
-  FaultTally tally = SweepFaults(
+  return SweepFaults(
       run, kinds, oracle,
       [&](const ProgramResult&) {
         EXPECT_EQ(ReadFiles(c.sandbox), c.steps.back());
       },
       label);
+}
+
+}  // namespace
+
+FaultTally RunEveryFault(const FaultCase& c, const std::string& label) {
+  std::vector<FaultKind> kinds = {{"enospc"}, {"kill"}, {"short", "write"}};
+  // A power cut leaves what a kill leaves, less what was not synced.
+  if (kPowerCutFaults) kinds.push_back({"power"});
+  for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
+  FaultTally tally = SweepCase(c, kinds, c.work != nullptr, label);
   EXPECT_GT(tally.Points("write"), 0);
   EXPECT_GE(tally.Points(), tally.Points("write"));
+  return tally;
+}
+
+FaultTally RunKillsAsProcesses(const FaultCase& c, int stride,
+                               const std::string& label) {
+  FaultTally tally = SweepCase(c, {{"kill", "", 1, stride}}, false, label);
+  EXPECT_GT(tally.runs, 0);
   return tally;
 }
 

@@ -125,9 +125,17 @@ Files ReadFiles(const std::string& dir);
 // directories on their way.
 void ResetFiles(const std::string& dir, const Files& files);
 
+// A program's work as its main hands it to RunToEnd, given the options
+// StartProgram would give it (vgledit's "--list").
+using ProgramWork = std::function<int(const std::vector<std::string>& options)>;
+
 // One main path of a program, run in a sandbox of files.
 struct FaultCase {
-  std::string program;         // a FaultProgram
+  std::string program;  // a FaultProgram
+  // The program's work, for runs in this process (RunInProcess, named as
+  // program), and the options given to it or to program.
+  ProgramWork work;
+  std::vector<std::string> options;
   std::string sandbox;         // a directory the runs may empty and refill
   std::string cwd;             // below sandbox, where the program runs
   std::string keys;            // the main path's keys
@@ -145,14 +153,24 @@ struct FaultCase {
   std::vector<std::string> reported_files;
 };
 
-// The sweep of a main path (SweepFaults with EveryChangeFaults, on a fresh
-// sandbox each time), with the oracle of a path of steps: the sandbox
-// always holds exactly the files before the run or after one of its steps
-// (no torn file, no temporary left), a failure is reported as the run-time
-// error naming one of reported_files with its number as exit code, and
-// after a kill the next start clears what the killed run left. label tells
-// the case in what the sweep prints.
+// The sweep of a main path (SweepFaults with every kind of fault: a full
+// disk, a kill, a short write, a power cut, a failed read and open; on a
+// fresh sandbox each time), with the oracle of a path of steps: the
+// sandbox always holds exactly the files before the run or after one of
+// its steps (no torn file, no temporary left), a failure is reported as
+// the run-time error naming one of reported_files with its number as exit
+// code, and after a kill the next start clears what the killed run left.
+// Each run, and the start after a kill, is the case's work in this process
+// (RunInProcess), or for a case without work its program as a process.
+// label tells the case in what the sweep prints.
 FaultTally RunEveryFault(const FaultCase& c, const std::string& label);
+
+// The same oracle for kills alone, at the first point and every stride-th
+// after it, each run the case's program (its fault build) as a process of
+// its own: what only a process shows, where nothing unwinds, the host
+// drops the lock and the buffers of standard output and error are lost.
+FaultTally RunKillsAsProcesses(const FaultCase& c, int stride,
+                               const std::string& label);
 
 // A program's work (what its main hands RunToEnd) run in this process as
 // the fault builds run as processes: on an in-memory host (MemoryHost)
@@ -168,11 +186,14 @@ FaultTally RunEveryFault(const FaultCase& c, const std::string& label);
 // is as it was): nothing the unwinding does reaches them.
 // Otherwise its exit code is what the work gave, after the process's end
 // in the fault builds (FaultsEndRun: LORD's last writes, VGL_FAULT_COUNT).
+// Standard input is a file of input (then its end), which the console
+// takes as it takes a pipe; on Windows CR LF comes back as LF in what was
+// captured, as RunProgram gives it.
 ProgramResult RunInProcess(const char* program_name,
                            const std::function<int()>& work,
                            const std::string& cwd,
-                           const std::vector<std::string>& dirs,
-                           const Env& env);
+                           const std::vector<std::string>& dirs, const Env& env,
+                           const std::string& input = "");
 
 // The Vigilorn lock on dir, taken in this process as another Vigilorn
 // program (or, with nightly, the nightly run) takes it, and held while the

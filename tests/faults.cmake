@@ -57,16 +57,17 @@ vgl_fault_tests(nightly_fault_tests ${nightly_fault_sources}
 # lock, files they may not read or write, and a fault at every change of
 # their main paths.
 vgl_fault_tests(setup_fault_tests setup_faults_test.cpp
-                DEPENDS vglsetup vglsetup_fault_build)
+                LIBRARIES vgl_setup DEPENDS vglsetup vglsetup_fault_build)
 vgl_fault_tests(editor_fault_tests editor_faults_test.cpp
-                LIBRARIES vgl_editor_test_support
+                LIBRARIES vgl_editor_test_support vgl_editor
                 DEPENDS vgledit vgledit_fault_build)
 vgl_fault_tests(vglconv_fault_tests vglconv_faults_test.cpp
+                LIBRARIES vgl_settings_converter
                 DEPENDS vglconv vglconv_fault_build)
 
 # vglinst stopped at each of its changes and run again; its sandbox stands
 # a directory "C:" in for the drive, which only a POSIX host allows.
 if(NOT WIN32)
   vgl_fault_tests(upgrade_stop_tests upgrade_stops_test.cpp
-                  DEPENDS vglinst vglinst_fault_build)
+                  LIBRARIES vgl_install DEPENDS vglinst vglinst_fault_build)
 endif()

@@ -154,9 +154,14 @@ int MemRename(const std::string& from, const std::string& to, bool replace) {
     if (!replace) return Err(HostErrorKind::kExists);
     if (there->second.node->directory) return Err(HostErrorKind::kIsDirectory);
   }
+  // Where names have no case, a name replaced keeps its spelling, as the
+  // tests' Windows host (wine, on a POSIX file system) keeps it.
+  std::string name = there != g_memory->entries.end()
+                         ? there->second.name
+                         : to.substr(to.find_last_of("/\\") + 1);
   MemoryHost::Entry moved = it->second;
   g_memory->entries.erase(it);
-  moved.name = to.substr(to.find_last_of("/\\") + 1);
+  moved.name = name;
   moved.parent = MemoryHost::ParentKey(to_key);
   g_memory->entries[to_key] = moved;
   g_memory->Touch(MemoryHost::ParentKey(from_key));
@@ -193,7 +198,8 @@ int MemSyncDirectory(const std::string& dir) {
 
 int MemListDirectory(const std::string& dir, std::vector<std::string>& names) {
   names.clear();
-  std::string key = MemoryHost::Key(dir);
+  // No name is the current directory, as the host's own listing takes it.
+  std::string key = MemoryHost::Key(dir.empty() ? "." : dir);
   MemoryHost::Node* node = g_memory->Find(key);
   if (node == nullptr) {
     return ParentThere(key) != 0 ? Err(HostErrorKind::kPathNotFound)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/vglsetup_run.h"
 #include "tests/fault_support.h"
 #include "tests/test_support.h"
 
@@ -175,45 +176,57 @@ TEST(SetupReadOnly, SettingsThatCannotBeSavedAreToldBeforeAnyQuestion) {
 // A save that switches the maintenance option on (the block is added) or
 // off (the block is taken out): CONFIG.DAT is replaced first, then
 // MAINT.BAT.
+FaultCase SaveCase(const ScopedTempDir& root, bool on) {
+  // A block goes only where DOS can change back to LORD's directory: on
+  // POSIX LORD is the emulator's C:\LORD (the folder "C:/LORD" where
+  // vglsetup runs); on Windows both directories are the host's own, and
+  // the Vigilorn directory must be the one vglsetup runs in, with
+  // VIGILORN.EXE.
+  const bool posix = PosixHostSemantics();
+  const std::string lord = posix ? "C:\\LORD" : AsStored(root.File("box/lord"));
+  const std::string bat = posix ? "vgl/C:/LORD/MAINT.BAT" : "lord/MAINT.BAT";
+  const std::string vgl = posix ? "C:\\VGL" : AsStored(root.File("box/vgl"));
+  const std::string block =
+      DosLines({vgl.substr(0, 2), "CD " + vgl, "VIGILORN.EXE",
+                lord.substr(0, 2), "CD " + lord});
+  const std::string before_bat =
+      on ? "@ECHO OFF\r\n" : "@ECHO OFF\r\n" + block + "REM after\r\n";
+  const std::string after_bat =
+      on ? "@ECHO OFF\r\n" + block : "@ECHO OFF\r\nREM after\r\n";
+  FaultCase c;
+  c.program = FaultProgram("vglsetup");
+  c.work = RunVglsetup;
+  c.sandbox = root.File("box");
+  c.cwd = "vgl";
+  c.keys = on ? "Py" + vgl + "\rS" : "PnS";
+  c.rerun_keys = "Qy";
+  c.before = {{"vgl/CONFIG.DAT", Settings(lord, !on, vgl)},
+              {"vgl/VIGILORN.EXE", ""},
+              {bat, before_bat}};
+  c.steps = {{{"vgl/CONFIG.DAT", Settings(lord, on, vgl)},
+              {"vgl/VIGILORN.EXE", ""},
+              {bat, before_bat}},
+             {{"vgl/CONFIG.DAT", Settings(lord, on, vgl)},
+              {"vgl/VIGILORN.EXE", ""},
+              {bat, after_bat}}};
+  c.reported_files = {"CONFIG.DAT", "MAINT.BAT", "T$E$M$P$"};
+  return c;
+}
+
 TEST(SetupFaults, SaveLeavesEveryFileWholeWhateverFails) {
   for (bool on : {true, false}) {
     SCOPED_TRACE(on ? "option switched on" : "option switched off");
     ScopedTempDir root;
-    // A block goes only where DOS can change back to LORD's directory: on
-    // POSIX LORD is the emulator's C:\LORD (the folder "C:/LORD" where
-    // vglsetup runs); on Windows both directories are the host's own, and
-    // the Vigilorn directory must be the one vglsetup runs in, with
-    // VIGILORN.EXE.
-    const bool posix = PosixHostSemantics();
-    const std::string lord =
-        posix ? "C:\\LORD" : AsStored(root.File("box/lord"));
-    const std::string bat = posix ? "vgl/C:/LORD/MAINT.BAT" : "lord/MAINT.BAT";
-    const std::string vgl = posix ? "C:\\VGL" : AsStored(root.File("box/vgl"));
-    const std::string block =
-        DosLines({vgl.substr(0, 2), "CD " + vgl, "VIGILORN.EXE",
-                  lord.substr(0, 2), "CD " + lord});
-    const std::string before_bat =
-        on ? "@ECHO OFF\r\n" : "@ECHO OFF\r\n" + block + "REM after\r\n";
-    const std::string after_bat =
-        on ? "@ECHO OFF\r\n" + block : "@ECHO OFF\r\nREM after\r\n";
-    FaultCase c;
-    c.program = FaultProgram("vglsetup");
-    c.sandbox = root.File("box");
-    c.cwd = "vgl";
-    c.keys = on ? "Py" + vgl + "\rS" : "PnS";
-    c.rerun_keys = "Qy";
-    c.before = {{"vgl/CONFIG.DAT", Settings(lord, !on, vgl)},
-                {"vgl/VIGILORN.EXE", ""},
-                {bat, before_bat}};
-    c.steps = {{{"vgl/CONFIG.DAT", Settings(lord, on, vgl)},
-                {"vgl/VIGILORN.EXE", ""},
-                {bat, before_bat}},
-               {{"vgl/CONFIG.DAT", Settings(lord, on, vgl)},
-                {"vgl/VIGILORN.EXE", ""},
-                {bat, after_bat}}};
-    c.reported_files = {"CONFIG.DAT", "MAINT.BAT", "T$E$M$P$"};
-    RunEveryFault(c, on ? "vglsetup, option on" : "vglsetup, option off");
+    RunEveryFault(SaveCase(root, on),
+                  on ? "vglsetup, option on" : "vglsetup, option off");
   }
+}
+
+// Killed as a process, where nothing unwinds and the host drops the lock:
+// every third point of the save that switches the option on.
+TEST(SetupFaults, SaveKilledAsAProcessLeavesEveryFileWhole) {
+  ScopedTempDir root;
+  RunKillsAsProcesses(SaveCase(root, true), 3, "vglsetup, option on");
 }
 
 }  // namespace

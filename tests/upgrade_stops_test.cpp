@@ -17,6 +17,7 @@
 #include "tests/fault_support.h"
 #include "tests/record_bytes.h"
 #include "tests/test_support.h"
+#include "upgrade/vglinst_run.h"
 
 namespace fs = std::filesystem;
 
@@ -74,12 +75,24 @@ std::set<std::string> Names(const std::map<std::string, std::string>& tree) {
   return names;
 }
 
-TEST(VglinstStops, RunAgainAfterAStopAnywhereEndsAsAnUndisturbedRun) {
+// vglinst on s with keys and env, in this process (RunInProcess) or as a
+// process of its fault build.
+ProgramResult StartVglinst(const Sandbox& s, bool in_process, const Env& env) {
+  if (!in_process) {
+    return RunProgram(FaultProgram("vglinst"), {}, s.vgl(), kAnswer, env);
+  }
+  return RunInProcess("vglinst", RunVglinst, s.vgl(), {s.vgl()}, env, kAnswer);
+}
+
+// The undisturbed run, then a stop at every point of kinds, each run and
+// the one after it in this process or as processes: the run after a stop
+// ends as the undisturbed one did. Gives the files the failures named.
+std::set<std::string> SweepStops(const std::vector<FaultKind>& kinds,
+                                 bool in_process) {
   // The undisturbed run.
   Sandbox clean;
-  ProgramResult r =
-      RunProgram(FaultProgram("vglinst"), {}, clean.vgl(), kAnswer);
-  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ProgramResult r = StartVglinst(clean, in_process, {});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
   const auto finished = Tree(clean.vgl());
   EXPECT_EQ(finished.at("CONFIG.DAT"),
             DosLines({"C:\\LORD", "358", "The BBS", "Sysop Sam", "Y", "",
@@ -93,7 +106,7 @@ TEST(VglinstStops, RunAgainAfterAStopAnywhereEndsAsAnUndisturbedRun) {
   EXPECT_EQ(finished.size(), 6u);  // the three files, PLAYER.DAT, two dirs
 
   // Run again, it says the upgrade is done and changes nothing.
-  r = RunProgram(Vglinst(), {}, clean.vgl(), kAnswer);
+  r = StartVglinst(clean, in_process, {});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out,
             "Vigilorn 3.0 Is Already Installed Here; Nothing Was Changed.\n");
@@ -107,10 +120,8 @@ TEST(VglinstStops, RunAgainAfterAStopAnywhereEndsAsAnUndisturbedRun) {
   std::unique_ptr<Sandbox> s;
   auto fresh = [&](const Env& env) {
     s = std::make_unique<Sandbox>();
-    return RunProgram(FaultProgram("vglinst"), {}, s->vgl(), kAnswer, env);
+    return StartVglinst(*s, in_process, env);
   };
-  std::vector<FaultKind> kinds = {{"enospc"}, {"short"}, {"kill"}};
-  for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
   SweepFaults(fresh, kinds, [&](const FaultShot& shot, const ProgramResult& r) {
     if (shot.Is("kill")) {
       EXPECT_EQ(r.exit_code, kKilledAtFault);
@@ -129,14 +140,26 @@ TEST(VglinstStops, RunAgainAfterAStopAnywhereEndsAsAnUndisturbedRun) {
       // A failed run takes its temporaries with it.
       EXPECT_EQ(Names(Tree(s->vgl())), Names(finished));
     }
-    ProgramResult rerun = RunProgram(Vglinst(), {}, s->vgl(), kAnswer);
+    ProgramResult rerun = StartVglinst(*s, in_process, {});
     EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
     EXPECT_EQ(Tree(s->vgl()), finished);
   });
+  return files_named;
+}
+
+TEST(VglinstStops, RunAgainAfterAStopAnywhereEndsAsAnUndisturbedRun) {
+  std::vector<FaultKind> kinds = {{"enospc"}, {"short"}, {"kill"}};
+  for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
   // Every file the upgrade changes was stopped on.
-  EXPECT_EQ(files_named,
+  EXPECT_EQ(SweepStops(kinds, true),
             (std::set<std::string>{"CONFIG.DAT", "C:\\LORD\\MAINT.BAT",
                                    "T$E$M$P.TMP", "VIGILORN.DAT"}));
+}
+
+// Killed as a process, where nothing unwinds and the host drops the lock:
+// every third point.
+TEST(VglinstStops, RunAgainAfterAKillAsAProcessEndsAsAnUndisturbedRun) {
+  SweepStops({{"kill", "", 1, 3}}, false);
 }
 
 // Input that ends at the question (the terminal closed) ends the run before

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/fault_support.h"
 #include "tests/test_support.h"
+#include "upgrade/vglconv_run.h"
 
 namespace {
 
@@ -55,10 +57,10 @@ TEST(VglconvStart, ClearsTheTemporaryAStoppedConverterLeft) {
   EXPECT_EQ(ReadFiles(dir.path()), (Files{{"CONFIG.DAT", no_number}}));
 }
 
-TEST(VglconvFaults, ConversionLeavesTheFileWholeWhateverFails) {
-  ScopedTempDir root;
+FaultCase Conversion(const ScopedTempDir& root) {
   FaultCase c;
   c.program = FaultProgram("vglconv");
+  c.work = [](const std::vector<std::string>&) { return RunVglconv(); };
   c.sandbox = root.File("box");
   // The next start converts again: it cannot start without a change.
   c.rerun_changes = true;
@@ -67,7 +69,19 @@ TEST(VglconvFaults, ConversionLeavesTheFileWholeWhateverFails) {
   c.before = {{"CONFIG.DAT", kOld}};
   c.steps = {{{"CONFIG.DAT", kNew}}};
   c.reported_files = {"Config.dat"};
-  RunEveryFault(c, "vglconv");
+  return c;
+}
+
+TEST(VglconvFaults, ConversionLeavesTheFileWholeWhateverFails) {
+  ScopedTempDir root;
+  RunEveryFault(Conversion(root), "vglconv");
+}
+
+// Killed as a process, where nothing unwinds and the host drops the lock:
+// every third point.
+TEST(VglconvFaults, ConversionKilledAsAProcessLeavesTheFileWhole) {
+  ScopedTempDir root;
+  RunKillsAsProcesses(Conversion(root), 3, "vglconv");
 }
 
 }  // namespace
