@@ -73,6 +73,7 @@
 #include "platform/files_host.h"
 #include "platform/problem_lines.h"
 #include "platform/program.h"
+#include "platform/random.h"
 #include "platform/terminal.h"
 
 #ifdef _WIN32
@@ -622,6 +623,7 @@ void StartAsNewProcess() {
   ForgetProblems();
   ForgetWorkInHand();
   SetLastHostError(0);
+  SeedRandom(0);
   FaultsReset();
 }
 

@@ -70,5 +70,5 @@ void FaultsEndRun();
 // in the test's own process: no DOS names known, nothing of the console's
 // waiting, no problem lines waiting, no work in hand, no host error, no
 // failed write of an answer, no directory that could not be read, the
-// fault plan read again from the environment.
+// generator unseeded, the fault plan read again from the environment.
 void StartAsNewProcess();
