@@ -155,10 +155,11 @@ TEST(NightlyFaults, EveryChangeStoppedThenRerunEndsAsAnUndisturbedNight) {
   std::vector<FaultKind> kinds = {{"enospc"}, {"short"}, {"kill"}};
   if (kPowerCutFaults) {
     kinds.push_back({"power"});
-    // At every other change (every fourth where the runs are slow), the
-    // cut in each of its states: each write not synced alone lost or alone
-    // kept, an append left as zeros, random subsets.
-    kinds.push_back({"power", "", 2, PlainBuild() ? 2 : 4, true});
+    // At every other change (every sixth in the sanitized, emulated and
+    // Windows builds, several times slower), the cut in each of its
+    // states: each write not synced alone lost or alone kept, an append
+    // left as zeros, random subsets.
+    kinds.push_back({"power", "", 2, PlainBuild() ? 2 : 6, true});
   }
   for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
   FaultTally tally = SweepStoppedThenRerun(kinds, RunNight);
