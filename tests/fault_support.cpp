@@ -181,7 +181,10 @@ ProgramResult RunInProcess(const char* program_name,
     for (const std::string& dir : dirs) {
       MakeDirectories(host, fs::path(dir));
       for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        std::string path = e.path().string();
+        // Named as TreeOf names what the run leaves (dir, then "/" and the
+        // names below it), so that the two compare on Windows too.
+        std::string path =
+            dir + "/" + e.path().lexically_relative(dir).generic_string();
         if (e.is_directory()) {
           host.MakeDirectory(path);
           loaded.dirs.push_back(path);
