@@ -45,6 +45,11 @@ void HostInstallSignalHandlers();
 // Standard error goes to the very terminal the screen is drawn on.
 bool HostErrorsShareTheScreen();
 
+// Forgets what the host part learnt of standard output and input (their
+// handles and modes, keys read ahead), to look at them again as a new
+// process does (ConStartAgain).
+void HostConsoleStartAgain();
+
 // ---- From the portable part, for the host part.
 
 // The key decoder. next(wait) gives the next byte, or -1 when none comes

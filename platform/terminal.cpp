@@ -86,6 +86,7 @@ void ConStartAgain() {
   bool handlers = con.handlers_installed;
   con = Console{};
   con.handlers_installed = handlers;
+  HostConsoleStartAgain();
 }
 
 namespace {

@@ -168,3 +168,7 @@ bool HostErrorsShareTheScreen() {
   }
   return out.st_rdev == err.st_rdev;
 }
+
+// The descriptors are looked at on every call; only keys read ahead are
+// kept.
+void HostConsoleStartAgain() { term.pending.clear(); }

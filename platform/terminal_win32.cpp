@@ -260,3 +260,5 @@ bool HostErrorsShareTheScreen() {
   return win.out_console &&
          GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
+
+void HostConsoleStartAgain() { win = WinConsole{}; }

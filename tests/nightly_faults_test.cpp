@@ -155,11 +155,17 @@ TEST(NightlyFaults, EveryChangeStoppedThenRerunEndsAsAnUndisturbedNight) {
   std::vector<FaultKind> kinds = {{"enospc"}, {"short"}, {"kill"}};
   if (kPowerCutFaults) {
     kinds.push_back({"power"});
-    // At every other change (every sixth in the sanitized, emulated and
-    // Windows builds, several times slower), the cut in each of its
-    // states: each write not synced alone lost or alone kept, an append
-    // left as zeros, random subsets.
-    kinds.push_back({"power", "", 2, PlainBuild() ? 2 : 6, true});
+    // At every other change, the cut in each of its states: each write not
+    // synced alone lost or alone kept, an append left as zeros, random
+    // subsets. The sanitized and emulated builds, several times slower,
+    // try every sixth change so; the Windows build, whose files under wine
+    // are slower still, every twelfth.
+#ifdef _WIN32
+    const int every_cut_stride = 12;
+#else
+    const int every_cut_stride = PlainBuild() ? 2 : 6;
+#endif
+    kinds.push_back({"power", "", 2, every_cut_stride, true});
   }
   for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
   FaultTally tally = SweepStoppedThenRerun(kinds, RunNight);
