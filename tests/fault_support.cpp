@@ -5,6 +5,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #define dup _dup
 #define dup2 _dup2
 #define fileno _fileno
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/errors.h"
 #include "platform/problem_lines.h"
@@ -75,7 +77,22 @@ class CapturedStream {
  public:
   CapturedStream(std::FILE* stream) : stream_(stream) {
     std::fflush(stream_);
+#ifdef _WIN32
+    // Not tmpfile: wine's names it by the clock's ticks, so that test
+    // processes started at once now and then take the same name and one of
+    // them gets no file. This one is named by the process.
+    static unsigned count = 0;
+    path_ = (fs::temp_directory_path() /
+             ("vglcapture." + std::to_string(_getpid()) + "." +
+              std::to_string(count++)))
+                .string();
+    file_ = std::fopen(path_.c_str(), "w+b");
+#else
     file_ = std::tmpfile();
+#endif
+    if (file_ == nullptr) {
+      throw std::runtime_error("no temporary file to capture the output in");
+    }
     saved_ = dup(fileno(stream_));
     dup2(fileno(file_), fileno(stream_));
   }
@@ -92,12 +109,14 @@ class CapturedStream {
       text.append(block, n);
     }
     std::fclose(file_);
+    if (!path_.empty()) fs::remove(path_);
     return text;
   }
 
  private:
   std::FILE* stream_;
   std::FILE* file_;
+  std::string path_;  // a named file's, where tmpfile is not used
   int saved_;
 };
 
