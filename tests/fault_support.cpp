@@ -22,6 +22,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/errors.h"
 #include "platform/problem_lines.h"
@@ -93,6 +94,9 @@ class RedirectedStream {
 #else
     file_ = std::tmpfile();
 #endif
+    if (file_ == nullptr) {
+      throw std::runtime_error("no temporary file for a standard stream");
+    }
     if (!input.empty()) std::fwrite(input.data(), 1, input.size(), file_);
     std::fflush(file_);
     std::rewind(file_);

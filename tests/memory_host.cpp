@@ -127,12 +127,17 @@ int MemClose(HostHandle handle) {
 int MemSyncFileSystem(HostHandle handle, bool& whole) {
   whole = false;
   if (HandleOf(handle) == nullptr) return Err(HostErrorKind::kInvalid);
+#ifdef _WIN32
+  // As the Windows host: no sync of a whole volume, the file alone.
+  return MemSync(handle);
+#else
   for (auto& [key, entry] : g_memory->entries) {
     entry.node->durable_bytes = entry.node->bytes;
   }
   g_memory->durable_entries = g_memory->entries;
   whole = true;
   return 0;
+#endif
 }
 
 int MemFileSystemOf(HostHandle handle, uint64_t& fs) {

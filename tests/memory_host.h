@@ -5,7 +5,8 @@
 // name or not), remove, list; and what a sync makes durable, so a power cut
 // can be made at any moment: a file keeps the bytes of its last sync (of
 // the file or of the whole file system), a directory the entries of its
-// last sync (of the directory or of the whole file system).
+// last sync (of the directory or of the whole file system). On Windows, as
+// there, a sync of the file system is a sync of the file alone.
 #pragma once
 
 #include <cstdint>

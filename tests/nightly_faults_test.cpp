@@ -1,9 +1,17 @@
 // The nightly run stopped at every change it makes: each change in turn
-// fails (no space, a short write) or the program is killed there, and a
-// second run the same night must leave PLAYER.DAT and VIGILORN.DAT exactly
-// as one undisturbed run does. Also a large run killed at random moments,
-// LORD writing a player's record between a stop and the rerun, and two runs
-// at once.
+// fails (no space, a short write, a failed read or open), the program is
+// killed there or the power cut, and a second run the same night must leave
+// PLAYER.DAT and VIGILORN.DAT exactly as one undisturbed run does. Also a
+// large run killed at random moments, LORD writing a player's record
+// between a stop and the rerun, and two runs at once.
+//
+// The sweeps run the night in this process, on the in-memory host
+// (RunInProcess): a stop at a fault point leaves the files exactly as a
+// killed process leaves them, at a fraction of a process's cost, so they try
+// every point on every host. What only a real process shows stays one: the
+// kill sweep of the built program (its exit code, its files on the host's
+// own file system, what the host drops of a killed process), the kill from
+// outside at a random moment, and the lock between two processes.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -73,9 +81,14 @@ Outcome NightFiles(const NightlyDirs& d) {
   return {ReadBytes(d.Lord("PLAYER.DAT")), ReadBytes(d.System("VIGILORN.DAT"))};
 }
 
-ProgramResult RunFaulty(const NightlyDirs& d,
-                        std::map<std::string, std::string> env) {
+// The fault build of vigilorn started as a process in d.system.
+ProgramResult RunFaulty(const NightlyDirs& d, const Env& env) {
   return RunProgram(FaultyVigilorn(), {}, d.system, "", env, 60);
+}
+
+// The night run in this process.
+ProgramResult RunNight(const NightlyDirs& d, const Env& env) {
+  return RunNightInProcess(d, env);
 }
 
 // What is left in the two directories besides the files a night writes.
@@ -96,71 +109,95 @@ std::vector<std::string> Leftovers(const NightlyDirs& d) {
   return left;
 }
 
-// The sweep's runs, each on a night of its own made by MakeNight.
-FaultRun FreshNight(std::unique_ptr<NightlyDirs>& d) {
-  return [&d](const Env& env) {
+using NightRun = ProgramResult (*)(const NightlyDirs&, const Env&);
+
+// The sweep's runs, each on a night of its own made by MakeNight, by run.
+FaultRun FreshNight(std::unique_ptr<NightlyDirs>& d, NightRun run = RunNight) {
+  return [&d, run](const Env& env) {
     d = std::make_unique<NightlyDirs>();
     MakeNight(*d);
-    return RunFaulty(*d, env);
+    return run(*d, env);
   };
 }
 
-}  // namespace
-
-TEST(NightlyFaults, EveryChangeStoppedThenRerunEndsAsAnUndisturbedNight) {
+// Every change stopped by kinds, each stopped night run again (by run)
+// and held to what one undisturbed night leaves.
+FaultTally SweepStoppedThenRerun(const std::vector<FaultKind>& kinds,
+                                 NightRun run) {
   NightlyDirs reference;
   MakeNight(reference);
-  ASSERT_EQ(RunFaulty(reference, {}).exit_code, 0);
+  EXPECT_EQ(run(reference, {}).exit_code, 0);
   const Outcome expected = NightFiles(reference);
   EXPECT_TRUE(Leftovers(reference).empty());
 
   std::unique_ptr<NightlyDirs> d;
-  std::vector<FaultKind> kinds = {{"enospc"}, {"short"}, {"kill"}};
-  if (kPowerCutFaults) {
-    kinds.push_back({"power"});
-    // In the plain build, at every other change, the cut in each of its
-    // states: each write not synced alone lost or alone kept, an append
-    // left as zeros, random subsets.
-    if (PlainBuild()) kinds.push_back({"power", "", 2, 2, true});
-  }
-  for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
-  FaultTally tally = SweepFaults(
-      FreshNight(d), kinds, [&](const FaultShot& shot, const ProgramResult& r) {
+  return SweepFaults(
+      FreshNight(d, run), kinds,
+      [&](const FaultShot& shot, const ProgramResult& r) {
         const bool power = shot.kind.action.rfind("power", 0) == 0;
         if (shot.Is("kill") || power) {
           EXPECT_EQ(r.exit_code, kKilledAtFault);
         }
         // After a power cut the machine has started again.
         ProgramResult rerun =
-            RunFaulty(*d, power ? Env{{"VGL_BOOT_ID", "boot-2"}} : Env{});
+            run(*d, power ? Env{{"VGL_BOOT_ID", "boot-2"}} : Env{});
         EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
         Outcome got = NightFiles(*d);
         EXPECT_TRUE(got.players == expected.players) << rerun.err;
         EXPECT_TRUE(got.list == expected.list) << rerun.err;
         EXPECT_EQ(Leftovers(*d), std::vector<std::string>{});
       });
+}
+
+}  // namespace
+
+TEST(NightlyFaults, EveryChangeStoppedThenRerunEndsAsAnUndisturbedNight) {
+  std::vector<FaultKind> kinds = {{"enospc"}, {"short"}, {"kill"}};
+  if (kPowerCutFaults) {
+    kinds.push_back({"power"});
+    // At every other change, the cut in each of its states: each write not
+    // synced alone lost or alone kept, an append left as zeros, random
+    // subsets. The sanitized and emulated builds, several times slower,
+    // try every sixth change so; the Windows build, whose files under wine
+    // are slower still, every twelfth.
+#ifdef _WIN32
+    const int every_cut_stride = 12;
+#else
+    const int every_cut_stride = PlainBuild() ? 2 : 6;
+#endif
+    kinds.push_back({"power", "", 2, every_cut_stride, true});
+  }
+  for (const FaultKind& kind : ReadOpenFaults()) kinds.push_back(kind);
+  FaultTally tally = SweepStoppedThenRerun(kinds, RunNight);
   ASSERT_GT(tally.Points(), 20);
   RecordProperty("changes", tally.Points());
   RecordProperty("runs", tally.runs);
 }
 
+// The built program killed at every third change, then started again: the
+// kill as the host makes it, the files on the host's own file system.
+TEST(NightlyFaults, TheRealProcessKilledAtEveryThirdChangeThenRerun) {
+  FaultTally tally = SweepStoppedThenRerun({{"kill", "", 1, 3}}, RunFaulty);
+  ASSERT_GT(tally.Points(), 20);
+}
+
 TEST(NightlyFaults, AStopWhileFinishingAStoppedRunIsFinishedLater) {
   NightlyDirs reference;
   MakeNight(reference);
-  ASSERT_EQ(RunFaulty(reference, {}).exit_code, 0);
+  ASSERT_EQ(RunNight(reference, {}).exit_code, 0);
   const Outcome expected = NightFiles(reference);
   std::unique_ptr<NightlyDirs> d;
-  SweepFaults(FreshNight(d), {{"kill", "", 1, 3}},
+  SweepFaults(FreshNight(d), {{"kill"}},
               [&](const FaultShot& shot, const ProgramResult&) {
                 for (int j = 1; j <= 4; ++j) {
                   SCOPED_TRACE("then kill at " + std::to_string(j));
                   if (j > 1) {  // the same stop again, on a night of its own
                     d = std::make_unique<NightlyDirs>();
                     MakeNight(*d);
-                    RunFaulty(*d, {{"VGL_FAULT", shot.Fault()}});
+                    RunNight(*d, {{"VGL_FAULT", shot.Fault()}});
                   }
-                  RunFaulty(*d, {{"VGL_FAULT", std::to_string(j) + ":kill"}});
-                  EXPECT_EQ(RunFaulty(*d, {}).exit_code, 0);
+                  RunNight(*d, {{"VGL_FAULT", std::to_string(j) + ":kill"}});
+                  EXPECT_EQ(RunNight(*d, {}).exit_code, 0);
                   Outcome got = NightFiles(*d);
                   EXPECT_EQ(got.players, expected.players);
                   EXPECT_EQ(got.list, expected.list);
@@ -175,7 +212,7 @@ TEST(NightlyFaults, AStopWhileFinishingAStoppedRunIsFinishedLater) {
 TEST(NightlyFaults, LordsRecordWrittenAfterAStopIsNeverOverwritten) {
   NightlyDirs reference;
   MakeNight(reference);
-  ASSERT_EQ(RunFaulty(reference, {}).exit_code, 0);
+  ASSERT_EQ(RunNight(reference, {}).exit_code, 0);
   std::unique_ptr<NightlyDirs> stopped;
   SweepFaults(
       FreshNight(stopped), {{"kill"}},
@@ -197,7 +234,7 @@ TEST(NightlyFaults, LordsRecordWrittenAfterAStopIsNeverOverwritten) {
                         RecordBytes(cy));
         WriteBytes(d.Lord("PLAYER.DAT"), players);
 
-        ASSERT_EQ(RunFaulty(d, {}).exit_code, 0);
+        ASSERT_EQ(RunNight(d, {}).exit_code, 0);
         std::string after = ReadBytes(d.Lord("PLAYER.DAT"));
         PlayerRecord got;
         std::copy_n(after.begin() + 2 * kPlayerRecordSize, kPlayerRecordSize,

@@ -15,9 +15,20 @@
 
 namespace {
 
-// Every run at the same frozen moment, in the same boot, so the nights
+// The sweeps run the night in this process, on the in-memory host
+// (RunInProcess), where LORD's writes and a kill at a fault point leave the
+// files as they leave a process's, at a fraction of its cost: every point
+// is tried on every host. The few nights of the redo cases after them run
+// the fault build as a process, under a clock libfaketime holds still: the
+// program as the sysop's maintenance starts it.
+
+// Every night at the same frozen moment, in the same boot, so the nights
 // compared agree on their dates and seeds.
-ProgramResult RunNight(const NightlyDirs& d, Env env = {}) {
+ProgramResult RunNight(const NightlyDirs& d, const Env& env = {}) {
+  return RunNightInProcess(d, env);
+}
+
+ProgramResult RunNightProcess(const NightlyDirs& d, Env env = {}) {
   for (const auto& [k, v] : FakeTimeEnv()) env[k] = v;
   if (env.count("VGL_BOOT_ID") == 0) env["VGL_BOOT_ID"] = "boot-1";
   return RunProgram(kFakeTime, FakeTimeArgs(kRunTime, FaultProgram("vigilorn")),
@@ -241,7 +252,8 @@ int FirstChangeAfterCommit() {
 
 void StopAfterCommit(const NightlyDirs& d) {
   static const int k = FirstChangeAfterCommit();
-  ASSERT_EQ(RunNight(d, {{"VGL_FAULT", std::to_string(k) + ":kill"}}).exit_code,
+  ASSERT_EQ(RunNightProcess(d, {{"VGL_FAULT", std::to_string(k) + ":kill"}})
+                .exit_code,
             kKilledAtFault);
   ASSERT_TRUE(PathExists(d.System("VIGILORN.JNL")));
 }
@@ -337,17 +349,13 @@ TEST(NightlyLiveLord, LordWritingAtEveryPointOfTheNightLosesNothing) {
   const Files night = NightFiles(reference);
   const int changes = std::atoi(ReadBytes(count).c_str());
   ASSERT_GT(changes, 10);
-  // Under an emulator every third change, the kinds taking turns.
-  const int stride = UnderEmulator() ? 3 : 1;
   int runs = 0;
-  for (int kind_index = 0; kind_index < static_cast<int>(std::size(kLordKinds));
-       ++kind_index) {
-    const LordKind& kind = kLordKinds[kind_index];
+  for (const LordKind& kind : kLordKinds) {
     SCOPED_TRACE(std::string("LORD writes ") + kind.what);
     const LordNights nights = NextNightAfterLord(kind);
     const int failed_before = FailedParts();
 
-    for (int k = 1 + kind_index % stride; k <= changes; k += stride) {
+    for (int k = 1; k <= changes; ++k) {
       SCOPED_TRACE("after change " + std::to_string(k));
       NightlyDirs d;
       MakeNight(d);
@@ -375,19 +383,17 @@ TEST(NightlyLiveLord, LordWritingAtEveryPointOfTheNightLosesNothing) {
             << " runs\n";
 }
 
-// The pairs a stop sweep tries: LORD after change k, the night stopped at
-// a later change, first_applied or after. The plain build stops it at
-// each of the next three changes and every third change after them; the
-// others at the next one, LORD writing after every third change under an
-// emulator, the kinds (kind_index) taking turns.
+// The pairs a stop sweep tries: LORD after change k, for every k, the
+// night stopped at a later change, first_applied or after: at each of the
+// next three changes, and in the plain build every third change after
+// them (the sanitized and emulated builds, several times slower, stop
+// there only).
 std::vector<std::pair<int, int>> LordAndStopPoints(int changes,
-                                                   int first_applied,
-                                                   int kind_index) {
+                                                   int first_applied) {
   std::vector<std::pair<int, int>> points;
-  const int stride = UnderEmulator() ? 3 : 1;
-  for (int k = 1 + kind_index % stride; k < changes; k += stride) {
+  for (int k = 1; k < changes; ++k) {
     const int from = std::max(k + 1, first_applied);
-    const int last = PlainBuild() ? changes : from;
+    const int last = PlainBuild() ? changes : std::min(changes, from + 2);
     for (int stop = from; stop <= last; stop += stop < from + 3 ? 1 : 3) {
       points.push_back({k, stop});
     }
@@ -562,14 +568,11 @@ void SweepLordAndStops(bool network) {
   ASSERT_GT(first_applied, 0);
   const Env fs = network ? Env{{"VGL_FS_KIND", "network"}} : Env{};
   int runs = 0, told_missing = 0;
-  for (int kind_index = 0; kind_index < static_cast<int>(std::size(kLordKinds));
-       ++kind_index) {
-    const LordKind& kind = kLordKinds[kind_index];
+  for (const LordKind& kind : kLordKinds) {
     SCOPED_TRACE(std::string("LORD writes ") + kind.what);
     const LordNights nights = NextNightAfterLord(kind);
     const int failed_before = FailedParts();
-    for (const auto& [k, stop] :
-         LordAndStopPoints(changes, first_applied, kind_index)) {
+    for (const auto& [k, stop] : LordAndStopPoints(changes, first_applied)) {
       SCOPED_TRACE("LORD after change " + std::to_string(k) +
                    ", killed at change " + std::to_string(stop));
       NightlyDirs d;
@@ -636,7 +639,6 @@ TEST(NightlyLiveLord, LordThenAStopThenTheRerunKeepsBothExactlyOnce) {
 }
 
 TEST(NightlyLiveLord, LordThenAStopOnANetworkFileSystemNeverWritesTwice) {
-  if (!PlainBuild()) GTEST_SKIP() << "the plain build only";
   SweepLordAndStops(true);
 }
 
@@ -647,7 +649,7 @@ TEST(NightlyLiveLord, LordThenAStopOnANetworkFileSystemNeverWritesTwice) {
 TEST(NightlyLiveRedo, ANewCharacterInTheSlotGetsNothingOfTheOldOnesStep) {
   NightlyDirs undisturbed;
   MakeNight(undisturbed);
-  ASSERT_EQ(RunNight(undisturbed).exit_code, 0);
+  ASSERT_EQ(RunNightProcess(undisturbed).exit_code, 0);
   const Files night = NightFiles(undisturbed);
   NightlyDirs d;
   MakeNight(d);
@@ -664,7 +666,7 @@ TEST(NightlyLiveRedo, ANewCharacterInTheSlotGetsNothingOfTheOldOnesStep) {
   PutInt32(fresh.Bytes, kMoney, 500);
   PutInt16(fresh.Bytes, kDragonKills, 0);
   PutRecordOf(d, kPenalised, fresh);
-  ProgramResult rerun = RunNight(d);
+  ProgramResult rerun = RunNightProcess(d);
   EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
   EXPECT_NE(rerun.err.find("player 1 (Pen Real)"), std::string::npos)
       << rerun.err;
@@ -720,17 +722,17 @@ TEST(NightlyLiveRedo, AJournalRestoredNightsLaterIsNeverAppliedAgain) {
   NightlyDirs reference, d;
   MakeNight(reference);
   MakeNight(d);
-  ASSERT_EQ(RunNight(reference).exit_code, 0);
+  ASSERT_EQ(RunNightProcess(reference).exit_code, 0);
   StopAfterCommit(d);
   const std::string backup = ReadBytes(d.System("VIGILORN.JNL"));
-  ASSERT_EQ(RunNight(d).exit_code, 0);
+  ASSERT_EQ(RunNightProcess(d).exit_code, 0);
   ASSERT_FALSE(PathExists(d.System("VIGILORN.JNL")));
   for (int16_t stamp : {51, 52, 53}) {
     play(reference, stamp);
     play(d, stamp);
     if (stamp == 53) WriteBytes(d.System("VIGILORN.JNL"), backup);
-    ProgramResult r = RunNight(d);
-    ASSERT_EQ(RunNight(reference).exit_code, 0);
+    ProgramResult r = RunNightProcess(d);
+    ASSERT_EQ(RunNightProcess(reference).exit_code, 0);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     if (stamp == 53) {
       EXPECT_NE(r.err.find("player 1 (Pen Real)"), std::string::npos) << r.err;
@@ -749,14 +751,14 @@ TEST(NightlyLiveRedo, AJournalRestoredNightsLaterIsNeverAppliedAgain) {
 TEST(NightlyLiveRedo, APlayerFileLordCompactedIsNoNewGame) {
   NightlyDirs undisturbed;
   MakeNight(undisturbed);
-  ASSERT_EQ(RunNight(undisturbed).exit_code, 0);
+  ASSERT_EQ(RunNightProcess(undisturbed).exit_code, 0);
   const Files night = NightFiles(undisturbed);
   NightlyDirs d;
   MakeNight(d);
   StopAfterCommit(d);
   WriteBytes(d.Lord("PLAYER.DAT"),
              ReadBytes(d.Lord("PLAYER.DAT")).substr(kPlayerRecordSize));
-  ProgramResult rerun = RunNight(d);
+  ProgramResult rerun = RunNightProcess(d);
   EXPECT_EQ(rerun.exit_code, 0) << rerun.err;
   EXPECT_EQ(rerun.err.find("new game"), std::string::npos) << rerun.err;
   EXPECT_FALSE(PathExists(d.System("VIGILORN.BAD")));
@@ -801,7 +803,7 @@ TEST(NightlyLiveRedo, AMessageThatFailsNightAfterNightIsWrittenOnceAtLast) {
       between(reference, night);
       mail += letters[night - 2];
     }
-    ASSERT_EQ(RunNight(reference).exit_code, 0);
+    ASSERT_EQ(RunNightProcess(reference).exit_code, 0);
     const std::string now = ReadBytes(reference.Lord("Mail1.DAT"));
     ASSERT_EQ(now.rfind(mail, 0), 0u);
     sent.push_back(now.substr(mail.size()));
@@ -817,7 +819,7 @@ TEST(NightlyLiveRedo, AMessageThatFailsNightAfterNightIsWrittenOnceAtLast) {
     }
     Env env;
     if (night < 3) env["VGL_FAIL_FILE"] = "Mail1.DAT";
-    ProgramResult r = RunNight(d, env);
+    ProgramResult r = RunNightProcess(d, env);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     if (night < 3) {
       EXPECT_NE(r.err.find("Mail1.DAT"), std::string::npos) << r.err;
@@ -833,7 +835,7 @@ TEST(NightlyLiveRedo, AMessageThatFailsNightAfterNightIsWrittenOnceAtLast) {
                 ReadBytes(reference.root.File(file)))
         << file;
   }
-  ASSERT_EQ(RunNight(d).exit_code, 0);
+  ASSERT_EQ(RunNightProcess(d).exit_code, 0);
   EXPECT_EQ(ReadBytes(d.Lord("Mail1.DAT")), all);
   // Nothing waits any more.
   EXPECT_EQ(

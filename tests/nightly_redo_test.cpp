@@ -12,8 +12,6 @@
 #include <memory>
 
 #include "lib/night_journal.h"
-#include "nightly/nightly_run.h"
-#include "platform/clock.h"
 #include "tests/fault_support.h"
 #include "tests/nightly_support.h"
 
@@ -24,17 +22,8 @@ namespace fs = std::filesystem;
 // Every night of a sweep runs in this process, on the in-memory host, and
 // at the same frozen moment, so the log's dates and the re-roll's seeds
 // agree between the nights compared.
-ProgramResult RunNight(const NightlyDirs& d,
-                       std::map<std::string, std::string> env = {}) {
-  if (env.count("VGL_BOOT_ID") == 0) env["VGL_BOOT_ID"] = "boot-1";
-  const ClockTime time = {13, 45, 0, 0};
-  const CalendarDate date = {2026, 3, 7};
-  SetFixedClock(&time, &date);
-  ProgramResult r = RunInProcess(
-      "vigilorn", [] { return RunNightly(false); }, d.system, {d.root.path()},
-      env);
-  SetFixedClock(nullptr, nullptr);
-  return r;
+ProgramResult RunNight(const NightlyDirs& d, const Env& env = {}) {
+  return RunNightInProcess(d, env);
 }
 
 constexpr int kPenalised = 1;  // the player whose penalty is due

@@ -10,6 +10,9 @@
 
 #include "lib/player_record.h"
 #include "lib/warn_entry.h"
+#include "nightly/nightly_run.h"
+#include "platform/clock.h"
+#include "tests/fault_support.h"
 #include "tests/record_bytes.h"
 #include "tests/test_support.h"
 
@@ -92,6 +95,25 @@ std::map<std::string, std::string> FakeTimeEnv();
 // Runs the built vigilorn in dir with the clock frozen at when.
 ProgramResult RunVigilorn(const std::string& dir,
                           const std::string& when = kRunTime);
+
+// The night run in this process as the fault build runs as a process
+// (RunInProcess), on the files under d's root, in d.system, with env set
+// (VGL_FAULT, VGL_LORD and the rest), in the boot "boot-1" unless env names
+// another, with the clock standing still at kRunTime: every night of a
+// sweep at the same moment, so the log's dates and the re-roll's seeds
+// agree between the nights compared. Defined here, inline, for the tests
+// that link the nightly run and the fault support.
+inline ProgramResult RunNightInProcess(const NightlyDirs& d, Env env = {}) {
+  if (env.count("VGL_BOOT_ID") == 0) env["VGL_BOOT_ID"] = "boot-1";
+  const ClockTime time = {13, 45, 0, 0};
+  const CalendarDate date = {2026, 3, 7};
+  SetFixedClock(&time, &date);
+  ProgramResult r = RunInProcess(
+      "vigilorn", [] { return RunNightly(false); }, d.system, {d.root.path()},
+      env);
+  SetFixedClock(nullptr, nullptr);
+  return r;
+}
 
 // Expected texts.
 std::string CenteredLine(const std::string& text);
