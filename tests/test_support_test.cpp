@@ -1,10 +1,10 @@
 // Tests of the helpers every test shares, where a fault of theirs would
 // reach other tests: a test directory is removed whole.
+#include "tests/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "tests/test_support.h"
 
 namespace {
 
