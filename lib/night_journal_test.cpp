@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/record_fields.h"
+#include "platform/errors.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -88,9 +89,21 @@ Journal MakeJournal(uint64_t salt = kSalt, bool marks = true) {
 
 class NightJournal : public testing::Test {
  protected:
+  // A file operation that fails stops the check: the failure names the
+  // routine, the file, the DOS error and the host's own error.
   JournalShape Check(const std::string& bytes) {
     WriteBytes(dir_.File("VIGILORN.JNL"), bytes);
-    return CheckNightJournal(kJournalFileName);
+    try {
+      return CheckNightJournal(kJournalFileName);
+    } catch (const ProgramStop& stop) {
+      JournalShape failed;
+      failed.Why = "stopped at " + stop.place + ": DOS error " +
+                   std::to_string(stop.exit_code) + ", host error " +
+                   std::to_string(stop.host_error) + " (" +
+                   HostErrorText(stop.host_error) + ")";
+      ADD_FAILURE() << failed.Why;
+      return failed;
+    }
   }
   ScopedTempDir dir_;
   ScopedCurrentDir in_{dir_.path()};

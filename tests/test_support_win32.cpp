@@ -33,6 +33,41 @@ ScopedTempDir::ScopedTempDir() {
   throw std::runtime_error("no temporary directory could be made");
 }
 
+namespace {
+
+// Removes path and everything under it, read-only files included. Each name
+// found is joined to its directory as text. Joined as paths, the name of a
+// folder a test made like a drive's ("C:", which wine lets it make) names
+// the directory it is in: a walk with std::filesystem goes round in that
+// directory, holding a handle at every turn, until the wine server has no
+// handle left for any process, and then leaves it all behind.
+void RemoveTree(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  if (attributes & FILE_ATTRIBUTE_READONLY) {
+    SetFileAttributesW(path.c_str(), attributes & ~static_cast<DWORD>(
+                                                      FILE_ATTRIBUTE_READONLY));
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    DeleteFileW(path.c_str());
+    return;
+  }
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW((path + L"\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name != L"." && name != L"..") RemoveTree(path + L"\\" + name);
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryW(path.c_str());
+}
+
+}  // namespace
+
+ScopedTempDir::~ScopedTempDir() { RemoveTree(fs::path(path_).wstring()); }
+
 bool MakeDir(const std::string& path, unsigned /*mode*/) {
   std::error_code ec;
   return fs::create_directory(fs::path(path), ec);

@@ -43,15 +43,14 @@ for exe in "$win_build"/bin/*.exe; do
 done
 
 # Wine itself now and then fails to start a process when many start at
-# once, or leaves one hanging, and under a loaded wineserver a test that
-# opens one file thousands of times has seen an open fail now and then; a
-# test that failed or outlived its two minutes (the slowest takes about 25
-# seconds) is run up to twice more, so only a failure every time counts.
+# once, or leaves one hanging; a test that failed or outlived its two
+# minutes (the slowest takes about 25 seconds) is run once more, so only a
+# repeated failure counts.
 # The fault tests (label "fault") run after the others, on their own.
 (cd "$win_build" &&
-  ctest --output-on-failure -j"$jobs" --timeout 120 --repeat until-pass:3 \
+  ctest --output-on-failure -j"$jobs" --timeout 120 --repeat until-pass:2 \
     --label-exclude fault &&
-  ctest --output-on-failure -j"$jobs" --timeout 120 --repeat until-pass:3 \
+  ctest --output-on-failure -j"$jobs" --timeout 120 --repeat until-pass:2 \
     --label-regex fault)
 
 "$here/console.sh" "$win_build/bin"
