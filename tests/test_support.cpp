@@ -11,17 +11,6 @@
 
 namespace fs = std::filesystem;
 
-ScopedTempDir::~ScopedTempDir() {
-  std::error_code ec;
-  // Tests make files read-only; make them removable again.
-  for (auto it = fs::recursive_directory_iterator(path_, ec);
-       it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add,
-                    ec);
-  }
-  fs::remove_all(path_, ec);
-}
-
 bool PathExists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::path(path), ec);

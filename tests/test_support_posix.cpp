@@ -27,6 +27,17 @@ ScopedTempDir::ScopedTempDir() {
   path_ = name;
 }
 
+ScopedTempDir::~ScopedTempDir() {
+  std::error_code ec;
+  // Tests make files read-only; make them removable again.
+  for (auto it = fs::recursive_directory_iterator(path_, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add,
+                    ec);
+  }
+  fs::remove_all(path_, ec);
+}
+
 bool MakeDir(const std::string& path, unsigned mode) {
   return mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0;
 }

@@ -33,6 +33,45 @@ ScopedTempDir::ScopedTempDir() {
   throw std::runtime_error("no temporary directory could be made");
 }
 
+namespace {
+
+// Removes a directory and all it holds, each path joined as text:
+// std::filesystem reads a name "C:" (which a test made where a POSIX host
+// has a directory of that name, and wine keeps) as a drive, joins it back
+// to the directory it is in, and walks that same directory again and again.
+void RemoveTree(const std::wstring& dir) {
+  WIN32_FIND_DATAW found;
+  HANDLE listing = FindFirstFileW((dir + L"\\*").c_str(), &found);
+  if (listing != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = dir + L"\\" + name;
+      // Tests make files read-only; make them removable again.
+      DWORD attributes = found.dwFileAttributes;
+      if (attributes & FILE_ATTRIBUTE_READONLY) {
+        attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+        SetFileAttributesW(path.c_str(),
+                           attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+      }
+      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        RemoveTree(path);
+      } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryW(path.c_str());
+      } else {
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(listing, &found));
+    FindClose(listing);
+  }
+  RemoveDirectoryW(dir.c_str());
+}
+
+}  // namespace
+
+ScopedTempDir::~ScopedTempDir() { RemoveTree(fs::path(path_).wstring()); }
+
 bool MakeDir(const std::string& path, unsigned /*mode*/) {
   std::error_code ec;
   return fs::create_directory(fs::path(path), ec);
