@@ -100,26 +100,13 @@ windows-zip: windows build
 # whole suite on armhf (32-bit) and s390x (big-endian), with the ten nights
 # of the demo compared with the native build's; arm64's package is built,
 # looked into and its programs run.
-CROSS_TESTS = ./tests/cross/run-tests.sh armhf build-armhf $(BUILD) $(JOBS) && \
-  ./tests/cross/run-tests.sh s390x build-s390x $(BUILD) $(JOBS) && \
-  ./tests/cross/package.sh arm64 build-arm64/package
 cross-test: deps build
-	$(CROSS_TESTS)
+	./tests/cross/run-tests.sh armhf build-armhf $(BUILD) $(JOBS)
+	./tests/cross/run-tests.sh s390x build-s390x $(BUILD) $(JOBS)
+	./tests/cross/package.sh arm64 build-arm64/package
 
-# The Windows tests mostly wait on wine: they run beside the cross builds
-# and their suites, which keep the processors busy, and what they print is
-# shown once both are done. The plain build's run comes last, so the output
-# ends with its summary.
-test: deps sanitize-test windows build
-	@echo "The Windows tests run under wine beside the cross tests" \
-	  "(their output follows them)."
-	@./tests/windows/run-tests.sh $(WINDOWS_BUILD) $(BUILD) 4 \
-	  >$(WINDOWS_BUILD)/windows-test.log 2>&1 & windows=$$!; \
-	$(CROSS_TESTS); cross=$$?; \
-	wait $$windows; windows=$$?; \
-	echo "The Windows tests under wine:"; cat $(WINDOWS_BUILD)/windows-test.log; \
-	[ $$windows -eq 0 ] || echo "The Windows tests failed (exit status $$windows)."; \
-	[ $$cross -eq 0 ] && [ $$windows -eq 0 ]
+# The plain build's run comes last, so the output ends with its summary.
+test: deps sanitize-test windows-test cross-test build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 # The demo needs no test, nor GoogleTest: the programs alone, in a build
