@@ -55,9 +55,11 @@ if(NOT VGL_SANITIZE)
              COMMAND ${CMAKE_SOURCE_DIR}/tests/package.sh reproducible
                      ${CMAKE_SOURCE_DIR} ${package_dir} ${CMAKE_CXX_COMPILER}
                      ${PROJECT_VERSION})
+    # The second build is the longest test: started as soon as the first
+    # is done, not after every test listed before it, it runs beside them.
     set_tests_properties(Package.Reproducible PROPERTIES
       FIXTURES_REQUIRED vgl_package LABELS package SKIP_RETURN_CODE 77
-      TIMEOUT 300)
+      TIMEOUT 300 COST 1000)
   endif()
 endif()
 

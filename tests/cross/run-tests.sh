@@ -27,8 +27,10 @@ loader=$runtime/$(setting VGL_CROSS_LOADER)
 [ -f "$loader" ] ||
   { echo "$arch: $loader is not there (the cross compiler's runtime)"; exit 1; }
 link="-Wl,--dynamic-linker=$loader -Wl,--disable-new-dtags -Wl,-rpath,$runtime"
+# A Release build: -O2, as the native test build, without its debugging
+# information, which would take a third of the compiling.
 cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXE_LINKER_FLAGS="$link" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS="$link" >/dev/null
 cmake --build "$build" -j"$jobs" >/dev/null
 build=$(cd "$build" && pwd)
 emulator=$(setting CMAKE_CROSSCOMPILING_EMULATOR)
