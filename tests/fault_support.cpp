@@ -151,14 +151,7 @@ class RedirectedStream {
   // What RunProgram gives: on Windows a program's CR LF is LF.
   static std::string WithHostLinesAsLf(const std::string& text) {
 #ifdef _WIN32
-    std::string lf;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-        continue;
-      }
-      lf += text[i];
-    }
-    return lf;
+    return WithLfLines(text);
 #else
     return text;
 #endif

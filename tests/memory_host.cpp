@@ -337,10 +337,9 @@ MemoryHost::~MemoryHost() {
   g_memory = nullptr;
 }
 
-void MemoryHost::MakeDirectory(const std::string& path) {
+void MemoryHost::PutDurable(const std::string& path,
+                            std::shared_ptr<Node> node) {
   std::string key = Key(path);
-  auto node = std::make_shared<Node>();
-  node->directory = true;
   node->inode = next_inode++;
   node->mtime_ns = ++clock_ns;
   entries[key] = {path.substr(path.find_last_of("/\\") + 1), ParentKey(key),
@@ -349,16 +348,16 @@ void MemoryHost::MakeDirectory(const std::string& path) {
   Touch(ParentKey(key));
 }
 
+void MemoryHost::MakeDirectory(const std::string& path) {
+  auto node = std::make_shared<Node>();
+  node->directory = true;
+  PutDurable(path, node);
+}
+
 void MemoryHost::PutFile(const std::string& path, const std::string& bytes) {
-  std::string key = Key(path);
   auto node = std::make_shared<Node>();
   node->bytes = node->durable_bytes = bytes;
-  node->inode = next_inode++;
-  node->mtime_ns = ++clock_ns;
-  entries[key] = {path.substr(path.find_last_of("/\\") + 1), ParentKey(key),
-                  node};
-  durable_entries[key] = entries[key];
-  Touch(ParentKey(key));
+  PutDurable(path, node);
 }
 
 std::optional<std::string> MemoryHost::Bytes(const std::string& path) const {

@@ -73,6 +73,8 @@ class MemoryHost {
   void Touch(const std::string& dir_key);
 
  private:
+  // node at path, new and durable at once.
+  void PutDurable(const std::string& path, std::shared_ptr<Node> node);
   const HostFileTable* replaced_;
   std::shared_ptr<Node> root_;
 };

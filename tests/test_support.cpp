@@ -59,6 +59,17 @@ std::vector<std::string> Listing(const std::string& dir) {
   return names;
 }
 
+std::string WithLfLines(const std::string& text) {
+  std::string lf;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      continue;
+    }
+    lf += text[i];
+  }
+  return lf;
+}
+
 std::string DosLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += line + "\r\n";

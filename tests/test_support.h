@@ -70,6 +70,10 @@ struct ProgramResult {
   std::string err;     // standard error
 };
 
+// Text with every CR LF made LF: what RunProgram gives of a Windows
+// program's output, so that a test holds one text for both hosts.
+std::string WithLfLines(const std::string& text);
+
 // Runs program (with args) in directory cwd, standard input fed from input
 // (then closed), extra environment variables added. Standard output is a
 // pipe, so the program writes plain text; on Windows its CR LF line ends

@@ -162,18 +162,6 @@ void Drain(HANDLE pipe, std::string& sink) {
   }
 }
 
-// The host's line ends made the tests' own: a program's CR LF is LF.
-std::string WithLfLines(const std::string& text) {
-  std::string lf;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      continue;
-    }
-    lf += text[i];
-  }
-  return lf;
-}
-
 // One start of the program, as RunProgram's.
 ProgramResult RunOnce(const std::string& program,
                       const std::vector<std::string>& args,
